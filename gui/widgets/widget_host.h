@@ -1,0 +1,31 @@
+// The few services that widgets need of the front end, which defines them.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/widgets/widget_types.h"
+#include "uefi/types.h"
+
+// Runs the "Invalid Input Range" box, then shows the page that was shown before it with the focus on the item.
+void ShowInvalidInputRange(WidgetBinding* item);
+
+// Tells the user that a text area takes no further line.
+void ShowLineLimitWarning();
+
+// Records the row chosen in a list box. True when that ended a modal dialog, which then needs no commit event.
+bool TakeListChoice(uint16_t index);
+
+// Whether Enter in this password field reports its text. Other password fields are read key by key.
+bool CommitsPasswordOnEnter(const WidgetBinding* item);
+
+// What is being edited, so that the hosted input tool can offer the right keys.
+enum class HostedInputKind : uint8_t { None, Decimal, Hexadecimal, Text };
+
+// Opens the hosted input tool for an editor.
+EFI_STATUS ToggleHostedWindow(HostedInputKind kind);
+
+// Closes the hosted input tool if an editor opened it.
+void HideHostedWindow();
+
+// True while the pointer is pressed inside the hosted tool's window.
+bool IsHostedWindowPressed();
