@@ -1,0 +1,43 @@
+// Turns the engine's controls into rows of page nodes.
+#pragma once
+
+#include "frontend/pages/page_node.h"
+
+// The style classes of rows made here. Advanced Mode's row style table gives them their looks.
+enum class RowStyle : uint32_t {
+    Row = 0x10000,
+    Prompt = 0x10001,
+    Link = 0x10002,
+    Help = 0x10003,
+    CheckBox = 0x10004,
+    Subtitle = 0x10005,
+    TextPrompt = 0x10006,
+    TextValue = 0x10007,
+    CheckBoxPrompt = 0x10009,
+    OneOf = 0x1000A,
+    OneOfPrompt = 0x1000B,
+    Password = 0x1000C,
+    Date = 0x1000F,
+    Time = 0x10010,
+    BackRow = 0x10011,
+    EditBox = 0x10012,
+};
+
+// Appends a node that is bound to a control.
+PageNode& AppendControlNode(PageNode& parent, ControlRecord& control, ModelCode code, WidgetKind kind, NodeId style);
+
+// Picks the widget, item class, data format and style class that show a control's value.
+void MapControlToNode(PageNode& node, const ControlRecord& control);
+
+// Appends the value node of a row, with its periodic refresh started.
+PageNode& AppendValueNode(PageNode& row, ControlRecord& control);
+
+// Appends one row for each element of a list-valued control.
+void ExpandDynamicControl(PageNode& body, ControlRecord& control);
+
+// Brings the rows of a page's list-valued controls in line with the engine. True when there were any; the page is then
+// marked for new widgets.
+bool SyncDynamicRows(PageNode& page);
+
+// The row list of an engine page.
+PageNode* FindPageBody(PageNode& node);

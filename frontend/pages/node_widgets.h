@@ -1,0 +1,37 @@
+// Turns page nodes into widgets and keeps the widgets in step with them.
+#pragma once
+
+#include "frontend/pages/page_node.h"
+
+enum class BindMode { Attach, Content };
+
+// Creates the widgets that the subtree lacks.
+void RealizeNodeTree(PageNode& node);
+
+// Attach gives each widget its model, attributes and event sink. Content gives it its data, value and state.
+void BindNodeTree(PageNode& node, BindMode mode);
+
+// Realises a subtree and binds it in both modes.
+void CreateNodeWidgets(PageNode& node);
+
+// Takes the subtree's widgets off the screen. The nodes stay.
+void ReleaseNodeWidgets(PageNode& node);
+
+// Lets go of the widgets that were released. None of them may be running.
+void CollectReleasedWidgets();
+
+void RebuildNodeContent(PageNode& node);
+void PushNodeTexts(PageNode& node);
+void UpdateNodeState(PageNode& node);
+
+// Greyed or hidden, as the conditions around the model's control say.
+VisualState ComputeNodeState(const WidgetBinding& model);
+
+// Works out the subtree's values again, and marks the nodes for the next RefreshNodeTree.
+void UpdateNodeTexts(PageNode& node);
+
+// Applies and clears the dirty levels of the subtree.
+void RefreshNodeTree(PageNode& node);
+
+// UpdateNodeTexts, then RefreshNodeTree.
+void RedrawNodeTree(PageNode& node);

@@ -1,0 +1,176 @@
+// A page is a tree of nodes. A node says which widget shows it, how that looks, and what it stands for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "frontend/pages/model_code.h"
+#include "gui/framework/style.h"
+#include "gui/widgets/widget_factory.h"
+#include "gui/widgets/widget_types.h"
+#include "resources/string_ids.h"
+#include "uefi/types.h"
+
+struct ControlRecord;
+struct PageNode;
+struct PageRecord;
+
+// The id of a template row or of a style class. Each page numbers its own with an enum.
+class NodeId {
+public:
+    constexpr NodeId() = default;
+    template <typename Enum>
+    requires std::is_enum_v<Enum>
+    constexpr NodeId(Enum id) : value_(static_cast<uint32_t>(id)) {}
+
+    constexpr explicit operator bool() const { return value_ != kNone; }
+    constexpr bool operator==(const NodeId&) const = default;
+    constexpr uint32_t Value() const { return value_; }
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t value_ = kNone;
+};
+
+// Why a handler is called. ModelCode lists which of these each kind of item gets.
+enum class NodeAction : uint8_t {
+    Activated,
+    Cancelled,
+    FillList,  // Set NodePayload::list.
+    Tick,
+    Typed,
+    Key,  // A key that no widget took; it is the event loop's last key.
+    FocusGained,
+    FocusLost,
+    PointerEntered,
+    PointerLeft,
+};
+
+struct NodeEvent {
+    NodeAction action = NodeAction::Activated;
+    uint32_t value = 0;  // With Activated: the chosen row of a list, or the number that the widget sent.
+};
+
+// A node's callback: a plain function that takes only as much as it needs.
+class NodeHandler {
+public:
+    constexpr NodeHandler() = default;
+    constexpr NodeHandler(void (*function)()) : plain_(function) {}
+    constexpr NodeHandler(void (*function)(WidgetBinding&)) : withBinding_(function) {}
+    constexpr NodeHandler(void (*function)(WidgetBinding&, NodeEvent)) : withEvent_(function) {}
+
+    constexpr explicit operator bool() const { return plain_ || withBinding_ || withEvent_; }
+    void operator()(WidgetBinding& binding, NodeEvent event = {}) const;
+
+private:
+    void (*plain_)() = nullptr;
+    void (*withBinding_)(WidgetBinding&) = nullptr;
+    void (*withEvent_)(WidgetBinding&, NodeEvent) = nullptr;
+};
+
+// The entries of a list box or combo box: texts, or ids of our own strings, which follow the language.
+struct ListSource {
+    std::vector<std::u16string> texts = {};
+    std::vector<Str> textIds = {};
+    Str titleId = {};  // A combo box shows it in place of the chosen entry.
+    uint16_t selected = 0;
+};
+
+// The engine page behind a tab button.
+struct TabTarget {
+    uint16_t formId = 0;
+    EFI_GUID formSet = {};
+    uint16_t pageToOpen = 0;  // Follows the last sub-page opened under the tab.
+};
+
+// What a front-end item shows and does.
+struct NodePayload {
+    Str textId = {};
+    std::optional<std::u16string> text = {};  // Shown in place of textId.
+    NodeHandler handler = {};
+    uint32_t number = 0;  // See ModelCode; otherwise the page's own to use.
+    ListSource list = {};
+    TabTarget tab = {};
+};
+
+enum class ModelOrigin : uint8_t { FrontEnd, Engine };
+
+// A node's model: what its widget hands back with every event.
+struct WidgetBinding {
+    ModelOrigin origin = ModelOrigin::FrontEnd;
+    ModelCode code = ModelCode::None;
+    NodePayload payload = {};
+
+    ControlRecord* control = nullptr;
+    PageRecord* page = nullptr;
+    uint16_t pageNumber = 0;
+    uint16_t formId = 0;
+    uint16_t focusedKey = 0;  // Of an engine page: the control whose row had the focus last.
+    uint16_t focusedSubKey = 0;
+    std::vector<uint64_t> optionValues = {};  // Of a one-of: the values of the options on offer.
+
+    VisualState state = VisualState::Normal;
+    WidgetValue shown = {};        // Kept to tell whether a refresh changed anything.
+    uint8_t refreshCountdown = 0;  // Page ticks until the control is read again; 0 for never.
+    uint8_t refreshInterval = 0;   // The countdown's reload value; 0 takes it from the control.
+
+    PageNode* node = nullptr;  // The owner.
+};
+
+// What the next RefreshNodeTree does to a node. Each level includes the ones before it.
+enum class DirtyLevel : uint8_t { None = 0, State = 1, Texts = 2, Content = 4, Widgets = 8 };
+
+struct PageNode {
+    PageNode() { model.node = this; }
+    PageNode(const PageNode&) = delete;
+    PageNode& operator=(const PageNode&) = delete;
+
+    // The widget's view, or null while the node is not realised.
+    CView* View() const;
+    template <typename Widget>
+    Widget* WidgetAs() const {
+        return static_cast<Widget*>(widget);
+    }
+    PageNode* FirstChild() const { return children.empty() ? nullptr : children.front().get(); }
+    void RaiseDirty(DirtyLevel level) { dirty = level > dirty ? level : dirty; }
+
+    WidgetBinding model;
+    ItemClass itemClass = ItemClass::None;  // None: the node shows no value.
+    DataFormat format = DataFormat::None;
+    WidgetKind kind = WidgetKind::None;
+    NodeId id;
+    NodeId style;
+    AttributeList attributes;
+    DirtyLevel dirty = DirtyLevel::Content;
+    bool selectable = false;  // The widget reports to GuiEventHandler.
+
+    CWidget* widget = nullptr;                    // Owned by the view tree.
+    CView* bareView = nullptr;                    // Stands in for the widget of WidgetKind::BareView.
+    std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
+
+    PageNode* parent = nullptr;
+    std::vector<std::unique_ptr<PageNode>> children;
+};
+
+// Calls visit(PageNode&) for the node and then for everything below it.
+template <typename Visit>
+void ForEachNode(PageNode& node, Visit&& visit) {
+    visit(node);
+    for (size_t i = 0; i < node.children.size(); ++i) ForEachNode(*node.children[i], visit);
+}
+
+// The searches take a null tree. Only FindNodeByClass leaves the tree's root out.
+PageNode* FindNodeByModel(const WidgetBinding* model, PageNode* tree);
+PageNode* FindNodeByClass(PageNode* tree, NodeId style);
+PageNode* FindNodeById(PageNode* tree, NodeId id);
+PageNode* FindNodeByCode(PageNode* tree, ModelCode code);
+
+PageNode& AppendChildNode(PageNode& parent, std::unique_ptr<PageNode> child);
+std::unique_ptr<PageNode> RemoveChildNode(PageNode& parent, PageNode& child);
+
+// Gives each node of the subtree the attributes of its style class, and marks its content dirty.
+void ApplyStyleTable(PageNode& tree, StyleTable table);
