@@ -1,0 +1,16 @@
+// What the rest of the driver uses of the text-mode page browser.
+#pragma once
+
+#include "uefi/types.h"
+
+/// Set while a page of the browser applies pending form-set changes.
+extern bool gBrowserDrainActive;
+
+/// At engine exit: destroys the browser if there is one. Inside a nested boot flow it only forgets its wish to exit.
+void ShutDownPageBrowser(bool nested);
+
+/// A member of the setup-pages hook. From then on date and numeric controls no longer draw in text mode.
+void InstallGuiDateTimeMethods();
+
+/// 0 is Sunday.
+int DayOfWeek(const EFI_TIME& date);

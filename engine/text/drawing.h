@@ -1,0 +1,23 @@
+// Draws text, rectangles and windows into the active screen image. The caller marks the rows dirty and flushes.
+#pragma once
+
+#include <string_view>
+
+#include "uefi/types.h"
+
+/// As an attribute: the cells keep the colours that they have.
+constexpr uint8_t kKeepAttribute = 0;
+
+enum class TextAlignment : uint8_t { Center = 0, Left = 1, Right = 2 };
+
+/// Understands colour escapes. Text that passes the end of the row goes on in the next one.
+void DrawText(int column, int row, std::u16string_view text, uint8_t attribute);
+void DrawTextAligned(int startColumn, int endColumn, int row, TextAlignment alignment, std::u16string_view text,
+                     uint8_t attribute);
+/// Wraps the text to the width.
+void DrawMultilineText(int column, int row, int width, int maximumLines, std::u16string_view text, uint8_t attribute);
+
+/// Never touches the last row or the last column of the screen.
+void FillTextRect(int column, int row, int width, int height, uint8_t attribute);
+void DrawBoxBorder(int column, int row, int width, int height);
+void DrawTextWindow(int column, int row, int width, int height, uint8_t attribute, bool border, bool shadow);
