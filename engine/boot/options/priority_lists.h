@@ -1,0 +1,19 @@
+// Fills the placeholder one-of questions of the forms with the boot options, drivers, legacy devices or languages.
+#pragma once
+
+#include "uefi/types.h"
+
+struct ControlRecord;
+
+// Each points the control at a new copy of its IFR. `preselected` is an index into the table or the group.
+void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected);
+void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected);
+void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected);
+void BuildLanguageOneOf(ControlRecord& control);
+
+// The token of an option's name in that package; it is reused for as long as the same package is asked for.
+uint16_t GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex);
+uint16_t GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex);
+
+// Fills gLanguages from PlatformLangCodes.
+void BuildLanguageTable();

@@ -1,0 +1,54 @@
+// The user and administrator passwords, and the access level that they grant for the rest of the boot.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/boot/post/post_screen.h"
+#include "uefi/base/text.h"
+
+struct ControlRecord;
+
+constexpr size_t kPasswordLength = 20;
+
+// The variable ZIRIZEZozed. A password is stored encoded, or plain in upper case.
+#pragma pack(push, 1)
+struct EngineVariable {
+    static constexpr const char16_t* kName = u"ZIRIZEZozed";
+    static constexpr EFI_GUID kGuid = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"_guid;
+
+    uint8_t userPassword[kPasswordLength * sizeof(char16_t)];
+    uint8_t adminPassword[kPasswordLength * sizeof(char16_t)];
+    QuietBootMode quietBootMode;
+};
+#pragma pack(pop)
+static_assert(sizeof(EngineVariable) == 81);
+
+enum class AccessLevel : uint32_t { None = 0, User = 1, Administrator = 2 };
+
+struct PasswordState {
+    bool userSet = false;
+    bool adminSet = false;
+};
+
+extern AccessLevel gAccessLevel;
+
+// Neither returns after three wrong passwords. The first tells whether it has drawn a prompt.
+bool CheckBootPassword();
+void CheckSetupPassword();
+
+// Counts `tries` down for every wrong password.
+AccessLevel PromptPassword(size_t& tries);
+
+// Records the level and publishes it in SystemAccess.
+void SetSystemAccess(AccessLevel level);
+
+PasswordState GetPasswordState();
+
+// From the value cache when it is there. Nothing when the variable is missing or has the wrong size.
+std::optional<EngineVariable> ReadEngineVariable();
+
+// The stored form of a typed password: `byteSize` bytes, all zero for an empty text.
+SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize);
+
+bool IsPasswordControlSet(const ControlRecord& control);
