@@ -11,7 +11,6 @@ struct MessageRecord {
 };
 
 /// Answers of a box. With caller options the answer is the option's index.
-constexpr uint8_t kAnswerYes = 0;
 constexpr uint8_t kAnswerNo = 1;  ///< Also what Esc answers on every box.
 constexpr uint8_t kNoAnswer = 0xFF;
 

@@ -1,0 +1,25 @@
+// What ends or resets an edit: save, discard and loading defaults.
+#pragma once
+
+#include "engine/values/variables.h"
+
+struct MessageRecord;
+
+extern bool gResetRequired;  // The system is reset when setup ends.
+extern bool gChangesSaved;
+extern bool gLoadingDefaults;
+
+// Parses the forms, opens them with their drivers and builds the default and the current values.
+EFI_STATUS BuildSetupData();
+// The same outside a setup visit, in order to create the engine's own variable.
+EFI_STATUS PrepareSetupData();
+
+// False when the user declined, a check failed or a changed value could not be written.
+bool SaveChanges(const MessageRecord* confirmation = nullptr);
+bool SaveChangesConfirmed();
+
+// False when the user declined.
+bool DiscardChanges(bool confirm = false);
+bool DiscardAndExit();
+
+void LoadDefaults(const ValueCache& defaults, const MessageRecord* confirmation = nullptr);
