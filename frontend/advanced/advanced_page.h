@@ -1,0 +1,17 @@
+// Advanced Mode: the frame around the setup pages, with its header, help line, monitor and footer.
+#pragma once
+
+#include <string_view>
+
+#include "frontend/pages/page_node.h"
+
+// Builds gAdvancedPage with its tabs and the rows of the pages that are opened most.
+void EnterAdvancedModeTabs();
+
+// Makes Advanced Mode the current page and shows it, on the start page or else on the first tab.
+void ShowStartTab();
+
+void ShowHelpLine(std::u16string_view text);
+
+// F7: from Advanced Mode to the dashboard, and back.
+void OnModeSwitchKey();

@@ -1,0 +1,46 @@
+// Advanced Mode's tab bar, and the switching of the page below it. SwitchToTab is declared in engine/front_end.h.
+#pragma once
+
+#include "engine/front_end.h"
+#include "frontend/pages/page_node.h"
+
+extern uint16_t gLastFormId;  // Of the page in the page area.
+
+// While pages are opened from the favourites tab, going back leads there and not to a page's parent.
+enum class TreeStep : uint8_t { Forward, Back, Stay };
+extern bool gTreeNavigation;
+extern uint8_t gTreeBackDepth;  // Page switches between the favourites and the page shown.
+extern TreeStep gTreeBackStep;  // How the next switch counts.
+
+extern bool gRestoreRowFocus;  // The next switch focuses the row that had the focus when its page was left.
+
+// The pages that get a tab, in order.
+std::vector<PageRecord*> TopLevelPages();
+const PageRecord& TopLevelAncestor(const PageRecord& page);
+
+// A button that shows a page's title.
+PageNode& AppendTabButton(PageNode& parent, const PageRecord& page, NodeId style, NodeHandler handler);
+
+void BuildTabBar();
+
+// The node that holds the page nodes.
+PageNode* PageArea();
+
+// The node of a page whose rows are built, by page number and by form id.
+PageNode* FindTabNode(uint16_t pageNumber);
+PageNode* FindTabPage(uint16_t formId);
+
+// Marks a tab as the selected one and opens its page, without animation.
+void FocusTabButton(uint16_t formId);
+
+// Back to the favourites when the page was opened from there, and else to its parent.
+void SwitchToParentPage(const PageRecord& page);
+
+// Focuses the first widget of a row that can take the focus, and scrolls it into view. False when there is none.
+bool FocusRow(PageNode& row);
+
+// The row of a control on a page, by the control's two keys.
+PageNode* FindRow(PageNode& page, uint16_t key, uint16_t subKey);
+
+// Slides the page in that was just switched to, unless it was there already or the user has turned animation off.
+void AnimateTabSwitchFrom(uint16_t previousFormId);
