@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "uefi/format.h"
+#include "uefi/base/format.h"
+#include "uefi/base/text.h"
 
 namespace {
 
@@ -20,33 +21,17 @@ std::u16string Digits(uint64_t number, unsigned base) {
     return text;
 }
 
-std::optional<unsigned> DigitValue(char16_t character, unsigned base) {
-    unsigned digit = base;
-    if (character >= u'0' && character <= u'9') digit = character - u'0';
-    if (character >= u'A' && character <= u'F') digit = character - u'A' + kDecimal;
-    if (character >= u'a' && character <= u'f') digit = character - u'a' + kDecimal;
-    if (digit >= base) return std::nullopt;
-    return digit;
-}
-
-bool AppendDigit(uint64_t& number, unsigned digit, unsigned base) {
-    return !__builtin_mul_overflow(number, base, &number) && !__builtin_add_overflow(number, digit, &number);
-}
-
 // Reads up to the first character that is no digit. Fails when the number does not fit 64 bits of that signedness.
 std::optional<uint64_t> ParseDecimalText(std::u16string_view text, bool isSigned) {
     while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
     const bool negative = text.starts_with(u'-');
     if (negative || text.starts_with(u'+')) text.remove_prefix(1);
 
-    uint64_t magnitude = 0;
-    for (const char16_t character : text) {
-        const auto digit = DigitValue(character, kDecimal);
-        if (!digit) break;
-        if (!AppendDigit(magnitude, *digit, kDecimal)) return std::nullopt;
-    }
-    const uint64_t number = negative ? 0 - magnitude : magnitude;
-    const bool fits = magnitude == 0 || (isSigned ? IsNegative(number) == negative : !negative);
+    const std::u16string_view digits = text.substr(0, text.find_first_not_of(u"0123456789"));
+    const auto magnitude = digits.empty() ? 0 : ParseUnsigned(digits, kDecimal);
+    if (!magnitude) return std::nullopt;
+    const uint64_t number = negative ? 0 - *magnitude : *magnitude;
+    const bool fits = number == 0 || (isSigned ? IsNegative(number) == negative : !negative);
     if (!fits) return std::nullopt;
     return number;
 }
@@ -104,12 +89,7 @@ uint16_t CountValueDigits(uint64_t number, DisplayForm form, ItemClass itemClass
 }
 
 std::optional<uint64_t> ParseHexText(std::u16string_view text) {
-    uint64_t number = 0;
-    for (const char16_t character : text) {
-        const auto digit = DigitValue(character, kHexadecimal);
-        if (!digit || !AppendDigit(number, *digit, kHexadecimal)) return std::nullopt;
-    }
-    return number;
+    return text.empty() ? 0 : ParseUnsigned(text, kHexadecimal);
 }
 
 WidgetValue ParseTextAsValue(std::u16string_view text, ItemClass itemClass, DisplayForm form) {

@@ -6,6 +6,13 @@
 #include "gui/widgets/widget_types.h"
 #include "uefi/types.h"
 
+// Cleared while a page slides or a drop-down is open, when the periodic refresh must leave the widgets alone.
+inline bool gPageRefreshAllowed = true;
+
+// Which key makes an immediate text field commit, for as long as that commit runs.
+enum class EditCommitFlags : uint64_t { None = 0, Plus = 1, Minus = 2 };
+inline EditCommitFlags gEditCommitFlags = EditCommitFlags::None;
+
 // Runs the "Invalid Input Range" box, then shows the page that was shown before it with the focus on the item.
 void ShowInvalidInputRange(WidgetBinding* item);
 

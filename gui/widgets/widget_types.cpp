@@ -1,6 +1,5 @@
 #include "gui/widgets/widget_types.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -52,13 +51,6 @@ WidgetValue WidgetValue::OfOrder(ItemOrder order) {
     WidgetValue value;
     value.content_ = std::move(order);
     return value;
-}
-
-bool WidgetValue::operator==(const WidgetValue& other) const {
-    const EFI_TIME time = Time();
-    const EFI_TIME otherTime = other.Time();
-    return content_.index() == other.content_.index() && Text() == other.Text() && Number() == other.Number() &&
-           Order() == other.Order() && std::memcmp(&time, &otherTime, sizeof time) == 0;
 }
 
 std::u16string_view WidgetValue::Text() const {

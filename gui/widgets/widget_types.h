@@ -72,7 +72,7 @@ struct TextLimits {
 };
 
 // The choices of a list box or a combo box.
-struct OptionList {
+struct OptionTexts {
     std::vector<std::u16string> entries;
     std::optional<std::u16string> title = {};  // A combo box shows it in place of the chosen entry.
 };
@@ -85,7 +85,7 @@ struct NumberRange {
     DisplayForm form = DisplayForm::SignedDecimal;
 };
 
-using WidgetData = std::variant<std::monostate, TextLimits, OptionList, NumberRange>;
+using WidgetData = std::variant<std::monostate, TextLimits, OptionTexts, NumberRange>;
 
 // The ids of a draggable list's items, first to last.
 using ItemOrder = std::vector<uint16_t>;
@@ -107,7 +107,7 @@ public:
 
     explicit operator bool() const { return !std::holds_alternative<std::monostate>(content_); }
     bool IsText() const { return std::holds_alternative<std::u16string>(content_); }
-    bool operator==(const WidgetValue& other) const;
+    bool operator==(const WidgetValue&) const = default;
 
     // Each gives an empty or zero result when the value is of another kind.
     std::u16string_view Text() const;

@@ -11,6 +11,3 @@ void ShutDownPageBrowser(bool nested);
 
 /// A member of the setup-pages hook. From then on date and numeric controls no longer draw in text mode.
 void InstallGuiDateTimeMethods();
-
-/// 0 is Sunday.
-int DayOfWeek(const EFI_TIME& date);

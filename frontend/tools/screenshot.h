@@ -1,0 +1,5 @@
+// Saves the screen as a BMP file on a USB drive.
+#pragma once
+
+// Captures the screen and asks for the drive. It works on every page and inside every dialog.
+void OnScreenshotKey();
