@@ -1,0 +1,63 @@
+// Collects what changed, composes just those parts of the view tree and copies them to the screen.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "gui/framework/draw_list.h"
+#include "gui/framework/event_loop.h"
+#include "gui/framework/view.h"
+
+class CCompositor final : private PhaseCallback {
+public:
+    static constexpr size_t kMaxDirtyRects = 40;
+
+    CCompositor();
+
+    // Makes a screen bitmap of the root view's size. Null lets go of it.
+    void SetRootView(CView* view);
+    CView* GetRootView() const { return rootView_; }
+    const raster::IntRect& GetScreenRect() const { return screenRect_; }
+    // What the screen shows, as of the last paint phase.
+    const raster::Bitmap& GetScreenBitmap() const { return screenBitmap_; }
+
+    CView* GetCursorView() const { return cursorView_; }
+    CView* GetTooltipView() const { return tooltipView_; }
+    // It gets the keys while nothing has the focus.
+    CView* GetKeyFallbackView() const { return keyFallbackView_; }
+    void SetCursorView(CView* view) { cursorView_ = view; }
+    void SetTooltipView(CView* view) { tooltipView_ = view; }
+    void SetKeyFallbackView(CView* view) { keyFallbackView_ = view; }
+    void SetSuppressBlit(bool suppress) { suppressBlit_ = suppress; }
+
+    // Has the view's content painted again.
+    void InvalidateLayout(CView& view);
+    // These have a part of the screen composed again: the view's, some of the view's, or all of it.
+    void InvalidateViewRect(CView& view) { InvalidateArea(view, view.GetScreenRect()); }
+    void InvalidateArea(CView& view, raster::IntRect area);
+    void InvalidateScreen() { AddDirtyRect(screenRect_); }
+    // They never overlap.
+    std::span<const raster::IntRect> GetDirtyRects() const { return {dirtyRects_.data(), dirtyCount_}; }
+
+private:
+    void OnPhase(Phase phase, uint32_t argument) override;
+    void AddDirtyRect(raster::IntRect rect);
+    void Paint();
+
+    Weak<CView> rootView_;
+    Weak<CView> cursorView_;
+    Weak<CView> tooltipView_;
+    Weak<CView> keyFallbackView_;
+    raster::Bitmap screenBitmap_;
+    raster::IntRect screenRect_;
+    std::array<raster::IntRect, kMaxDirtyRects> dirtyRects_;
+    size_t dirtyCount_ = 0;
+    DrawList drawList_;
+    bool screenBlurred_ = false;
+    bool suppressBlit_ = false;
+};
+
+CCompositor& GetCompositor();
+
+// Blurs the bitmap in place with a box 21 pixels wide, and leaves it opaque.
+void BlurBehindView(raster::Bitmap& bitmap);

@@ -1,0 +1,47 @@
+// Every picture of the front end, decoded on first use and kept.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "gui/raster/bitmap.h"
+#include "uefi/types.h"
+#include "uefi/vendor/image_resource.h"
+
+// A picture that cannot be had gives the placeholder, and is tried again at the next request.
+class CImageCache {
+public:
+    CImageCache();
+
+    // The path is one that the file layer opens.
+    const raster::Bitmap& LoadImageByPath(std::string_view path);
+    // Id 0 is the firmware file's own picture. Any other comes from the picture service and is cached by id alone.
+    // Only the low 16 bits of the id count.
+    const raster::Bitmap& LoadImageByFile(const EFI_GUID& file, uint32_t imageId);
+    // Copies the pixels and files them under the key, in place of what it named before.
+    const raster::Bitmap& LoadImageScaled(std::span<const uint8_t> pixels, int width, int height, const EFI_GUID& key);
+
+    const raster::Bitmap& GetPlaceholder() const { return placeholder_; }
+
+private:
+    struct Entry;
+
+    static Entry* Find(Entry* table, std::string_view key);
+    static Entry& Insert(Entry*& table, std::string_view key, raster::Bitmap bitmap);
+    template <typename Decode>
+    const raster::Bitmap& Lookup(Entry*& table, std::string_view key, Decode decode);
+
+    raster::Bitmap placeholder_;
+    Entry* byPath_ = nullptr;
+    Entry* byFile_ = nullptr;
+    Entry* byId_ = nullptr;
+};
+
+CImageCache& GetImageCache();
+
+// The loaders behind the cache.
+std::optional<raster::Bitmap> DecodeImageFile(std::string_view path);
+std::optional<raster::Bitmap> DecodeFvImage(const EFI_GUID& file);
+std::optional<raster::Bitmap> DecodeImageById(const EFI_GUID& file, uint16_t imageId);

@@ -1,0 +1,57 @@
+// The content cache of a view: what it looked like when it was last rendered.
+#pragma once
+
+#include <cstddef>
+
+#include "gui/raster/canvas.h"
+
+// Most views are a flat colour, a picture or nothing at all. Those are composed straight from that description; pixels
+// are set aside only once a component really paints.
+class COffscreenSurface final : public raster::LazyBitmap {
+public:
+    // What lies under the component's painting.
+    struct Backdrop {
+        int width = 0;
+        int height = 0;
+        raster::Color color = raster::kTransparent;
+        const raster::Bitmap* image = nullptr;
+        float scale = 1;
+
+        bool operator==(const Backdrop&) const = default;
+    };
+
+    COffscreenSurface() = default;
+    COffscreenSurface(const COffscreenSurface&) = delete;
+    ~COffscreenSurface() { Drop(); }
+
+    // The pixel memory of all surfaces, in bytes.
+    static size_t TotalPixelBytes();
+
+    // A rendering is Begin, painting on the canvas that it returns, and End. End gives the area that changed.
+    raster::Canvas Begin(const Backdrop& backdrop, bool keepContents);
+    raster::IntRect End(const raster::Canvas& canvas, bool markOpaque);
+    // Gives pixels for writing without a canvas.
+    raster::Pixel* Expose(int width, int height);
+    void Drop();
+
+    bool IsRendered() const { return rendered_; }
+    // Outside this area the surface is transparent.
+    const raster::IntRect& InkBounds() const { return ink_; }
+    // The pixels to draw, or null when the surface is the flat colour of its backdrop.
+    const raster::Bitmap* GetBitmap() const { return bitmap_.IsEmpty() ? backdrop_.image : &bitmap_; }
+    raster::Color GetColor() const { return backdrop_.color; }
+
+private:
+    raster::Bitmap* Acquire() override;
+    bool AllocatePixels(int width, int height);
+    void FreePixels();
+    bool BackdropNeedsPixels() const;
+
+    raster::Bitmap bitmap_;
+    Backdrop backdrop_;
+    raster::IntRect ink_;
+    bool rendered_ = false;
+    bool painted_ = false;  // The present rendering has taken the pixels.
+    bool keepContents_ = false;
+    bool backdropChanged_ = false;
+};

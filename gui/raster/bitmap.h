@@ -1,0 +1,63 @@
+// A rectangle of premultiplied 32-bit pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "gui/raster/color.h"
+#include "gui/raster/geometry.h"
+
+namespace raster {
+
+// Rows run top down without padding. A bitmap without pixels has the size 0 x 0.
+class Bitmap {
+public:
+    static constexpr int kMaxSide = 16384;
+    static constexpr size_t kMaxPixels = 4096 * 4096;
+
+    Bitmap() = default;
+    Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+    Bitmap& operator=(Bitmap&& other) noexcept;
+
+    // Makes transparent pixels. False, leaving the bitmap empty, for an unreasonable size or when memory runs out.
+    bool Allocate(int width, int height);
+    // Uses pixels that the caller keeps alive.
+    void Wrap(Pixel* pixels, int width, int height);
+    void Free() { *this = Bitmap{}; }
+
+    void Erase(Color color) { Erase(Bounds(), color); }
+    void Erase(const IntRect& area, Color color);
+    // False, copying nothing, when the buffer is shorter than the bitmap.
+    bool CopyPixelsFrom(std::span<const uint8_t> bytes);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    IntRect Bounds() const { return IntRect::OfSize(width_, height_); }
+    bool IsEmpty() const { return pixels_ == nullptr; }
+    size_t RowBytes() const { return static_cast<size_t>(width_) * sizeof(Pixel); }
+    size_t ByteCount() const { return RowBytes() * static_cast<size_t>(height_); }
+    std::span<const uint8_t> AsBytes() const { return {reinterpret_cast<const uint8_t*>(pixels_), ByteCount()}; }
+
+    Pixel* Pixels() { return pixels_; }
+    const Pixel* Pixels() const { return pixels_; }
+    Pixel* Row(int y) { return pixels_ + ptrdiff_t{y} * width_; }
+    const Pixel* Row(int y) const { return pixels_ + ptrdiff_t{y} * width_; }
+    Pixel At(int x, int y) const { return Row(y)[x]; }
+
+    // An opaque bitmap is copied instead of blended, and hides whatever lies below it.
+    bool IsOpaque() const { return opaque_; }
+    void SetOpaque(bool opaque) { opaque_ = opaque; }
+    // Sets the flag from what the pixels hold.
+    void DetectOpacity();
+
+private:
+    std::unique_ptr<Pixel[]> owned_;
+    Pixel* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool opaque_ = false;
+};
+
+}  // namespace raster
