@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "uefi/base/device_path.h"
+#include "uefi/base/format.h"
+#include "uefi/base/text.h"
+
+namespace {
+
+TEST(Format, Conversions) {
+    const std::pair<std::string, const char*> cases[] = {
+        {Format("Boot%04x|%X|%4X|%4x", 0xAB, 0xAB, 0xAB, 0xAB), "Boot00AB|AB|00AB|  AB"},
+        {Format("%d %d %u %x", int8_t{-1}, UINT64_MAX, int8_t{-1}, int16_t{-2}), "-1 18446744073709551615 255 FFFE"},
+        {Format("%ld|%05d|%-4d|%+d|%.3d", INT64_MIN, -42, 7, 7, 7), "-9223372036854775808|-0042|7   |+7|007"},
+        {Format("%s %a|%-4s|%*s|%.2a|%c%%", u"wide", "narrow", u"a", 3, u"b", "xyz", u'!'),
+         "wide narrow|a   |  b|xy|!%"},
+        {Format("%g", "8A91B1E1-56C7-4adc-ABEB-1C2CA1729EFF"_guid), "8A91B1E1-56C7-4ADC-ABEB-1C2CA1729EFF"},
+        {Format("%r, %r, %r", EFI_SUCCESS, EFI_NOT_FOUND, kStatusErrorBit | 99),
+         "Success, Not Found, 8000000000000063"},
+        {Format("[%s][%g][%d]%", 5, u"text"), "[][][]"},
+    };
+    for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(ByteReader, ReadsBothOrdersAndStaysFailedAfterAnOverrun) {
+    const Bytes bytes = ByteWriter{}.U16(0x1234).Be32(0xA1B2C3D4).Ucs2(u"ok").U8('x').Take();
+    ByteReader in{bytes};
+    EXPECT_EQ(in.Be16(), 0x3412);
+    EXPECT_EQ(in.U32(), 0xD4C3B2A1);
+    EXPECT_EQ(in.Ucs2(), u"ok");
+    EXPECT_TRUE(in.Ok());
+
+    EXPECT_EQ(in.Ascii(), "") << "it has no terminator";
+    in.Seek(0);
+    EXPECT_EQ(in.U8(), 0);
+    EXPECT_FALSE(in.Ok());
+    EXPECT_FALSE(Slice(ByteView{bytes}, 2, SIZE_MAX));
+    EXPECT_FALSE(ReadAt<uint16_t>(bytes, bytes.size() - 1));
+}
+
+TEST(DevicePath, RoundTripsAndRefusesBadLengths) {
+    DevicePath disk;
+    disk.AppendNode(PciNode{.Function = 2, .Device = 31}).AppendNode(SataNode{.HBAPortNumber = 3});
+    const DevicePath file = DevicePath{disk}.AppendFile(u"\\A.EFI");
+    EXPECT_EQ(DevicePath::Parse(file.View()), file);
+    EXPECT_EQ(DevicePath::From(file.Get()), file);
+    EXPECT_EQ(file.Subpath(0, 2), disk);
+    EXPECT_EQ(file.Find<SataNode>()->HBAPortNumber, 3);
+    EXPECT_TRUE(file.StartsWith(disk));
+    EXPECT_FALSE(disk.StartsWith(file));
+
+    for (size_t size = 0; size < file.View().size(); ++size) EXPECT_FALSE(DevicePath::Parse(file.View().first(size)));
+    EXPECT_FALSE(DevicePath::Parse(Bytes{1, 1, 0, 0, 0x7F, 0xFF, 4, 0}));
+}
+
+TEST(Text, NumbersAndFields) {
+    EXPECT_EQ(ParseUnsigned(u"fF", 16), 255u);
+    EXPECT_EQ(ParseUnsigned(u"18446744073709551615"), UINT64_MAX);
+    for (const auto* bad : {u"", u"18446744073709551616", u"1a", u"-1"}) EXPECT_FALSE(ParseUnsigned(bad));
+
+    SecretText secret{u"passworx"};
+    secret.RemoveLast();
+    secret.Append(u'd');
+    EXPECT_EQ(TextView(secret.CStr()), u"password");
+    EXPECT_EQ(Ucs2Field(secret.ToField(9).View()), u"pass");
+}
+
+}  // namespace
