@@ -11,13 +11,13 @@ struct Option {
     bool preselected = false;
 };
 
-struct OptionList {
+struct ControlOptions {
     EFI_HII_HANDLE hiiHandle = nullptr;  // The package that holds the texts.
     std::vector<Option> options;
 };
 
 // The options that no condition hides. A checkbox has the engine's "Disabled" and "Enabled".
-OptionList GetOptionList(const ControlRecord& control);
+ControlOptions GetOptionList(const ControlRecord& control);
 
 // The width in bytes of the first option that is not hidden; 1 when there is none.
 size_t GetOptionValueWidth(const ControlRecord& control);
