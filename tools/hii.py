@@ -25,6 +25,7 @@ PACKAGE_END = 0xDF
 
 _BLOCK_END = b"\x00"
 _BLOCK_STRING = b"\x14"
+_BLOCK_SKIP = b"\x21"
 _PACKAGE_HEADER_SIZE = 4
 
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
@@ -54,12 +55,17 @@ def package(kind, body):
     return struct.pack("<I", kind << 24 | _PACKAGE_HEADER_SIZE + len(body)) + body
 
 
-def string_package(language, texts):
-    """The package of one language. `texts` maps ids to texts; an id below the highest that it lacks is empty."""
+def string_package(language, texts, skip_gaps=False):
+    """The package of one language. `texts` maps ids to texts; an id below the highest that it lacks is empty, or
+    with `skip_gaps` does not exist."""
     header = struct.pack("<32xH", LANGUAGE_NAME_ID) + language.encode("ascii") + b"\0"
     header_size = _PACKAGE_HEADER_SIZE + struct.calcsize("<II") + len(header)
-    blocks = b"".join(_BLOCK_STRING + (texts.get(number, "") + "\0").encode("utf-16-le")
-                      for number in range(1, max(texts) + 1))
+    blocks, previous = b"", 0
+    for number in sorted(texts) if skip_gaps else range(1, max(texts) + 1):
+        if number > previous + 1:
+            blocks += _BLOCK_SKIP + struct.pack("<H", number - previous - 1)
+        blocks += _BLOCK_STRING + (texts.get(number, "") + "\0").encode("utf-16-le")
+        previous = number
     return package(PACKAGE_STRINGS, struct.pack("<II", header_size, header_size) + header + blocks + _BLOCK_END)
 
 

@@ -1,0 +1,56 @@
+// The simulated processor and memory, as the saved settings configure them at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "board/form_ids.h"
+
+namespace board {
+
+struct MemoryProfile {
+    uint16_t clockMhz;
+    uint8_t casLatency;
+    uint8_t rasToCas;
+    uint8_t rasPrecharge;
+    uint8_t rasActive;
+    uint16_t millivolts;
+};
+
+// Indexed by the Memory Profile setting: the modules' two overclocking profiles, then their standard timings.
+inline constexpr MemoryProfile kMemoryProfiles[] = {
+    {3200, 16, 18, 18, 38, 1350},
+    {2933, 16, 17, 17, 36, 1350},
+    {2400, 17, 17, 17, 39, 1200},
+};
+inline constexpr uint8_t kStandardMemoryProfile = 2;
+
+inline constexpr char kCpuName[] = "Vexa V4-3500 Quad-Core Processor";
+inline constexpr const char16_t* kMemorySlots[] = {u"DIMM_A1", u"DIMM_B1"};
+inline constexpr char16_t kModuleMaker[] = u"Northwind";
+inline constexpr char16_t kModulePart[] = u"NW4-3200C16-8G";
+inline constexpr uint32_t kModuleSizeMb = 8192;
+inline constexpr uint32_t kBaseClockMhz = 100;
+
+// A setting whose value 0 means "Auto".
+template <typename T>
+T SettingOr(const Setting<T>& setting, uint32_t automatic) {
+    const T value = setting.Stored();
+    return value ? value : static_cast<T>(automatic);
+}
+
+inline MemoryProfile ActiveMemoryTimings() {
+    using namespace form::Overclock;
+    const uint8_t choice = kMemoryProfile.Stored();
+    const MemoryProfile& profile = kMemoryProfiles[choice < kStandardMemoryProfile ? choice : kStandardMemoryProfile];
+    return {SettingOr(kMemoryClock, profile.clockMhz), SettingOr(kCasLatency, profile.casLatency),
+            SettingOr(kRasToCas, profile.rasToCas),    SettingOr(kRasPrecharge, profile.rasPrecharge),
+            SettingOr(kRasActive, profile.rasActive),  SettingOr(kDramVoltage, profile.millivolts)};
+}
+
+uint32_t CpuRatio();
+uint32_t CoreMillivolts();
+
+// Such as "DDR4-3200 16-18-18-38 1.35V".
+std::u16string DescribeMemoryProfile(const MemoryProfile& profile);
+
+}  // namespace board
