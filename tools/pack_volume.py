@@ -12,7 +12,10 @@ ERASED = b"\xff"
 VOLUME_ATTRIBUTES = 0x00030C06
 VOLUME_REVISION = 2
 
-FILE_FREEFORM, FILE_DRIVER, FILE_APPLICATION = 0x02, 0x07, 0x09
+FILE_HEADER = struct.Struct("<16sBBBx3sB")
+PAD_FILE = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"
+TOP_FILE, TOP_FILE_SIZE = "1BA0062E-C779-4582-8566-336AE8F78F09", 64
+FILE_RAW, FILE_FREEFORM, FILE_DRIVER, FILE_APPLICATION, FILE_PAD = 0x01, 0x02, 0x07, 0x09, 0xF0
 SECTION_PE32, SECTION_DEPENDENCY, SECTION_FREEFORM_GUID, SECTION_RAW = 0x10, 0x13, 0x18, 0x19
 DEPENDS_ON_NOTHING = b"\x06\x08"
 FILE_ALIGNMENT, SECTION_ALIGNMENT = 8, 4
@@ -39,17 +42,23 @@ def section(kind, data):
     return (struct.calcsize("<I") + len(data)).to_bytes(3, "little") + bytes([kind]) + data
 
 
-def firmware_file(name, kind, sections):
-    body = joined(sections, SECTION_ALIGNMENT, b"\0")
-    layout = struct.Struct("<16sBBBx3sB")
-    size = (layout.size + len(body)).to_bytes(3, "little")
-    checksum = -sum(layout.pack(guid(name), 0, 0, kind, size, 0)) & 0xFF
-    return layout.pack(guid(name), checksum, NO_DATA_CHECKSUM, kind, size, FILE_VALID) + body
+def firmware_file(name, kind, body):
+    size = (FILE_HEADER.size + len(body)).to_bytes(3, "little")
+    checksum = -sum(FILE_HEADER.pack(guid(name), 0, 0, kind, size, 0)) & 0xFF
+    return FILE_HEADER.pack(guid(name), checksum, NO_DATA_CHECKSUM, kind, size, FILE_VALID) + body
+
+
+def closed(body):
+    """Fills the last block with a pad file and the Volume Top File, which marks the end of a whole flash image."""
+    body = padded(body, FILE_ALIGNMENT, ERASED)
+    top = firmware_file(TOP_FILE, FILE_RAW, ERASED * TOP_FILE_SIZE)
+    gap = -(len(body) + FILE_HEADER.size + len(top)) % BLOCK_SIZE
+    return body + firmware_file(PAD_FILE, FILE_PAD, ERASED * gap) + top
 
 
 def volume(files):
     layout = struct.Struct("<16x16sQ4sIHH3xBII8x")
-    body = padded(bytes(layout.size) + joined(files, FILE_ALIGNMENT, ERASED), BLOCK_SIZE, ERASED)
+    body = closed(bytes(layout.size) + joined(files, FILE_ALIGNMENT, ERASED))
 
     def header(checksum):
         return layout.pack(guid(FFS2), len(body), b"_FVH", VOLUME_ATTRIBUTES, layout.size, checksum, VOLUME_REVISION,
@@ -64,7 +73,7 @@ def file_of_kind(kind, name, data, extra_sections=()):
         "application": (FILE_APPLICATION, [section(SECTION_PE32, data)]),
         "driver": (FILE_DRIVER, [section(SECTION_DEPENDENCY, DEPENDS_ON_NOTHING), section(SECTION_PE32, data)]),
     }[kind]
-    return firmware_file(name, file_type, [*sections, *extra_sections])
+    return firmware_file(name, file_type, joined([*sections, *extra_sections], SECTION_ALIGNMENT, b"\0"))
 
 
 def main():

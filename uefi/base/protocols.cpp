@@ -8,7 +8,7 @@ std::vector<EFI_HANDLE> FindHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUI
     Pool<EFI_HANDLE> handles;
     size_t count = 0;
     if (EFI_ERROR(gBS->LocateHandleBuffer(search, guid, nullptr, &count, handles.Out()))) return {};
-    return {handles.Get(), handles.Get() + count};
+    return std::vector<EFI_HANDLE>(handles.Get(), handles.Get() + count);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "board/main.h"
+
+#include "board/forms_driver.h"
+#include "board/platform/boot_manager.h"
+#include "board/platform/console.h"
+#include "board/platform/debug_log.h"
+#include "board/platform/flash_disk.h"
+#include "board/platform/keyboard.h"
+#include "board/platform/pointer.h"
+#include "board/platform/variable_overlay.h"
+#include "board/sensors/sensors.h"
+#include "uefi/base/format.h"
+#include "uefi/base/protocols.h"
+#include "uefi/build_settings.h"
+#include "uefi/dxe_services.h"
+#include "uefi/protocol/simple_text_input.h"
+#include "uefi/vendor/post_services.h"
+
+namespace board {
+namespace {
+
+// clang-format off
+constexpr void (*kPreparations[])() = {
+    InstallDebugLog,
+    ConnectAllControllers,
+    InstallVariableOverlay,
+    RefreshBootOptions,
+    InstallKeyCodeInput,
+    InstallPointer,
+    InstallForms,
+    InstallSensors,
+    SelectSetupTextMode,
+};
+// clang-format on
+
+EFI_STATUS Refuse(EFI_STATUS status, const char* reason) {
+    ShowOnConsole(Format("Brisk Setup cannot start: %a (%r).", reason, status));
+    return status;
+}
+
+void WaitForKey() {
+    size_t index = 0;
+    gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+}
+
+}  // namespace
+
+void PrepareBoard() {
+    gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+    for (const auto prepare : kPreparations) prepare();
+}
+
+EFI_STATUS StartSetupDriver() {
+    // The platform reads the volume in place for as long as it runs.
+    static Bytes volume;
+    if (const char* fault = ReadFlashVolume(volume)) return Refuse(EFI_VOLUME_CORRUPTED, fault);
+
+    auto* dxe = static_cast<EFI_DXE_SERVICES*>(FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
+    EFI_HANDLE handle = nullptr;
+    const EFI_STATUS status = dxe ? dxe->ProcessFirmwareVolume(volume.data(), volume.size(), &handle) : EFI_UNSUPPORTED;
+    if (EFI_ERROR(status)) return Refuse(status, "the platform refuses the firmware volume");
+    dxe->Dispatch();
+    if (!Locate<PostServicesProtocol>()) return Refuse(EFI_LOAD_ERROR, "the firmware volume has no working driver");
+
+    // Last, because its arrival starts the POST screen with its password prompts.
+    InstallConsoleControl();
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS Main(EFI_HANDLE, EFI_SYSTEM_TABLE* table) {
+    UseSystemTable(table);
+    PrepareBoard();
+    Log(Format("board: %a is starting", gBuildSettings.boardModel));
+    if (EFI_ERROR(StartSetupDriver())) {
+        // Returning is not an option: the services installed above live in this image.
+        ShowOnConsole("Restore the flash disk, then press a key to restart.");
+        WaitForKey();
+        gRT->ResetSystem(EfiResetCold, EFI_VOLUME_CORRUPTED, 0, nullptr);
+        return EFI_VOLUME_CORRUPTED;
+    }
+    for (;;) Log(Format("board: the boot flow returned %r", Locate<PostServicesProtocol>()->RunBootFlow()));
+}
+
+}  // namespace board

@@ -1,0 +1,58 @@
+"""The stored UEFI variables in the stock firmware's variable file."""
+
+import struct
+import uuid
+
+GLOBAL = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
+SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+# The board keeps PlatformLang under this vendor.
+OVERLAY = "3F0C6B52-7A1D-4E96-8C43-D95B2E7A61F8"
+STORED = 0x07
+
+_VOLUME_HEADER_LENGTH = struct.Struct("<48xH")
+_STORE_HEADER_SIZE = 28
+_RECORD = struct.Struct("<HBxI28xII16s")
+_STATE_OFFSET = 2
+_START, _LIVE, _DELETED = 0x55AA, 0x3F, 0x3C
+_ALIGNMENT = 4
+
+
+class VariableStore:
+    """Can be read at any time, and written while the machine is off."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def _scan(self):
+        """Returns the file, {(name, vendor): (offset, value)} and the offset of the free space."""
+        data = self.path.read_bytes()
+        offset = _VOLUME_HEADER_LENGTH.unpack_from(data)[0] + _STORE_HEADER_SIZE
+        live = {}
+        while True:
+            start, state, _, name_size, size, vendor = _RECORD.unpack_from(data, offset)
+            if start != _START:
+                return data, live, offset
+            value_at = offset + _RECORD.size + name_size
+            if state == _LIVE:
+                name = data[offset + _RECORD.size:value_at].decode("utf-16-le").rstrip("\0")
+                live[name, uuid.UUID(bytes_le=vendor)] = offset, data[value_at:value_at + size]
+            offset = value_at + size + -(value_at + size) % _ALIGNMENT
+
+    def get(self, name, vendor=GLOBAL):
+        return self._scan()[1].get((name, uuid.UUID(vendor)), (None, None))[1]
+
+    def names(self):
+        return [name for name, _ in self._scan()[1]]
+
+    def set(self, name, value, vendor=GLOBAL, attributes=STORED):
+        """An empty value deletes the variable."""
+        data, live, free = self._scan()
+        data = bytearray(data)
+        if old := live.get((name, uuid.UUID(vendor))):
+            data[old[0] + _STATE_OFFSET] = _DELETED
+        if value:
+            encoded = (name + "\0").encode("utf-16-le")
+            record = _RECORD.pack(_START, _LIVE, attributes, len(encoded), len(value), uuid.UUID(vendor).bytes_le)
+            record += encoded + bytes(value)
+            data[free:free + len(record)] = record
+        self.path.write_bytes(data)

@@ -1,0 +1,90 @@
+"""The reference machine: the files that it keeps between runs, and its QEMU command line."""
+
+import hashlib
+import os
+import shutil
+from pathlib import Path
+
+from dev.disks import MIB, FatDisk
+from dev.steps import FIRMWARE
+
+STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+FLASH_SIZE = 8 * MIB
+SATA_MODELS = ["Terra SSD 500", "Terra Archive 2000"]
+# board/platform has the other ends of these.
+FLASH_SLOT, DEBUG_LOG_PORT, INPUT_IDLE_PORT = 0x10, 0xE9, 0xEA
+SATA_SLOT = 0x11
+
+CLOSED_NETWORK = "user,restrict=on"
+OPEN_NETWORK = "user"
+SETUP_DISPLAY = "ramfb"
+
+
+class Machine:
+    def __init__(self, folder):
+        self.folder = Path(folder).resolve()
+        self.variable_store = self.folder / "vars.fd"
+        self.flash = self.folder / "flash.img"
+        self.usb = FatDisk(self.folder / "usb.img")
+        self.sata = [FatDisk(self.folder / f"sata{port + 1}.img") for port in range(len(SATA_MODELS))]
+        self.debug_log = self.folder / "debug.log"
+        self.console_log = self.folder / "console.log"
+        self.board = FIRMWARE / "board.efi"
+        self.network = CLOSED_NETWORK
+        self.display = SETUP_DISPLAY
+
+    def prepare(self):
+        """Makes whichever files are missing, and brings the flash disk up to date with the build."""
+        self.folder.mkdir(parents=True, exist_ok=True)
+        if not self.variable_store.exists():
+            shutil.copyfile(STOCK_VARIABLES, self.variable_store)
+        for number, disk in enumerate(self.sata, 1):
+            if not disk.path.exists():
+                disk.create(f"DISK{number}").install_grub(f"SATA disk {number}")
+        if not self.usb.path.exists():
+            self.usb.create("BRISK USB", table="dos").install_grub("the USB drive")
+        self._refresh_flash()
+
+    def _refresh_flash(self):
+        # Compared with the last build and not with the disk, so that an update flashed from inside stays.
+        volume = (FIRMWARE / "setup.fv").read_bytes()
+        digest = hashlib.sha256(volume).hexdigest()
+        stamp = self.folder / "flash.stamp"
+        if self.flash.exists() and stamp.exists() and stamp.read_text() == digest:
+            return
+        self.write_flash(volume)
+        stamp.write_text(digest)
+
+    def write_flash(self, volume):
+        self.flash.write_bytes(volume.ljust(FLASH_SIZE, b"\xff"))
+
+    def command(self):
+        def path(file):
+            return str(file).replace(",", ",,")
+
+        def drive(name, file):
+            return ["-drive", f"if=none,id={name},format=raw,file={path(file)}"]
+
+        command = [
+            "qemu-system-x86_64", "-name", "Brisk Setup", "-nodefaults", "-machine", "q35,smm=off", "-m", "512",
+            "-accel", "kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg",
+            "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
+            "-drive", f"if=pflash,format=raw,file={path(self.variable_store)}",
+            "-kernel", str(self.board), "-boot", "menu=on,splash-time=0", "-device", self.display,
+            "-device", "qemu-xhci,id=usb", "-device", "usb-tablet",
+            *drive("stick", self.usb.path), "-device", "usb-storage,id=usb-drive,drive=stick,removable=on",
+            "-device", f"ahci,id=sata,addr={SATA_SLOT:#x}",
+            # The stock network stack waits for a source of random numbers.
+            "-netdev", f"{self.network},id=net", "-device", "virtio-net-pci,netdev=net,romfile=",
+            "-device", "virtio-rng-pci",
+            "-chardev", f"file,id=console,path={path(self.console_log)}", "-serial", "chardev:console",
+            "-chardev", f"file,id=debug,path={path(self.debug_log)}",
+            "-device", f"isa-debugcon,chardev=debug,iobase={DEBUG_LOG_PORT:#x}",
+        ]
+        if self.flash.exists():
+            command += [*drive("flash", self.flash), "-device", f"virtio-blk-pci,drive=flash,addr={FLASH_SLOT:#x}"]
+        for port, (disk, model) in enumerate(zip(self.sata, SATA_MODELS)):
+            command += [*drive(f"sata{port}", disk.path),
+                        "-device", f"ide-hd,bus=sata.{port},drive=sata{port},model={model}"]
+        return command
