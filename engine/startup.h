@@ -3,9 +3,6 @@
 
 #include "uefi/system_table.h"
 
-// The handle of the driver's own image.
-extern EFI_HANDLE gImageHandle;
-
 EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
 
 // Closes the forms and frees the merged tables and the current values; the next user builds them again.

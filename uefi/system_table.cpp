@@ -5,6 +5,7 @@
 EFI_SYSTEM_TABLE* gST;
 EFI_BOOT_SERVICES* gBS;
 EFI_RUNTIME_SERVICES* gRT;
+EFI_HANDLE gImageHandle;
 
 void UseSystemTable(EFI_SYSTEM_TABLE* table) {
     gST = table;

@@ -97,7 +97,7 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS (*LocateHandle)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* size, EFI_HANDLE* buffer);
     EFI_STATUS (*LocateDevicePath)(const EFI_GUID*, const EFI_DEVICE_PATH_PROTOCOL** path, EFI_HANDLE* device);
     EFI_STATUS (*InstallConfigurationTable)(const EFI_GUID* guid, void* table);
-    EFI_STATUS (*LoadImage)
+    EFI_STATUS(*LoadImage)
     (bool bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL* path, const void* source, size_t sourceSize,
      EFI_HANDLE* image);
     EFI_STATUS (*StartImage)(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData);
@@ -107,14 +107,14 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS (*GetNextMonotonicCount)(uint64_t* count);
     EFI_STATUS (*Stall)(size_t microseconds);
     EFI_STATUS (*SetWatchdogTimer)(size_t seconds, uint64_t code, size_t dataSize, const char16_t* data);
-    EFI_STATUS (*ConnectController)
+    EFI_STATUS(*ConnectController)
     (EFI_HANDLE controller, EFI_HANDLE* drivers, const EFI_DEVICE_PATH_PROTOCOL* remaining, bool recursive);
     EFI_STATUS (*DisconnectController)(EFI_HANDLE controller, EFI_HANDLE driver, EFI_HANDLE child);
-    EFI_STATUS (*OpenProtocol)
+    EFI_STATUS(*OpenProtocol)
     (EFI_HANDLE handle, const EFI_GUID* protocol, void** interface, EFI_HANDLE agent, EFI_HANDLE controller,
      uint32_t attributes);
     EFI_STATUS (*CloseProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, EFI_HANDLE agent, EFI_HANDLE controller);
-    EFI_STATUS (*OpenProtocolInformation)
+    EFI_STATUS(*OpenProtocolInformation)
     (EFI_HANDLE handle, const EFI_GUID* protocol, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries, size_t* count);
     EFI_STATUS (*ProtocolsPerHandle)(EFI_HANDLE handle, EFI_GUID*** protocols, size_t* count);
     EFI_STATUS (*LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE, const EFI_GUID*, void* key, size_t* count, EFI_HANDLE**);
@@ -124,7 +124,7 @@ struct EFI_BOOT_SERVICES {
     EFI_STATUS (*CalculateCrc32)(const void* data, size_t size, uint32_t* crc);
     void (*CopyMem)(void* destination, const void* source, size_t size);
     void (*SetMem)(void* buffer, size_t size, uint8_t value);
-    EFI_STATUS (*CreateEventEx)
+    EFI_STATUS(*CreateEventEx)
     (uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context, const EFI_GUID* group, EFI_EVENT* event);
 };
 static_assert(sizeof(EFI_BOOT_SERVICES) == 376);
@@ -185,6 +185,9 @@ extern EFI_RUNTIME_SERVICES* gRT;
 
 /// Sets the three pointers above; the first thing that an image does.
 void UseSystemTable(EFI_SYSTEM_TABLE* table);
+
+/// The setup driver's own image, from its entry on.
+extern EFI_HANDLE gImageHandle;
 
 /// The vendor table under the GUID, or null.
 void* FindConfigurationTable(const EFI_GUID& guid);

@@ -47,7 +47,7 @@ private:
     uint64_t startMs_ = 0;
     std::optional<uint64_t> pauseMs_;
     double progress_ = 0;
-    uint32_t runs_ = 0;
+    bool started_ = false;
     bool running_ = false;
 };
 

@@ -62,6 +62,8 @@ protected:
 private:
     friend class CView;
 
+    void PassUp(void (CView::*handler)(const PointerEvent&), const PointerEvent& event);
+
     CView* const view_;
     WidgetClassTag classTag_ = nullptr;
 };

@@ -30,8 +30,8 @@ private:
 
     static Entry* Find(Entry* table, std::string_view key);
     static Entry& Insert(Entry*& table, std::string_view key, raster::Bitmap bitmap);
-    template <typename Decode>
-    const raster::Bitmap& Lookup(Entry*& table, std::string_view key, Decode decode);
+    template <typename Loader>
+    const raster::Bitmap& Lookup(Entry*& table, std::string_view key, Loader load);
 
     raster::Bitmap placeholder_;
     Entry* byPath_ = nullptr;

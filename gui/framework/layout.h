@@ -11,7 +11,7 @@ public:
     // Moving a child makes the view ask for another arrangement. Such requests wait until this one is through.
     void Arrange(CView& view);
 
-    // By default a new child joins the item list, a removed one leaves it, and the view is arranged.
+    // By default a new child joins the item list and the view is arranged. A removed one has already left the list.
     virtual void OnChildAdded(CView& view, CView& child);
     virtual void OnChildRemoved(CView& view, CView& child);
 

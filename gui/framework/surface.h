@@ -43,6 +43,7 @@ public:
 
 private:
     raster::Bitmap* Acquire() override;
+    bool HasPixelsOfSize(int width, int height) const;
     bool AllocatePixels(int width, int height);
     void FreePixels();
     bool BackdropNeedsPixels() const;

@@ -29,10 +29,6 @@ public:
         int baseline = 0;
     };
 
-    CTextBox() = default;
-    CTextBox(const CTextBox&) = default;
-    ~CTextBox();
-
     void SetBoxText(std::u16string_view text);
     std::u16string_view GetShownText() const { return shown_; }
 
@@ -73,10 +69,10 @@ private:
     float FirstBaseline() const;
     template <typename Visit>
     void ForEachLine(Visit visit) const;
-    float LineLeft(const Line& line) const;
+    void Record(const Line& line);
+    int LineLeft(const Line& line) const;
     void DrawLine(raster::Canvas& canvas, const Line& line) const;
     void DrawCaretLine(raster::Canvas& canvas) const;
-    raster::Color ColorAt(size_t offset) const;
     std::u16string_view TextOf(size_t start, size_t end) const { return GetShownText().substr(start, end - start); }
     size_t FirstBoundaryAtOrPast(const Line& line, int x) const;
 

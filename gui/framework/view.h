@@ -151,6 +151,9 @@ public:
     void SetRotation(int degrees);
     void SetPivotX(int x);
     void SetPivotY(int y);
+    raster::Matrix GetRotationMatrix() const;
+    // An area of the screen, grown by what the view's shadow and rotation add to it.
+    raster::IntRect WithShadowAndRotation(raster::IntRect area) const;
     float GetScale() const { return scale_; }
     void SetScale(float scale);
     bool GetFlatten() const { return flatten_; }
@@ -281,6 +284,7 @@ private:
     };
     using PointerHandler = void (CComponent::*)(const PointerEvent&);
 
+    void Detach(CView* child);
     void Link(CView* child, CView* before);
     void Unlink(CView* child);
     void Restack(CView* child, CView* before);

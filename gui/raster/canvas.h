@@ -69,7 +69,7 @@ private:
     };
 
     Brush MakeBrush(const IntRect& bounds, const Paint& paint);
-    bool DrawAlignedBox(const Rect& rect, float radius, const Paint& paint);
+    void DrawAlignedBox(const Rect& rect, float radius, const Paint& paint);
     void DrawOutline(const Outline& outline, const Paint& paint);
     void DrawMask(const Mask& mask, const Paint& paint);
     void DrawResampled(const Bitmap& bitmap, const IntRect& source, const Matrix& toDevice, const Paint& paint);

@@ -57,5 +57,8 @@ constexpr Pixel Over(Pixel source, Pixel below) { return source + Scale(below, k
 
 // Four rows giving red, green, blue and alpha; each has factors for those four and then an offset from 0 to 255.
 using ColorMatrix = std::array<float, 20>;
+Color Transform(const ColorMatrix& matrix, Color color);
+
+Color Unpremultiply(Pixel pixel);
 
 }  // namespace raster

@@ -1,0 +1,45 @@
+#include "gui/framework/clock.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "uefi/hardware.h"
+#include "uefi/system_table.h"
+
+namespace {
+
+uint64_t MeasureTscFrequency() {
+    // An interrupt, or an emulator that is still translating, only ever makes a stall longer. The shortest one is true.
+    constexpr int kSamples = 8;
+    constexpr size_t kStallMicroseconds = 1000;
+    uint64_t ticksPerMillisecond = UINT64_MAX;
+    for (int i = 0; i < kSamples; ++i) {
+        const uint64_t start = hw::ReadTimeStamp();
+        gBS->Stall(kStallMicroseconds);
+        ticksPerMillisecond = std::min(ticksPerMillisecond, hw::ReadTimeStamp() - start);
+    }
+    return std::max<uint64_t>(ticksPerMillisecond, 1) * kMillisecondsPerSecond;
+}
+
+}  // namespace
+
+uint64_t GetTscFrequency() {
+    static const uint64_t frequency = MeasureTscFrequency();
+    return frequency;
+}
+
+uint64_t TicksToTime(uint64_t ticks, uint64_t unitsPerSecond) {
+    // A remainder of this many bits can be multiplied by a thousand million without overflow.
+    constexpr int kSafeBits = 34;
+    const uint64_t frequency = GetTscFrequency();
+    const uint64_t remainder = ticks % frequency;
+    const int shift = std::max(0, static_cast<int>(std::bit_width(remainder)) - kSafeBits);
+    return ticks / frequency * unitsPerSecond + (remainder >> shift) * unitsPerSecond / (frequency >> shift);
+}
+
+uint64_t GetMilliseconds() {
+    GetTscFrequency();  // The first call takes a while, which must not lie between the reading and its use.
+    return GetMilliseconds(hw::ReadTimeStamp());
+}
+
+uint64_t GetNanoseconds() { return TicksToTime(hw::ReadTimeStamp(), kNanosecondsPerSecond); }

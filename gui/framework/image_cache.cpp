@@ -1,0 +1,120 @@
+#include "gui/framework/image_cache.h"
+
+#include <string>
+
+#include "gui/framework/files/file_stream.h"
+#include "gui/raster/image_decoder.h"
+#include "uefi/base/firmware_file.h"
+#include "uefi/base/protocols.h"
+#include "uefi/base/report.h"
+
+#define uthash_fatal(reason) Fatal(reason)
+#include <uthash.h>
+
+namespace {
+
+constexpr std::string_view kPlaceholderPath = "file://invalid.png";
+
+// The ids of the two animations, which the service hands out frame by frame.
+constexpr uint16_t kFirstFrameId = 2385;
+constexpr unsigned kIdsPerSeries = 30;
+constexpr unsigned kSeries = 2;
+constexpr size_t kFramesPerSeries = 28;
+
+template <typename T>
+std::string_view KeyOf(const T& value) {
+    return {reinterpret_cast<const char*>(&value), sizeof value};
+}
+
+std::optional<raster::Bitmap> Decode(raster::Stream& stream) {
+    return raster::CreateImageDecoder(stream)->Decode(stream);
+}
+
+std::optional<raster::Bitmap> DecodeBytes(ByteView bytes) {
+    raster::MemoryStream stream{bytes};
+    return Decode(stream);
+}
+
+}  // namespace
+
+std::optional<raster::Bitmap> DecodeImageFile(std::string_view path) {
+    FileStream stream{path};
+    return stream.IsOpen() ? Decode(stream) : std::nullopt;
+}
+
+std::optional<raster::Bitmap> DecodeFvImage(const EFI_GUID& file) {
+    const auto data = ReadFvFile(file);
+    return data ? DecodeBytes(*data) : std::nullopt;
+}
+
+std::optional<raster::Bitmap> DecodeImageById(const EFI_GUID& file, uint16_t imageId) {
+    const auto* service = Locate<ImageResourceProtocol>();
+    if (!service) return std::nullopt;
+    const void* data = nullptr;
+    size_t size = 0;
+    const auto frame = static_cast<unsigned>(imageId - kFirstFrameId);
+    const EFI_STATUS status =
+        frame < kSeries * kIdsPerSeries
+            ? service->GetImageByIdAndIndex(&file, imageId, kFramesPerSeries, frame % kIdsPerSeries, &data, &size)
+            : service->GetImageById(&file, imageId, &data, &size);
+    return status == EFI_SUCCESS && data ? DecodeBytes(ViewBytes(data, size)) : std::nullopt;
+}
+
+struct CImageCache::Entry {
+    std::string key;
+    raster::Bitmap bitmap;
+    UT_hash_handle hh = {};
+};
+
+CImageCache& GetImageCache() {
+    static CImageCache& cache = *new CImageCache;
+    return cache;
+}
+
+CImageCache::CImageCache() {
+    if (auto picture = DecodeImageFile(kPlaceholderPath)) {
+        placeholder_ = std::move(*picture);
+    } else {
+        placeholder_.Allocate(1, 1);
+    }
+}
+
+CImageCache::Entry* CImageCache::Find(Entry* table, std::string_view key) {
+    Entry* entry = nullptr;
+    HASH_FIND(hh, table, key.data(), key.size(), entry);
+    return entry;
+}
+
+CImageCache::Entry& CImageCache::Insert(Entry*& table, std::string_view key, raster::Bitmap bitmap) {
+    auto* entry = new Entry{std::string{key}, std::move(bitmap)};
+    HASH_ADD_KEYPTR(hh, table, entry->key.data(), entry->key.size(), entry);
+    return *entry;
+}
+
+template <typename Loader>
+const raster::Bitmap& CImageCache::Lookup(Entry*& table, std::string_view key, Loader load) {
+    if (const Entry* entry = Find(table, key)) return entry->bitmap;
+    auto bitmap = load();
+    return bitmap ? Insert(table, key, std::move(*bitmap)).bitmap : placeholder_;
+}
+
+const raster::Bitmap& CImageCache::LoadImageByPath(std::string_view path) {
+    return Lookup(byPath_, path, [path] { return DecodeImageFile(path); });
+}
+
+const raster::Bitmap& CImageCache::LoadImageByFile(const EFI_GUID& file, uint32_t imageId) {
+    const auto id = static_cast<uint16_t>(imageId);
+    if (id == 0) return Lookup(byFile_, KeyOf(file), [&] { return DecodeFvImage(file); });
+    return Lookup(byId_, KeyOf(id), [&] { return DecodeImageById(file, id); });
+}
+
+const raster::Bitmap& CImageCache::LoadImageScaled(std::span<const uint8_t> pixels, int width, int height,
+                                                   const EFI_GUID& key) {
+    raster::Bitmap bitmap;
+    if (pixels.empty() || !bitmap.Allocate(width, height)) return placeholder_;
+    bitmap.CopyPixelsFrom(pixels);
+    bitmap.DetectOpacity();
+    // The entry's bitmap takes the new pixels, so that no view is left pointing at a freed one.
+    if (Entry* entry = Find(byFile_, KeyOf(key))) return entry->bitmap = std::move(bitmap);
+    return Insert(byFile_, KeyOf(key), std::move(bitmap)).bitmap;
+}

@@ -1,0 +1,97 @@
+#include "gui/framework/surface.h"
+
+namespace {
+
+size_t gPixelBytes = 0;
+
+}  // namespace
+
+size_t COffscreenSurface::TotalPixelBytes() { return gPixelBytes; }
+
+raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
+    backdropChanged_ = !rendered_ || backdrop != backdrop_;
+    backdrop_ = backdrop;
+    keepContents_ = keepContents;
+    painted_ = false;
+    raster::Canvas canvas{*this, backdrop.width, backdrop.height};
+    if (backdrop.scale != 1) canvas.Scale(backdrop.scale, backdrop.scale);
+    return canvas;
+}
+
+raster::Bitmap* COffscreenSurface::Acquire() {
+    painted_ = true;
+    if (!HasPixelsOfSize(backdrop_.width, backdrop_.height)) {
+        if (!AllocatePixels(backdrop_.width, backdrop_.height)) return nullptr;
+    } else if (!keepContents_) {
+        bitmap_.Erase(ink_, raster::kTransparent);
+    }
+
+    raster::Canvas canvas{bitmap_};
+    canvas.DrawPaint({.color = backdrop_.color});
+    if (const raster::Bitmap* image = backdrop_.image) {
+        canvas.Scale(backdrop_.scale, backdrop_.scale);
+        canvas.DrawBitmapRect(*image, image->Bounds(), bitmap_.Bounds());
+    }
+    return &bitmap_;
+}
+
+raster::IntRect COffscreenSurface::End(const raster::Canvas& canvas, bool markOpaque) {
+    const bool hadPixels = !bitmap_.IsEmpty();
+    if (!painted_ && (BackdropNeedsPixels() || (keepContents_ && hadPixels))) Acquire();
+    if (!painted_) FreePixels();
+    rendered_ = true;
+
+    const raster::IntRect whole = raster::IntRect::OfSize(backdrop_.width, backdrop_.height);
+    const raster::IntRect oldInk = ink_;
+    const bool hasBackdrop = backdrop_.image || raster::AlphaOf(backdrop_.color) != 0;
+    ink_ = hasBackdrop || markOpaque ? whole : canvas.InkBounds();
+    if (keepContents_) ink_ = ink_.Union(oldInk);
+
+    if (painted_ && bitmap_.IsEmpty()) {
+        backdrop_ = {};  // Without memory the view shows nothing, instead of a picture of the wrong size.
+    } else if (painted_) {
+        bitmap_.SetOpaque(markOpaque);
+        if (!markOpaque && ink_ == whole) bitmap_.DetectOpacity();
+    }
+    const bool changed = painted_ || hadPixels || backdropChanged_;
+    return changed ? ink_.Union(oldInk) : raster::IntRect{};
+}
+
+raster::Pixel* COffscreenSurface::Expose(int width, int height) {
+    if (!HasPixelsOfSize(width, height) && !AllocatePixels(width, height)) return nullptr;
+    rendered_ = true;
+    ink_ = bitmap_.Bounds();
+    bitmap_.SetOpaque(false);
+    return bitmap_.Pixels();
+}
+
+void COffscreenSurface::Drop() {
+    FreePixels();
+    backdrop_ = {};
+    ink_ = {};
+    rendered_ = false;
+}
+
+bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {
+    return !bitmap_.IsEmpty() && bitmap_.Width() == width && bitmap_.Height() == height;
+}
+
+bool COffscreenSurface::AllocatePixels(int width, int height) {
+    FreePixels();
+    bitmap_.Allocate(width, height);
+    gPixelBytes += bitmap_.ByteCount();
+    return !bitmap_.IsEmpty();
+}
+
+void COffscreenSurface::FreePixels() {
+    gPixelBytes -= bitmap_.ByteCount();
+    bitmap_.Free();
+}
+
+bool COffscreenSurface::BackdropNeedsPixels() const {
+    const raster::Bitmap* image = backdrop_.image;
+    if (!image) return false;
+    const bool stretched =
+        image->Width() != backdrop_.width || image->Height() != backdrop_.height || backdrop_.scale != 1;
+    return stretched || (raster::AlphaOf(backdrop_.color) != 0 && !image->IsOpaque());
+}

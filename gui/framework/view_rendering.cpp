@@ -1,0 +1,197 @@
+// The look of a view, and how it turns into pixels.
+#include "gui/framework/component.h"
+#include "gui/framework/compositor.h"
+#include "gui/framework/image_cache.h"
+#include "gui/framework/layout.h"
+
+namespace {
+
+// Where the view and its visible descendants can draw, before the view's own rotation.
+raster::IntRect SubtreeBounds(const CView& view) {
+    raster::IntRect bounds = view.GetScreenRect();
+    if (view.GetClipChildren()) return bounds;
+    for (const CView& child : view.Children()) {
+        if (child.IsVisible()) bounds = bounds.Union(child.WithShadowAndRotation(SubtreeBounds(child)));
+    }
+    return bounds;
+}
+
+}  // namespace
+
+raster::Matrix CView::GetRotationMatrix() const {
+    const raster::Point pivot{static_cast<float>(screenX_ + pivotX_), static_cast<float>(screenY_ + pivotY_)};
+    return raster::Matrix::Rotation(static_cast<float>(rotation_), pivot);
+}
+
+raster::IntRect CView::WithShadowAndRotation(raster::IntRect area) const {
+    if (hasShadow_ && shadowSize_ > 0) area = area.Grown(shadowSize_);
+    if (rotation_ == 0 || area.IsEmpty()) return area;
+    return area.Union(GetRotationMatrix().Map(raster::Rect{area}).RoundedOut().Grown(1));
+}
+
+void CView::InvalidateRect() { GetCompositor().InvalidateViewRect(*this); }
+
+void CView::InvalidateSubtree() {
+    if (visible_) GetCompositor().InvalidateArea(*this, SubtreeBounds(*this));
+}
+
+void CView::SetNeedsRender() { GetCompositor().InvalidateLayout(*this); }
+
+void CView::InvalidateContent() {
+    NotifyListeners(kContentInvalidated);
+    needsRender_ = true;
+}
+
+template <typename T>
+void CView::SetAndRecompose(T& field, T value) {
+    if (field == value) return;
+    InvalidateSubtree();
+    field = value;
+    InvalidateSubtree();
+}
+
+void CView::SetAlpha(uint8_t alpha) { SetAndRecompose(alpha_, alpha); }
+void CView::SetRotation(int degrees) { SetAndRecompose(rotation_, degrees); }
+void CView::SetPivotX(int x) { SetAndRecompose(pivotX_, x); }
+void CView::SetPivotY(int y) { SetAndRecompose(pivotY_, y); }
+void CView::SetHasShadow(bool on) { SetAndRecompose(hasShadow_, on); }
+void CView::SetShadowSize(int pixels) { SetAndRecompose(shadowSize_, pixels); }
+void CView::SetBlurBehind(bool on) { SetAndRecompose(blurBehind_, on); }
+
+void CView::SetFlatten(bool on) {
+    SetAndRecompose(flatten_, on);
+    flattenedValid_ = false;
+}
+
+void CView::SetClipChildren(bool on) {
+    SetAndRecompose(clipChildren_, on);
+    SetNeedsRender();
+}
+
+void CView::SetVisible(bool visible) {
+    SetAndRecompose(visible_, visible);
+    SetNeedsRender();
+    if (layout_) layout_->Arrange(*this);
+    if (parent_) parent_->NotifyLayoutChanged();
+}
+
+uint8_t CView::GetEffectiveAlpha() const {
+    int alpha = alpha_;
+    for (const CView* view = parent_; view; view = view->parent_) alpha = alpha * view->alpha_ / raster::kOpaque;
+    return static_cast<uint8_t>(alpha);
+}
+
+void CView::SetBackgroundColor(raster::Color color) {
+    backgroundColor_ = color;
+    drawsContent_ = true;
+    SetNeedsRender();
+}
+
+void CView::SetForegroundColor(raster::Color color) {
+    foregroundColor_ = color;
+    drawsContent_ = true;
+    SetNeedsRender();
+}
+
+void CView::SetPaintSwitch(bool& field, bool on) {
+    field = on;
+    drawsContent_ |= on;
+    SetNeedsRender();
+}
+
+void CView::SetScale(float scale) {
+    scale_ = scale;
+    SetNeedsRender();
+}
+
+void CView::SetColorMatrix(const raster::ColorMatrix& matrix) {
+    colorMatrix_ = std::make_unique<raster::ColorMatrix>(matrix);
+}
+
+void CView::SetUserData(const UserData& data) {
+    userData_ = data;
+    SetNeedsRender();
+}
+
+void CView::SetImage(const raster::Bitmap& image) {
+    image_ = &image;
+    SetNeedsRender();
+}
+
+void CView::SetImageFromFile(const EFI_GUID& file, uint32_t imageId) {
+    SetImage(GetImageCache().LoadImageByFile(file, imageId));
+}
+
+void CView::SetImageFromPath(std::string_view path) { SetImage(GetImageCache().LoadImageByPath(path)); }
+
+void CView::SetImageFromPixels(std::span<const uint8_t> pixels, const EFI_GUID& key) {
+    SetImage(GetImageCache().LoadImageScaled(pixels, width_, height_, key));
+    // The key's bitmap stays the same object, so the surface cannot tell that its pixels are new.
+    cache_.Drop();
+    InvalidateRect();
+}
+
+bool CView::IsOffscreen() const {
+    if (!visible_) return true;
+    const CView* root = GetCompositor().GetRootView();
+    if (!root) return false;
+    return (screenX_ < 0 && screenX_ + width_ < 0) || (screenY_ < 0 && screenY_ + height_ < 0) ||
+           screenX_ > root->width_ || screenY_ > root->height_;
+}
+
+bool CView::DropCacheIfOffscreen() {
+    if (!IsOffscreen()) return false;
+    if (subtreeRendered_ || cache_.IsRendered()) DropCaches();
+    return true;
+}
+
+void CView::DropCaches() {
+    needsRender_ |= cache_.IsRendered();
+    cache_.Drop();
+    flattenedBitmap_.Free();
+    flattenedValid_ = false;
+    subtreeRendered_ = false;
+    for (CView& child : Children()) child.DropCaches();
+}
+
+raster::Pixel* CView::EnsureContentCache() {
+    drawsContent_ = true;
+    return cache_.Expose(width_, height_);
+}
+
+void CView::Render() {
+    if (DropCacheIfOffscreen()) return;
+    subtreeRendered_ = true;
+    if (needsRender_ && drawsContent_) RenderContent();
+    for (CView& child : Children()) child.Render();
+}
+
+void CView::RenderContent() {
+    raster::Canvas canvas =
+        cache_.Begin({width_, height_, backgroundColor_, showImage_ ? image_ : nullptr, scale_}, keepCacheContents_);
+    if (component_) component_->OnPaint(canvas);
+    const raster::IntRect changed = cache_.End(canvas, opaqueCache_);
+    needsRender_ = false;
+    if (changed.IsEmpty()) return;
+    flattenedValid_ = false;
+    GetCompositor().InvalidateArea(*this, changed.Offset(screenX_, screenY_));
+}
+
+void CView::Composite(raster::Canvas& canvas, std::span<const raster::IntRect> rects, const raster::IntRect& clip,
+                      int dx, int dy) {
+    DrawList list;
+    list.Build(*this, clip, parent_ ? parent_->GetEffectiveAlpha() : raster::kOpaque);
+    for (const raster::IntRect& rect : rects) list.Draw(canvas, rect, dx, dy);
+}
+
+const raster::Bitmap& CView::GetFlattenedBitmap() {
+    if (flattenedValid_) return flattenedBitmap_;
+    flattenedValid_ = true;
+    flattenedBitmap_.Allocate(width_, height_);
+    raster::Canvas canvas{flattenedBitmap_};
+    DrawList list;
+    list.BuildContents(*this);
+    list.Draw(canvas, GetScreenRect(), screenX_, screenY_);
+    flattenedBitmap_.DetectOpacity();
+    return flattenedBitmap_;
+}

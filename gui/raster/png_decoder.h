@@ -1,0 +1,14 @@
+// The PNG decoder, over libpng.
+#pragma once
+
+#include "gui/raster/image_decoder.h"
+
+namespace raster {
+
+class PngImageDecoder final : public ImageDecoder {
+public:
+    ImageFormat Format() const override { return ImageFormat::Png; }
+    std::optional<Bitmap> Decode(Stream& stream) override;
+};
+
+}  // namespace raster

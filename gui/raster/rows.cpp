@@ -1,0 +1,76 @@
+#include "gui/raster/rows.h"
+
+#include <cstring>
+
+namespace raster {
+namespace {
+
+// Two pixels are moved and tested at a time wherever that is possible.
+using PixelPair = uint64_t;
+constexpr PixelPair kPairAlphas = 0xFF000000FF000000;
+
+PixelPair LoadPair(const Pixel* from) {
+    PixelPair pair;
+    __builtin_memcpy(&pair, from, sizeof pair);
+    return pair;
+}
+
+void StorePair(Pixel* to, PixelPair pair) { __builtin_memcpy(to, &pair, sizeof pair); }
+
+constexpr PixelPair Twice(Pixel pixel) { return PixelPair{pixel} << 32 | pixel; }
+
+constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
+    return ((pair & kSpreadMask) * weight >> 8 & kSpreadMask) | ((pair >> 8 & kSpreadMask) * weight & ~kSpreadMask);
+}
+
+}  // namespace
+
+void FillRow(Pixel* to, int count, Pixel pixel) {
+    const PixelPair pair = Twice(pixel);
+#pragma GCC unroll 8
+    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair);
+    if (count % 2 > 0) to[count - 1] = pixel;
+}
+
+void CopyRow(Pixel* to, const Pixel* from, int count) {
+    if (count > 0) std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
+}
+
+void BlendColorRow(Pixel* to, int count, Pixel pixel) {
+    if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
+    if (pixel == 0) return;
+    const PixelPair pair = Twice(pixel);
+    const uint32_t remainder = kFullWeight - AlphaOf(pixel);
+#pragma GCC unroll 4
+    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair + ScalePair(LoadPair(to + 2 * i), remainder));
+    if (count % 2 > 0) to[count - 1] = Over(pixel, to[count - 1]);
+}
+
+void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
+    const uint64_t channels = Spread(pixel);
+    for (int i = 0; i < count; ++i) {
+        if (coverage[i] != 0) to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+    }
+}
+
+void BlendRow(Pixel* to, const Pixel* from, int count) {
+    for (; count >= 2; count -= 2, to += 2, from += 2) {
+        const PixelPair pair = LoadPair(from);
+        if (pair == 0) continue;
+        if ((pair & kPairAlphas) == kPairAlphas) {
+            StorePair(to, pair);
+        } else {
+            to[0] = Over(static_cast<Pixel>(pair), to[0]);
+            to[1] = Over(static_cast<Pixel>(pair >> 32), to[1]);
+        }
+    }
+    if (count > 0) *to = Over(*from, *to);
+}
+
+void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
+    for (int i = 0; i < count; ++i) {
+        if (from[i] != 0) to[i] = Over(Scale(from[i], weight), to[i]);
+    }
+}
+
+}  // namespace raster

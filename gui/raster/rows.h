@@ -1,0 +1,17 @@
+// The innermost loops, over one row of pixels. They are integer only: floating point is slow under emulation.
+#pragma once
+
+#include "gui/raster/color.h"
+
+namespace raster {
+
+void FillRow(Pixel* to, int count, Pixel pixel);
+void CopyRow(Pixel* to, const Pixel* from, int count);
+
+// Each lays something over the row: one colour, one colour through a coverage map, pixels, or weighted pixels.
+void BlendColorRow(Pixel* to, int count, Pixel pixel);
+void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel);
+void BlendRow(Pixel* to, const Pixel* from, int count);
+void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight);
+
+}  // namespace raster
