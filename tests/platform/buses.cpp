@@ -48,6 +48,10 @@ EFI_STATUS GetStringDescriptor(EFI_USB_IO_PROTOCOL* self, uint16_t language, uin
 
 }  // namespace
 
+DevicePath PciPath(PciNode slot) {
+    return DevicePath{}.AppendNode(AcpiNode{AcpiNode::kPciRootHid, 0}).AppendNode(slot);
+}
+
 DevicePath PathOf(PciController controller) {
     constexpr uint32_t kXhciClass = 0x0C0330, kAhciClass = 0x010601;
     constexpr PciNode kUsbSlot{0, 0x03}, kSataSlot{2, 0x1F};
@@ -58,8 +62,7 @@ DevicePath PathOf(PciController controller) {
         WriteAt(function.config, kClassCodeOffset, usb ? kXhciClass : kAhciClass);
         function.Pci.Read = ReadConfig;
         function.GetLocation = GetLocation;
-        const AcpiNode root{AcpiNode::kPciRootHid, 0};
-        InstallDevicePath(function.handle, DevicePath{}.AppendNode(root).AppendNode(function.slot));
+        InstallDevicePath(function.handle, PciPath(function.slot));
         Install<EFI_PCI_IO_PROTOCOL>(function.handle, function);
     }
     return DevicePath::Of(function.handle);
@@ -67,8 +70,8 @@ DevicePath PathOf(PciController controller) {
 
 DevicePath NextUsbPort() { return PathOf(PciController::Usb).AppendNode(UsbNode{Lasting<Buses>().usbPortsInUse++, 0}); }
 
-UsbDevice::UsbDevice(uint8_t interfaceClass, std::u16string productName)
-    : EFI_USB_IO_PROTOCOL{}, device{}, interface{}, endpoint{}, product(std::move(productName)) {
+UsbDevice::UsbDevice(uint8_t interfaceClass, std::u16string productName) : EFI_USB_IO_PROTOCOL{}, device{}, interface {
+}, endpoint{}, product(std::move(productName)) {
     device.Length = sizeof device;
     device.StrManufacturer = kManufacturerString;
     device.StrProduct = kProductString;

@@ -46,8 +46,12 @@ EFI_STATUS SetMode(Output*, uint32_t mode) {
     const Resolution size = display.modes[mode];
     display.picture = {size.width, size.height, std::vector<uint32_t>(size.width * size.height)};
     display.information = Describe(size);
-    display.mode = {static_cast<uint32_t>(display.modes.size()), mode, &display.information, sizeof(ModeInformation),
-                    reinterpret_cast<uintptr_t>(display.picture.pixels.data()), display.picture.pixels.size() * kPixelSize};
+    display.mode = {static_cast<uint32_t>(display.modes.size()),
+                    mode,
+                    &display.information,
+                    sizeof(ModeInformation),
+                    reinterpret_cast<uintptr_t>(display.picture.pixels.data()),
+                    display.picture.pixels.size() * kPixelSize};
     return EFI_SUCCESS;
 }
 
@@ -76,7 +80,8 @@ EFI_STATUS Blt(Output*, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTP
             std::fill_n(screenAt(toX, toY + row), width, *ReadAt<uint32_t>(BytesOf(*buffer)));
             continue;
         }
-        const void* from = readsScreen ? static_cast<void*>(screenAt(fromX, fromY + row)) : bufferAt(fromX, fromY + row);
+        const void* from =
+            readsScreen ? static_cast<void*>(screenAt(fromX, fromY + row)) : bufferAt(fromX, fromY + row);
         void* to = writesScreen ? static_cast<void*>(screenAt(toX, toY + row)) : bufferAt(toX, toY + row);
         std::memmove(to, from, width * kPixelSize);
     }
@@ -164,7 +169,7 @@ void SetUpDisplay() {
     display.output = {QueryMode, SetMode, Blt, &display.mode};
     SetMode(nullptr, kPowerOnMode);
     Install(gST->ConsoleOutHandle, display.output);
-    InstallDevicePath(display.handle, DevicePath{}.AppendNode(AcpiNode{AcpiNode::kPciRootHid, 0}).AppendNode(kSlot));
+    InstallDevicePath(display.handle, PciPath(kSlot));
     Install(display.handle, display.output);
 }
 

@@ -176,21 +176,18 @@ Drive& AddUsbDrive(std::u16string_view product) {
     return drive;
 }
 
-Drive& AddRawDisk(uint16_t port, ByteView contents, std::string_view model, std::string_view serial) {
-    const RaisedTpl untilComplete{TPL_CALLBACK};
-    Drive& drive = AddDevice(PathOf(PciController::Sata).AppendNode(SataNode{port, kNoPortMultiplier, 0}), contents, false);
-    Identity& identity = InstallIdentity(drive, EFI_DISK_INFO_AHCI_INTERFACE_GUID);
-    identity.identify = IdentifyData(model, serial, drive.blocks.size() / kBlockSize);
-    identity.port = port;
-    return drive;
-}
-
 Drive& AddSataDisk(uint16_t port, std::string_view model) {
     const RaisedTpl untilComplete{TPL_CALLBACK};
     const uint32_t signature = NextDiskSignature();
-    Drive& drive = AddRawDisk(port, PartitionedDisk(signature), model, std::to_string(signature));
+    const DevicePath path = PathOf(PciController::Sata).AppendNode(SataNode{port, kNoPortMultiplier, 0});
+    Drive& drive = AddDevice(path, PartitionedDisk(signature), false);
+    Identity& identity = InstallIdentity(drive, EFI_DISK_INFO_AHCI_INTERFACE_GUID);
+    identity.identify = IdentifyData(model, std::to_string(signature), drive.blocks.size() / kBlockSize);
+    identity.port = port;
     AddPartition(drive, signature, false);
     return drive;
 }
+
+Drive& AddRawDisk(PciNode slot, ByteView contents) { return AddDevice(PciPath(slot), contents, false); }
 
 }  // namespace platform

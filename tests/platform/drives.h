@@ -25,7 +25,7 @@ struct Drive {
 
 Drive& AddUsbDrive(std::u16string_view product = u"Flash Drive");
 Drive& AddSataDisk(uint16_t port, std::string_view model = "Hard Disk");
-/// A SATA disk without a partition. The contents are padded to whole blocks.
-Drive& AddRawDisk(uint16_t port, ByteView contents, std::string_view model = "Raw Disk", std::string_view serial = "1");
+/// A disk without a partition that is a PCI function of its own. The contents are padded to whole blocks.
+Drive& AddRawDisk(PciNode slot, ByteView contents);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "uefi/base/bytes.h"
 #include "uefi/base/device_path.h"
@@ -45,6 +46,8 @@ void ForgetNotifyRegistrations(EFI_EVENT event);
 /// Installs a copy that lasts.
 void InstallDevicePath(EFI_HANDLE& handle, const DevicePath& path);
 void RemoveHandle(EFI_HANDLE handle);
+
+DevicePath PciPath(PciNode slot);
 
 enum class PciController : uint8_t { Usb, Sata };
 /// Adds the controller's handle on first use.

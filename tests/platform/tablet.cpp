@@ -1,5 +1,6 @@
 #include "tests/platform/tablet.h"
 
+#include "board/platform/pointer.h"
 #include "tests/platform/display.h"
 #include "tests/platform/internal.h"
 #include "uefi/base/event.h"
@@ -8,16 +9,7 @@
 namespace platform {
 namespace {
 
-constexpr int kAxisRange = 0x8000;
-
-#pragma pack(push, 1)
-struct TabletReport {
-    uint8_t buttons;
-    uint16_t x;
-    uint16_t y;
-    int8_t wheel;
-};
-#pragma pack(pop)
+using board::TabletReport;
 
 struct Tablet {
     UsbDevice usb{kUsbClassHid, u"Tablet"};
@@ -36,7 +28,9 @@ void SendReport() {
 }
 
 // The middle of the pixel, so that a driver finds the same pixel however it rounds.
-uint16_t ToAxis(int pixel, int pixels) { return static_cast<uint16_t>((2 * pixel + 1) * kAxisRange / (2 * pixels)); }
+uint16_t ToAxis(int pixel, int pixels) {
+    return static_cast<uint16_t>((2 * pixel + 1) * TabletReport::kRange / (2 * pixels));
+}
 
 }  // namespace
 

@@ -1,0 +1,55 @@
+#include "tests/support/board_fixture.h"
+
+#include "board/main.h"
+#include "board/platform/flash_disk.h"
+#include "driver/main.h"
+#include "engine/boot_flow.h"
+#include "tests/support/paths.h"
+#include "uefi/base/protocols.h"
+#include "uefi/dxe_services.h"
+#include "uefi/hardware.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+platform::Drive& AddBootableDisk(uint16_t port, const std::string& name) {
+    platform::RegisterApplication(name, [](EFI_HANDLE, EFI_SYSTEM_TABLE*) -> EFI_STATUS { hw::Halt(); });
+    platform::Drive& disk = platform::AddSataDisk(port, "Test " + name);
+    disk.files.AddFile(u"EFI\\BOOT\\BOOTX64.EFI", platform::HostImage(name));
+    return disk;
+}
+
+}  // namespace
+
+BoardTest::BoardTest()
+    : flash(platform::AddRawDisk(board::kFlashDiskSlot, ReadHostFile(BuildPath("setup.fv")))),
+      disk1(AddBootableDisk(0, "disk 1")),
+      disk2(AddBootableDisk(1, "disk 2")),
+      usb(platform::AddUsbDrive()) {
+    platform::PlugInTablet();
+    platform::RegisterDriver("setup", DriverMain);
+    platform::RegisterDriver("board", board::Main);
+    platform::RegisterApplication("shell", [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; });
+}
+
+void BoardTest::Boot() {
+    machine.Start([] { platform::RunImage(platform::HostImage("board")); });
+}
+
+void BoardTest::EnterSetup() {
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+    machine.Press(platform::keys::kDelete);
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+    machine.RunFor(1s);
+}
+
+void BoardTest::LoadDriver() {
+    board::PrepareBoard();
+    auto* dxe = static_cast<EFI_DXE_SERVICES*>(FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
+    EFI_HANDLE volume = nullptr;
+    ASSERT_EQ(dxe->ProcessFirmwareVolume(flash.blocks.data(), flash.blocks.size(), &volume), EFI_SUCCESS);
+    dxe->Dispatch();
+    ASSERT_NE(Locate<PostServicesProtocol>(), nullptr);
+}
