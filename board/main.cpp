@@ -1,5 +1,7 @@
 #include "board/main.h"
 
+#include "board/boot/board_variant.h"
+#include "board/boot/drive_locks.h"
 #include "board/forms_driver.h"
 #include "board/platform/boot_manager.h"
 #include "board/platform/console.h"
@@ -29,6 +31,8 @@ constexpr void (*kPreparations[])() = {
     InstallPointer,
     InstallForms,
     InstallSensors,
+    InstallBoardVariant,
+    InstallDriveLocks,
     SelectSetupTextMode,
 };
 // clang-format on

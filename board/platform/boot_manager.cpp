@@ -12,6 +12,7 @@
 #include "uefi/base/variable.h"
 #include "uefi/protocol/disk_info.h"
 #include "uefi/protocol/usb_io.h"
+#include "uefi/vendor/default_orders.h"
 
 namespace board {
 namespace {
@@ -20,7 +21,6 @@ constexpr char16_t kLoaderFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
 constexpr uint32_t kOptionActive = 0x01;
 constexpr size_t kKeyOptionNumberOffset = 8;
 constexpr VariableId kBootOrder{u"BootOrder"};
-constexpr VariableId kDefaultBootOrder{u"DefaultBootOrder", "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid};
 
 constexpr size_t kIdentifySize = 512;
 constexpr size_t kIdentifyModelOffset = 54;
@@ -85,18 +85,6 @@ std::u16string UsbProductName(EFI_USB_IO_PROTOCOL& usb) {
     return std::u16string{TextView(name.Get())};
 }
 
-std::u16string AtaModelName(EFI_DISK_INFO_PROTOCOL& disk) {
-    Bytes identify(kIdentifySize);
-    uint32_t size = kIdentifySize;
-    if (EFI_ERROR(disk.Identify(&disk, identify.data(), &size))) return {};
-    ByteReader in{identify};
-    in.Seek(kIdentifyModelOffset);
-    ByteWriter swapped;
-    for (size_t i = 0; i < kIdentifyModelWords; ++i) swapped.Be16(in.U16());
-    const std::u16string model = ToUcs2(AsciiField(swapped.View()));
-    return model.substr(0, model.find_last_not_of(u' ') + 1);
-}
-
 std::u16string DriveName(const DevicePath& path) {
     std::u16string name;
     if (auto* usb = ProtocolAlong<EFI_USB_IO_PROTOCOL>(path)) {
@@ -131,6 +119,18 @@ uint16_t AddOption(Options& options, const DevicePath& path) {
 
 }  // namespace
 
+std::u16string AtaModelName(EFI_DISK_INFO_PROTOCOL& disk) {
+    Bytes identify(kIdentifySize);
+    uint32_t size = kIdentifySize;
+    if (EFI_ERROR(disk.Identify(&disk, identify.data(), &size))) return {};
+    ByteReader in{identify};
+    in.Seek(kIdentifyModelOffset);
+    ByteWriter swapped;
+    for (size_t i = 0; i < kIdentifyModelWords; ++i) swapped.Be16(in.U16());
+    const std::u16string model = ToUcs2(AsciiField(swapped.View()));
+    return model.substr(0, model.find_last_not_of(u' ') + 1);
+}
+
 void RefreshBootOptions() {
     const Order stored = ElementsOf<uint16_t>(ReadVariable(kBootOrder).value_or(Bytes{}));
     Order order = stored;
@@ -152,7 +152,7 @@ void RefreshBootOptions() {
         if (std::ranges::count(defaultOrder, number) == 0) defaultOrder.push_back(number);
     }
     if (order != stored) WriteVariable(kBootOrder, kStoredVariable, BytesOfElements(order));
-    WriteVariable(kDefaultBootOrder, kBootTimeVariable, BytesOfElements(defaultOrder));
+    WriteVariable(kDefaultBootOrderVariable, kBootTimeVariable, BytesOfElements(defaultOrder));
 }
 
 }  // namespace board

@@ -22,6 +22,12 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& guid) { return FindHandles(B
 
 std::vector<EFI_HANDLE> EveryHandle() { return FindHandles(AllHandles, nullptr); }
 
+EFI_HANDLE NextNotifiedHandle(void* registration) {
+    EFI_HANDLE handle = nullptr;
+    size_t size = sizeof handle;
+    return EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &handle)) ? nullptr : handle;
+}
+
 EFI_STATUS Install(EFI_HANDLE& handle, const EFI_GUID& guid, void* interface) {
     return gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, interface);
 }

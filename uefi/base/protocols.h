@@ -31,6 +31,9 @@ std::vector<EFI_HANDLE> HandlesWith() {
     return HandlesWith(Protocol::kGuid);
 }
 
+/// The next handle that a protocol notification has to report, or null.
+EFI_HANDLE NextNotifiedHandle(void* registration);
+
 /// Installs on the handle, which is made when it is null.
 EFI_STATUS Install(EFI_HANDLE& handle, const EFI_GUID& guid, void* interface);
 

@@ -11,6 +11,10 @@ constexpr EFI_GUID kSetupVariableGuid = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"_g
 // The form set that holds the board's own pages.
 constexpr EFI_GUID kSetupFormSetGuid = "7B59104A-C00D-4158-87FF-F04D6396A915"_guid;
 
+// Values of csmSupport.
+constexpr uint8_t kCsmOn = 1;
+constexpr uint8_t kCsmOff = 2;
+
 // Every member is a byte, so the record has no padding. The reserved ranges belong to the board.
 struct SetupVariable {
     uint8_t reserved0[4];

@@ -18,6 +18,7 @@ struct BootOptionRecord {
     static constexpr uint32_t kHidden = 0x8;
 
     uint16_t number = 0;
+    std::u16string variableName;
     uint32_t attributes = 0;
     std::u16string description;
     DevicePath devicePath;
@@ -48,9 +49,16 @@ extern uint16_t gFreeDriverOptionNumber;
 // Rebuilds both tables and the hot keys from the variables, then repairs the orders. A fast boot reads one option only.
 EFI_STATUS EnumerateBootOptions();
 
-// Nothing for a value whose lengths do not hold together.
-std::optional<BootOptionRecord> ParseLoadOption(uint16_t number, ByteView value);
+// False before the first enumeration and on a fast boot.
+bool AreOptionTablesComplete();
 
+// The number in a name that is the prefix and four hexadecimal digits, in any case.
+std::optional<uint16_t> MatchNumberedName(const std::u16string& name, std::u16string_view prefix);
+
+// The record without its name and number; nothing for a value whose lengths do not hold together.
+std::optional<BootOptionRecord> ParseLoadOption(ByteView value);
+
+BootOptionRecord* FindOption(OptionTable& table, uint16_t number);
 BootOptionRecord* FindBootOption(uint16_t number);
 BootOptionRecord* FindDriverOption(uint16_t number);
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "engine/boot/options/boot_now.h"
+#include "engine/boot/options/disks.h"
+#include "uefi/base/variable.h"
 
 constexpr EFI_GUID kShellApplicationFile = "C57AD6B7-0515-40A8-9D21-551652854E37"_guid;
-constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
+// The number of the option being booted; it exists only during a launch.
+constexpr VariableId kBootCurrentVariable{u"BootCurrent"};
 
 enum class ReportFailure : bool { No, Yes };
 

@@ -1,7 +1,8 @@
-// Legacy (BBS) booting: the groups of LegacyDevOrder, the members of legacy options and the BBS boot priorities.
+// Keeps the groups of LegacyDevOrder and the members of the legacy (BBS) options in step with each other.
 #pragma once
 
 #include "engine/boot/options/boot_options.h"
+#include "engine/boot/options/legacy_order.h"
 
 // Rebuilds LegacyDevOrder to follow the legacy options of BootOrder, and gives each of those its members.
 void BuildLegacyBootOptions();
@@ -11,6 +12,9 @@ std::optional<Bytes> SyncLegacyDevOrder(ByteView defaults);
 
 // Stores the edited LegacyDevOrder and the list of devices disabled in it.
 EFI_STATUS CommitLegacyBootOrder();
+
+// The option's group as the value cache holds it.
+std::optional<LegacyGroupEntry> EditedLegacyGroup(const BootOptionRecord& option);
 
 std::optional<std::u16string> GetLegacyGroupName(const BootOptionRecord& option);
 

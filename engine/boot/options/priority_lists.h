@@ -1,6 +1,9 @@
 // Fills the placeholder one-of questions of the forms with the boot options, drivers, legacy devices or languages.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "uefi/types.h"
 
 struct ControlRecord;
@@ -14,6 +17,9 @@ void BuildLanguageOneOf(ControlRecord& control);
 // The token of an option's name in that package; it is reused for as long as the same package is asked for.
 uint16_t GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex);
 uint16_t GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex);
+
+// The codes of a list such as "en-US;fr-FR", without empty ones.
+std::vector<std::string> SplitLanguageCodes(std::string_view list);
 
 // Fills gLanguages from PlatformLangCodes.
 void BuildLanguageTable();

@@ -14,6 +14,9 @@ ImageSize GetGopResolution();
 // Among equally near modes the last one wins.
 void SetGopModeNearest(uint32_t width, uint32_t height);
 
+// The same, but the screen is left alone when it has that size already or the size is empty.
+void RestoreGopResolution(ImageSize size);
+
 // With quiet boot at native resolution, sets the mode that suits the monitor's preferred timing best.
 void SelectGopModeFromEdid();
 

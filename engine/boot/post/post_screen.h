@@ -23,8 +23,22 @@ EFI_STATUS StopPostHotKeyTimer();
 // The text POST screen: a small logo above the message area.
 void ShowPostLogoScreen();
 
+// From the quiet-boot logo to the text POST screen, at the user's wish.
+void LeaveQuietBoot();
+
 // Does nothing without Console Control.
 void SwitchConsoleToText();
+
+struct ConsoleSize {
+    int columns;
+    int rows;
+};
+
+// The size of the console's current mode. When it cannot be had, the text screen falls back to 80 x 24.
+std::optional<ConsoleSize> QueryConsoleSize();
+
+// Clears the console in those colours, with the cursor off. The text screen's image is not touched.
+void ClearConsole(uint8_t attribute);
 
 // Keeps the logo screen across a prompt. The copy is empty unless quiet boot is on; the text POST screen is redrawn.
 DecodedImage SaveGopScreen();

@@ -48,6 +48,11 @@ PasswordState GetPasswordState();
 // From the value cache when it is there. Nothing when the variable is missing or has the wrong size.
 std::optional<EngineVariable> ReadEngineVariable();
 
+QuietBootMode ReadQuietBootMode();
+
+// Goes by storage, whatever setup has edited.
+bool IsNativeResolutionStored();
+
 // The stored form of a typed password: `byteSize` bytes, all zero for an empty text.
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize);
 

@@ -1,4 +1,4 @@
-// Tells the Secure Boot pages what the key databases hold, and gives the TPM questions their defaults.
+// Tells the Secure Boot pages what the key databases hold.
 #pragma once
 
 #include <optional>
@@ -13,5 +13,3 @@ void ReadSecureBootState();
 
 // Nothing for a malformed database.
 std::optional<size_t> CountSignatureListEntries(ByteView database);
-
-void ApplyTpmSetupDefaults();

@@ -11,3 +11,9 @@ void ShutDownPageBrowser(bool nested);
 
 /// A member of the setup-pages hook. From then on date and numeric controls no longer draw in text mode.
 void InstallGuiDateTimeMethods();
+
+/// Selects the text mode, and the page layout that suits its width.
+void SetTextLayoutMetrics();
+
+/// Has the browser, if there is one, draw its page anew.
+void RequestPageRedraw();

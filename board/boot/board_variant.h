@@ -1,0 +1,8 @@
+// Tells the driver which memory controller the simulated chipset has.
+#pragma once
+
+namespace board {
+
+void InstallBoardVariant();
+
+}  // namespace board

@@ -1,0 +1,50 @@
+#include "engine/boot/options/commit.h"
+
+#include "engine/boot/options/boot_order.h"
+#include "engine/boot/options/legacy_groups.h"
+#include "engine/forms/conditions.h"
+#include "engine/hooks.h"
+#include "engine/signals.h"
+#include "engine/values/changes.h"
+
+namespace {
+
+constexpr uint16_t kResetFollows = 1;
+
+// Some variables that forms show are read-only; failing to write back what is stored anyway loses nothing.
+EFI_STATUS CommitCachedValue(uint32_t index) {
+    const Bytes value = CopyCacheEntry(index);
+    if (value.empty()) return EFI_SUCCESS;
+    const EFI_STATUS status = WriteSetupVariable(index, value);
+    return EFI_ERROR(status) && ReadSetupVariable(index) != value ? status : EFI_SUCCESS;
+}
+
+EFI_STATUS CommitVariable(uint32_t index) {
+    switch (index) {
+        case VariableIndex::kBootOrder: return CommitBootOrder();
+        case VariableIndex::kDriverOrder: return CommitDriverOrder();
+        case VariableIndex::kLegacyDevOrder: return CommitLegacyBootOrder();
+        default: return CommitCachedValue(index);
+    }
+}
+
+}  // namespace
+
+EFI_STATUS StoreSetupChanges() {
+    SignalEngineEvent(kSetupSaveSignalGuid);
+    if (const auto resetMark = gResetRequired ? FindSpecialVarStore() : std::nullopt)
+        WriteVariableField(*resetMark, 0, BytesOf(kResetFollows));
+
+    FirstError result;
+    for (uint32_t index = 0; index < gVariableList.size(); ++index) result.Note(CommitVariable(index));
+    InvokeHook(HookId::AfterSave);
+    SignalEngineEvent(kSetupChangesSavedGuid);
+    return result.status;
+}
+
+EFI_STATUS CommitSetupChanges() { return CheckNoSubmitIf() ? EFI_ABORTED : StoreSetupChanges(); }
+
+EFI_STATUS ReplaceVariable(const VariableId& id, uint32_t attributes, ByteView value) {
+    if (!value.empty()) return WriteVariable(id, attributes, value);
+    return VariableExists(id) ? DeleteVariable(id) : EFI_SUCCESS;
+}

@@ -1,0 +1,11 @@
+// The display names of legacy (BBS) devices.
+#pragma once
+
+#include "engine/boot/options/bbs_table.h"
+
+// The legacy BIOS's description or, without one, the device's place and kind; then the drive's size.
+std::u16string BuildLegacyMemberName(const BbsTable& table, size_t bbsIndex);
+
+// After the last messaging node that has a name.
+std::optional<std::u16string> BuildDevicePathBootName(const DevicePath& path, size_t bbsIndex,
+                                                      std::span<const HDD_INFO> drives);

@@ -1,0 +1,154 @@
+#include "engine/boot/security/passwords.h"
+
+#include <algorithm>
+
+#include "engine/boot/post/keyboard.h"
+#include "engine/boot/security/password_box.h"
+#include "engine/forms/records.h"
+#include "engine/hooks.h"
+#include "engine/post_services.h"
+#include "engine/signals.h"
+#include "engine/text/string_helpers.h"
+#include "uefi/base/report.h"
+#include "uefi/base/variable.h"
+
+AccessLevel gAccessLevel = AccessLevel::None;
+
+namespace {
+
+constexpr size_t kTries = 3;
+constexpr size_t kFieldSize = sizeof EngineVariable::userPassword;
+constexpr VariableId kSystemAccess{u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
+
+constexpr uint32_t kPasswordPromptCode = 0x03051006;
+constexpr uint32_t kInvalidPasswordCode = 0x03051001;
+
+// What the setup extension is told that it asks for.
+enum class PromptContext : uint32_t { Boot = 0, Setup = 1 };
+
+std::span<char16_t> UnitsOf(SecretBytes& field) {
+    return {reinterpret_cast<char16_t*>(field.View().data()), field.Size() / sizeof(char16_t)};
+}
+
+// A password may be stored plain, so no copy of the value is left behind.
+SecretBytes ReadEngineVariableBytes() {
+    constexpr uint32_t kIndex = VariableIndex::kEngineVariable;
+    if (kIndex < gVariableCache.size() && gVariableCache[kIndex].size() == sizeof(EngineVariable))
+        return SecretBytes{gVariableCache[kIndex]};
+    Bytes stored = ReadSetupVariable(kIndex);
+    SecretBytes value{stored};
+    Wipe(stored);
+    return value;
+}
+
+bool IsSet(ByteView field) {
+    return std::ranges::any_of(field, [](uint8_t byte) { return byte != 0; });
+}
+
+AccessLevel LevelOf(const SecretText& typed) {
+    const auto stored = ReadEngineVariable();
+    if (!stored) return AccessLevel::None;
+    SecretBytes plain = typed.ToField(kFieldSize);
+    SecretBytes encoded = plain;
+    UppercasePassword(UnitsOf(plain));
+    CallPasswordEncodeHook(UnitsOf(encoded));
+
+    const auto matches = [&](ByteView field) {
+        return SameBytes(field, plain.View()) || SameBytes(field, encoded.View());
+    };
+    const bool adminSet = IsSet(stored->adminPassword);
+    if (matches(stored->adminPassword)) return adminSet ? AccessLevel::Administrator : AccessLevel::None;
+    if (!matches(stored->userPassword) || !IsSet(stored->userPassword)) return AccessLevel::None;
+    return adminSet ? AccessLevel::User : AccessLevel::Administrator;
+}
+
+AccessLevel AskUntilAccepted(PasswordField field, size_t& tries) {
+    while (tries > 0) {
+        const auto typed = ReadPasswordEntry(field, kPasswordLength);
+        if (!typed) continue;
+        if (const AccessLevel level = LevelOf(*typed); level != AccessLevel::None) return level;
+        --tries;
+        ShowInvalidPassword(field, kPasswordLength, Str::InvalidPassword, WaitForEnter{tries > 0});
+    }
+    return AccessLevel::None;
+}
+
+void RequireLogin(PromptContext context) {
+    size_t tries = kTries;
+    auto* extension = LocateDisplayOverride();
+    gAccessLevel = extension ? AccessLevel{extension->PromptPassword(static_cast<uint32_t>(context), &tries, 0)}
+                             : PromptPassword(tries);
+    // Keys are still read, so that the keyboard's own reset combination works.
+    while (gAccessLevel == AccessLevel::None) WaitForConsoleKey();
+}
+
+}  // namespace
+
+bool CheckBootPassword() {
+    if (gAccessLevel != AccessLevel::None || !GetPasswordState().userSet) return false;
+    RequireLogin(PromptContext::Boot);
+    return true;
+}
+
+void CheckSetupPassword() {
+    if (gAccessLevel != AccessLevel::None) return;
+    GetPasswordState().adminSet ? RequireLogin(PromptContext::Setup) : SetSystemAccess(AccessLevel::Administrator);
+}
+
+AccessLevel PromptPassword(size_t& tries) {
+    SignalEngineEvent(kPasswordPromptStartGuid);
+    ReportProgressCode(kPasswordPromptCode);
+    const PromptScreen screen;
+    const PasswordField field =
+        DrawPasswordBox(static_cast<uint16_t>(Str::EnterPassword), MessageWidth(Str::InvalidPassword, kPasswordLength));
+
+    const AccessLevel level = AskUntilAccepted(field, tries);
+    if (level == AccessLevel::None) {
+        SignalEngineEvent(kLoginFailedGuid);
+        ReportErrorCode(kInvalidPasswordCode);
+        ShowInvalidPassword(field, kPasswordLength, Str::InvalidPassword, WaitForEnter::No);
+    } else {
+        ClearTextScreen();
+        FlushTextScreen();
+        SetSystemAccess(level);
+        SignalEngineEvent(level == AccessLevel::User ? kUserLoginGuid : kAdminLoginGuid);
+    }
+    SignalEngineEvent(kPasswordPromptEndGuid);
+    return level;
+}
+
+void SetSystemAccess(AccessLevel level) {
+    gAccessLevel = level;
+    if (level != AccessLevel::None)
+        WriteVariableAs(kSystemAccess, kBootTimeVariable, uint8_t{level == AccessLevel::User});
+}
+
+PasswordState GetPasswordState() {
+    const auto stored = ReadEngineVariable();
+    return stored ? PasswordState{IsSet(stored->userPassword), IsSet(stored->adminPassword)} : PasswordState{};
+}
+
+std::optional<EngineVariable> ReadEngineVariable() {
+    const SecretBytes value = ReadEngineVariableBytes();
+    return value.Size() == sizeof(EngineVariable) ? ReadAt<EngineVariable>(value.View()) : std::nullopt;
+}
+
+QuietBootMode ReadQuietBootMode() {
+    return ReadAt<QuietBootMode>(ReadEngineVariableBytes().View(), offsetof(EngineVariable, quietBootMode))
+        .value_or(QuietBootMode::Off);
+}
+
+bool IsNativeResolutionStored() {
+    const auto stored = ReadVariableAs<EngineVariable>({EngineVariable::kName, EngineVariable::kGuid});
+    return stored && stored->quietBootMode == QuietBootMode::NativeResolution;
+}
+
+SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {
+    SecretBytes field = SecretText{text}.ToField(byteSize);
+    if (!text.empty()) CallPasswordEncodeHook(UnitsOf(field));
+    return field;
+}
+
+bool IsPasswordControlSet(const ControlRecord& control) {
+    return ReadVariableNumber(control.variableIndex, GetStorageOffset(control), sizeof(char16_t)).value_or(0) != 0;
+}
