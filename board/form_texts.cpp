@@ -16,7 +16,6 @@ using form::Question;
 using form::Text;
 
 constexpr char16_t kUnknown[] = u"N/A";
-constexpr VariableId kDriverManager{u"DriverManager", form::BootManager::kVariable.guid};
 
 // Lists of texts are reached by adding to the id of the first.
 constexpr int Distance(Text first, Text last) { return static_cast<int>(last) - static_cast<int>(first); }
@@ -83,7 +82,6 @@ void FormTexts::FillAll() const {
     FillMemorySlots();
     form::DeleteBootOption::kPresent.Store(FillOptionNames(u"Boot", Text::BootOption0, Text::BootOption23));
     form::DeleteDriverOption::kPresent.Store(FillOptionNames(u"Driver", Text::DriverOption0, Text::DriverOption7));
-    form::DriverOptionCount::kCount.Store(ReadVariableAs<uint16_t>(kDriverManager).value_or(0));
     form::HealthDrivers::kCount.Store(static_cast<uint16_t>(HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size()));
 }
 

@@ -3,7 +3,7 @@
 from forms.language import *
 
 from .common import administrator_only
-from .variables import (BootManager, BootNowCount, BootOrder, DeleteBootOption, DeleteDriverOption, DriverOptionCount,
+from .variables import (BootManager, BootNowCount, BootOrder, DeleteBootOption, DeleteDriverOption, DriverManager,
                         DriverOrder, LegacyDev, LegacyDevOrder, LegacyGroup, Passwords, PostTimeout, SecureBoot, Setup)  # fmt: skip
 
 CSM_AUTO, CSM_ENABLED, CSM_DISABLED = range(3)
@@ -71,7 +71,7 @@ LEGACY_GROUP = Form(
 
 DRIVERS = Form(
     0x2764, "Driver Priorities",
-    repeated(DriverOptionCount.count, administrator_only(list_one_of(DriverOrder.entry, "Driver Option #%d", ORDER_HELP))),
+    repeated(DriverManager.count, administrator_only(list_one_of(DriverOrder.entry, "Driver Option #%d", ORDER_HELP))),
     administrator_only(
         link(delete_form(0x272C, "Delete Driver Option", DeleteDriverOption, "DriverOption", 8), "Remove an entry from the list."),
     ),

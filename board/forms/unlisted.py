@@ -10,7 +10,7 @@ FORM = Form(
     hidden(v.HealthDrivers.count, callback="Opening"),
     [hidden(field) for field in (
         v.SystemAccess.isUser, v.userPasswordStart, v.administratorPasswordStart, v.PlatformLangCodes.start,
-        v.BootManager.count, v.BootNowCount.count, v.DriverOptionCount.count, v.LegacyDev.count, v.LegacyGroup.count,
+        v.BootManager.count, v.BootNowCount.count, v.DriverManager.count, v.LegacyDev.count, v.LegacyGroup.count,
         v.DeleteBootOption.present, v.DeleteDriverOption.present, v.DynamicPageCount.count,
         v.HealthControllers.count, v.MemorySlots.count, v.ExitAction.code, v.Shell.code, v.Setup.tpmMissing,
         v.DriveSecurity.count, v.DriveSecurity.enabled, v.DriveSecurity.locked, v.DriveSecurity.frozen,

@@ -76,9 +76,8 @@ HealthControllers = Variable(
     20, "DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25", 8, VOLATILE, alias="HealthControllers",
     special=Special(Special.HEALTH_CONTROLLERS, acts=True), count=u16(0),
 )
-# Special variables are told apart by GUID alone and DriverManager shares BootManager's, so this is a copy of it.
-DriverOptionCount = Variable(
-    22, "DriverOptionCount", "D27F40B9-A3E6-4158-9C0D-5B81E6F4A273", 2, VOLATILE,
+DriverManager = Variable(
+    22, "DriverManager", "C0B4FB05-15E5-4588-9FE9-B3D39C067715", 2, VOLATILE,
     special=Special(Special.DRIVER_OPTIONS), count=u16(0),
 )
 DriverOrder = Variable(23, "DriverOrder", GLOBAL, 2, created=False, entry=u16(0))

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "uefi/types.h"
+
 // Colour escapes that the text renderer reads.
 inline constexpr char16_t kLabelColour[] = u"\x1B[;37;m";
 inline constexpr char16_t kValueColour[] = u"\x1B[;45;m";
@@ -33,6 +35,9 @@ enum class BoardValue : uint32_t {
 
 // Read afresh at every call; 0 when the board has no protocol for it.
 uint64_t GetBoardValue(BoardValue which);
+
+// The output of a voltage regulator in millivolts; 0 when the board does not report it.
+uint64_t ReadRegulator(const EFI_GUID& regulator);
 
 enum class InfoItem : uint32_t {
     BoardAndVersion = 0,

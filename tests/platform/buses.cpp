@@ -54,7 +54,7 @@ DevicePath PciPath(PciNode slot) {
 
 DevicePath PathOf(PciController controller) {
     constexpr uint32_t kXhciClass = 0x0C0330, kAhciClass = 0x010601;
-    constexpr PciNode kUsbSlot{0, 0x03}, kSataSlot{2, 0x1F};
+    constexpr PciNode kUsbSlot{0, 0x03}, kSataSlot{0, 0x11};
     PciFunction& function = Lasting<Buses>().controllers[controller];
     if (!function.handle) {
         const bool usb = controller == PciController::Usb;

@@ -1,0 +1,41 @@
+// The parts of the fan tuning page, and how they look.
+#pragma once
+
+#include "gui/framework/style.h"
+
+enum class FanStyle : uint32_t {
+    Root = 0xA800,
+    Dimmer,
+    Band,
+    Plot,
+    LockedPlot,
+    Title,
+    Help,
+    Side,
+    OptimizeAll,
+    SideRule,
+    FanList,
+    FanButton,
+    Divider,
+    SwitchRow,
+    Switch,
+    Charts,
+    Chart,
+    Point,
+    Controls,
+    ModeRow,
+    Rail,
+    Standard,  // The five mode buttons follow in the order of FanMode.
+    Silent,
+    Turbo,
+    Manual,
+    FullSpeed,
+    FanOffBox,
+    FanOffLabel,
+    Actions,
+    Undo,
+    Apply,
+    Exit,
+};
+
+StyleTable FanPageStyles();
