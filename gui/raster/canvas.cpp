@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "gui/raster/brush.h"
 #include "gui/raster/outline.h"

@@ -1,0 +1,194 @@
+#include "gui/raster/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "gui/raster/outline.h"
+#include "gui/raster/typeface.h"
+#include "tests/platform/machine.h"
+
+namespace raster {
+namespace {
+
+constexpr Color kRed = 0xFFFF0000;
+constexpr Color kBlue = 0xFF0000FF;
+
+Bitmap Blank(int width, int height, Color color = kTransparent) {
+    Bitmap bitmap;
+    bitmap.Allocate(width, height);
+    bitmap.Erase(color);
+    return bitmap;
+}
+
+class CanvasTest : public testing::Test {
+protected:
+    CanvasTest() { platform::PowerOn(); }
+
+    IntRect Ink() const {
+        IntRect ink;
+        ForEachPixel([&](int x, int y) { ink = bitmap.At(x, y) != 0 ? ink.Union(IntRect::At(x, y, 1, 1)) : ink; });
+        return ink;
+    }
+    double CoveredArea() const {
+        double area = 0;
+        ForEachPixel([&](int x, int y) { area += AlphaOf(bitmap.At(x, y)) / 255.0; });
+        return area;
+    }
+    template <typename Visit>
+    void ForEachPixel(Visit visit) const {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            for (int x = 0; x < bitmap.Width(); ++x) visit(x, y);
+        }
+    }
+
+    Bitmap bitmap = Blank(100, 80);
+    Canvas canvas{bitmap};
+};
+
+TEST(Blending, StaysWithinOneStepOfTheExactResultAndKeepsOpaquePixelsOpaque) {
+    for (uint32_t alpha = 0; alpha <= kOpaque; ++alpha) {
+        const Color color = Argb(alpha, 250, 100, 3);
+        // An odd width takes the paired loop and its tail.
+        Bitmap filled = Blank(3, 1, 0xFF20FF80);
+        Bitmap blitted = Blank(3, 1, 0xFF20FF80);
+        Canvas{filled}.DrawPaint({.color = color});
+        Canvas{blitted}.DrawBitmap(Blank(3, 1, color), 0, 0);
+        for (const Pixel pixel : {filled.At(1, 0), filled.At(2, 0), blitted.At(1, 0), blitted.At(2, 0)}) {
+            const auto exact = [alpha](double top, double below) {
+                return (top * alpha + below * (255 - alpha)) / 255;
+            };
+            ASSERT_EQ(AlphaOf(pixel), kOpaque);
+            ASSERT_NEAR(RedOf(pixel), exact(250, 0x20), 1.5);
+            ASSERT_NEAR(GreenOf(pixel), exact(100, 0xFF), 1.5);
+            ASSERT_NEAR(BlueOf(pixel), exact(3, 0x80), 1.5);
+        }
+    }
+}
+
+TEST_F(CanvasTest, LinesWithoutAntiAliasingFillWholeRowsAndColumns) {
+    const struct {
+        Point from, to;
+        float width;
+        IntRect expected;
+    } cases[] = {
+        {{0, 9}, {100, 9}, 0, {0, 9, 100, 10}},
+        {{99, 80}, {99, 0}, 0, {99, 0, 100, 80}},
+        {{2, 0}, {2, 80}, 4, {0, 0, 4, 80}},
+        {{10, 2}, {50, 2}, 5, {10, 0, 50, 5}},
+    };
+    for (const auto& [from, to, width, expected] : cases) {
+        bitmap.Erase(kTransparent);
+        canvas.DrawLine(from, to, {.strokeWidth = width});
+        EXPECT_EQ(Ink(), expected);
+        EXPECT_EQ(CoveredArea(), expected.Width() * expected.Height());
+    }
+}
+
+TEST_F(CanvasTest, ShapesCoverTheirTrueArea) {
+    canvas.DrawRoundRect({10, 10, 90, 70}, 20, {.antiAlias = true});
+    EXPECT_NEAR(CoveredArea(), 80 * 60 - (4 - std::numbers::pi) * 20 * 20, 6);
+
+    bitmap.Erase(kTransparent);
+    canvas.DrawLine({10, 10}, {70, 55}, {.antiAlias = true, .strokeWidth = 4});
+    EXPECT_NEAR(CoveredArea(), 75 * 4, 3);
+
+    bitmap.Erase(kTransparent);
+    canvas.DrawRect({10.5, 10.5, 89.5, 69.5}, {.antiAlias = true, .style = PaintStyle::Stroke, .strokeWidth = 1});
+    EXPECT_EQ(Ink(), (IntRect{10, 10, 90, 70}));
+    EXPECT_NEAR(CoveredArea(), 2 * (80 + 58), 1);
+}
+
+TEST_F(CanvasTest, StretchedMiniaturesEqualTheShapeDrawnInFull) {
+    const Rect rect{12.25, 11, 88, 66.5};
+    for (const float radius : {0.0f, 7.0f}) {
+        for (const float strokeWidth : {0.0f, 3.0f}) {
+            for (const Blur blur : {Blur{}, Blur{5, BlurStyle::Normal}, Blur{4, BlurStyle::Outer}}) {
+                bitmap.Erase(kTransparent);
+                const PaintStyle style = strokeWidth > 0 ? PaintStyle::Stroke : PaintStyle::Fill;
+                canvas.DrawRoundRect(rect, radius,
+                                     {.antiAlias = true, .style = style, .strokeWidth = strokeWidth, .blur = blur});
+
+                Outline outline = Outline::RoundRect(rect, radius, {});
+                if (strokeWidth > 0) outline = outline.Stroked(strokeWidth, false);
+                Mask expected{bitmap.Bounds()};
+                expected.Add(outline.Rasterize(bitmap.Bounds(), true).Blurred(blur), 0, 0);
+                ForEachPixel([&](int x, int y) { ASSERT_NEAR(AlphaOf(bitmap.At(x, y)), *expected.At(x, y), 2); });
+            }
+        }
+    }
+}
+
+TEST_F(CanvasTest, AnOuterShadowFadesOutsideAndLeavesTheInsideClear) {
+    canvas.DrawRect({20, 20, 80, 60}, {.antiAlias = true, .blur = {6, BlurStyle::Outer}});
+    EXPECT_EQ(bitmap.At(20, 40), 0u);
+    EXPECT_GT(AlphaOf(bitmap.At(19, 40)), AlphaOf(bitmap.At(17, 40)));
+    EXPECT_GT(AlphaOf(bitmap.At(17, 40)), 0u);
+    EXPECT_EQ(bitmap.At(13, 40), 0u);
+}
+
+TEST_F(CanvasTest, ClipsNestAndEndWithRestore) {
+    const Point triangle[] = {{0, 80}, {100, 0}, {100, 80}};
+    canvas.Save();
+    canvas.ClipRect({50, 0, 200, 200});
+    canvas.ClipPolygon(triangle);
+    canvas.DrawBitmapRect(Blank(2, 2, kRed), {0, 0, 2, 2}, bitmap.Bounds());
+    EXPECT_NEAR(CoveredArea(), 100 * 80 / 2 - 50 * 40 / 2, 3);
+    EXPECT_EQ(bitmap.At(90, 70), kRed);
+
+    canvas.Restore();
+    canvas.DrawPaint({.color = kBlue});
+    EXPECT_EQ(bitmap.At(0, 0), kBlue);
+}
+
+TEST_F(CanvasTest, AQuarterTurnIsClockwiseAndSharp) {
+    Bitmap arrow = Blank(20, 10, kBlue);
+    arrow.Erase({19, 0, 20, 10}, kRed);
+    canvas.Rotate(90, {50, 40});
+    canvas.DrawBitmap(arrow, 50, 40);
+    EXPECT_EQ(Ink(), (IntRect{40, 40, 50, 60}));
+    EXPECT_EQ(bitmap.At(45, 59), kRed);
+    EXPECT_EQ(bitmap.At(45, 58), kBlue);
+}
+
+TEST_F(CanvasTest, GradientsAndColorMatricesRecolor) {
+    canvas.DrawPaint({.gradient = RadialGradient{{100, 40}, 50, kRed, kTransparent}});
+    EXPECT_GT(AlphaOf(bitmap.At(99, 40)), 245u);
+    EXPECT_NEAR(AlphaOf(bitmap.At(75, 40)), 128, 4);
+    EXPECT_EQ(bitmap.At(49, 40), 0u);
+
+    const ColorMatrix redToBlue = {0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    canvas.DrawBitmap(Blank(1, 1, kRed), 0, 0, {.colorMatrix = &redToBlue});
+    EXPECT_EQ(bitmap.At(0, 0), 0xFF0010FF);
+}
+
+TEST_F(CanvasTest, WildCoordinatesStayInsideTheBitmap) {
+    const Paint paint{.antiAlias = true, .strokeWidth = 3, .blur = {3}};
+    for (const float far : {1e4f, 1e9f, INFINITY, NAN}) {
+        canvas.DrawRoundRect({-far, -far, far, far}, 5, paint);
+        canvas.DrawLine({-far, 3}, {far, 70}, paint);
+        canvas.DrawText(u"far", {far, -far}, paint);
+        canvas.DrawBitmapRect(Blank(2, 2, kRed), {-5, -5, 9, 9}, {-far, 0, far, far});
+    }
+    EXPECT_EQ(canvas.InkBounds(), bitmap.Bounds());
+}
+
+TEST_F(CanvasTest, TextSitsOnItsBaselineAndAdvancesAsMeasured) {
+    const Paint paint{.textSize = 20};
+    const float end = canvas.DrawText(u"HELL", {10, 50}, paint);
+    EXPECT_NEAR(end, 10 + static_cast<float>(MeasureAdvance(u"HELL", paint)) / kFixedOne, 0.01);
+    EXPECT_EQ(Ink().bottom, 50);
+    EXPECT_NEAR(Ink().top, 50 - 14, 1);
+    EXPECT_NEAR(Ink().right, end, 2);
+}
+
+TEST_F(CanvasTest, GlyphsAreCachedAndASurrogatePairIsOneOfThem) {
+    Typeface& face = Typeface::Default();
+    EXPECT_EQ(&face.FindGlyph(U'Ж', 14).Picture(1), &face.FindGlyph(U'Ж', 14).Picture(1));
+    EXPECT_EQ(MeasureAdvance(u"\U0001F600", {}), MeasureAdvance(u"\uE000", {}));
+    EXPECT_EQ(Typeface::FromMemory(BuiltInFont().first(100)), nullptr);
+}
+
+}  // namespace
+}  // namespace raster
