@@ -8,6 +8,7 @@
 #include "board/platform/debug_log.h"
 #include "board/platform/flash_disk.h"
 #include "board/platform/keyboard.h"
+#include "board/platform/picture_service.h"
 #include "board/platform/pointer.h"
 #include "board/platform/variable_overlay.h"
 #include "board/sensors/sensors.h"
@@ -29,6 +30,7 @@ constexpr void (*kPreparations[])() = {
     RefreshBootOptions,
     InstallKeyCodeInput,
     InstallPointer,
+    InstallPictureService,
     InstallForms,
     InstallSensors,
     InstallBoardVariant,

@@ -16,6 +16,8 @@ extern bool gRestoreRowFocus;  // The next switch focuses the row that had the f
 
 // The pages that get a tab, in order.
 std::vector<PageRecord*> TopLevelPages();
+// False for the pages right below the root form.
+bool HasParentPage(const PageRecord& page);
 const PageRecord& TopLevelAncestor(const PageRecord& page);
 
 // A button that shows a page's title.
@@ -33,6 +35,15 @@ PageNode* FindTabPage(uint16_t formId);
 // Marks a tab as the selected one and opens its page, without animation.
 void FocusTabButton(uint16_t formId);
 
+// Shows gAdvancedPage on a tab, or on the first when there is no such tab.
+void ShowAdvancedPageOnTab(uint16_t formId);
+
+// The button of the selected tab. Focusing it opens the tab's page again, and the focus goes on to that page's row.
+WidgetBinding* SelectedTab();
+
+// Gives the tab with that form id the look of the chosen one, and makes it the one from which the arrows move on.
+void MarkSelectedTab(PageNode& tabs, uint16_t formId);
+
 // Back to the favourites when the page was opened from there, and else to its parent.
 void SwitchToParentPage(const PageRecord& page);
 
@@ -42,5 +53,5 @@ bool FocusRow(PageNode& row);
 // The row of a control on a page, by the control's two keys.
 PageNode* FindRow(PageNode& page, uint16_t key, uint16_t subKey);
 
-// Slides the page in that was just switched to, unless it was there already or the user has turned animation off.
-void AnimateTabSwitchFrom(uint16_t previousFormId);
+// Opens the page that a tab remembers, and slides it in unless the user has turned animation off.
+void OpenTab(WidgetBinding& tab);

@@ -29,6 +29,13 @@ inline constexpr StyleRow kCaptionText[] = {kBodyText, {Attr::TextSize, kTextSma
 inline constexpr StyleRow kValueText[] = {kBodyText, {Attr::TextSize, kTextSmall}, {Attr::Font, kStrongFont}};
 inline constexpr StyleRow kTitleText[] = {kBodyText, {Attr::TextSize, kTextTitle}, {Attr::Font, kStrongFont}};
 inline constexpr StyleRow kHeadingText[] = {kTitleText, {Attr::TextSize, kTextHeading}, {Attr::Foreground, kAccent}};
+// It keeps its box, and what does not fit is cut.
+inline constexpr StyleRow kHelpText[] = {
+    kBodyText,
+    {Attr::TextSize, kTextHelp},
+    {Attr::AutoHeight, false},
+    {Attr::ItemVAlign, Align::Start},
+};
 inline constexpr StyleRow kCentredText[] = {{Attr::ItemHAlign, Align::Center}};
 
 inline constexpr StyleRow kSeparator[] = {{Attr::Foreground, kHairline}};
@@ -121,7 +128,7 @@ inline constexpr StyleRow kComboBox[] = {
 };
 
 inline constexpr StyleRow kSwitch[] = {
-    Size(120, 26),
+    Size(126, 32),
     {Attr::Foreground, kTextSoft},
     {Attr::FocusedForeground, kText},
     {Attr::HoverForeground, kText},

@@ -1,0 +1,81 @@
+#include "frontend/advanced/advanced_style.h"
+
+#include "frontend/theme/styles.h"
+
+namespace {
+
+using Style = AdvancedStyle;
+
+constexpr int kMonitorTickPeriod = 2;  // In tenths of a second.
+constexpr int kMonitorTextWidth = 164;
+constexpr int kReadingWidth = 80;
+
+constexpr StyleGroup kStyles[] = {
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateByTab}}},
+    {Style::Background, {theme::kPageBackground}},
+    {Style::HeaderBand, {theme::kHeaderBand}},
+    {Style::FooterBand, {theme::kFooterBand}},
+    {Style::Logo, {theme::kLogo}},
+    {Style::Title, {Box(105, 14, 360, 19), {Attr::Image, Picture::TitleAdvanced}}},
+    {Style::VersionLine, {theme::kBodyText, theme::kCentredText, At(0, 738), {Attr::Width, theme::kScreenWidth}}},
+
+    {Style::SetupArea, {Box(0, 81, 1024, 607), {Attr::NavigationMode, theme::kNavigateRing}}},
+    {Style::TabBar, {Box(44, 0, 749, 29), {Attr::LeadingMargin, 6}, {Attr::Spacing, 28}}},
+    {Style::Tab,
+     {theme::kBarButton,
+      Size(200, 29),
+      {Attr::Font, kStrongFont},
+      {Attr::Foreground, theme::kTextMuted},
+      {Attr::ActiveForeground, theme::kAccent},
+      {Attr::ActivateOnFocus, true}}},
+    {Style::PageArea,
+     {Box(0, 30, 837, 466), {Attr::ClipChildren, true}, {Attr::NavigationMode, theme::kNavigateThrough}}},
+    {Style::HelpPanel, {Box(12, 504, 820, 103), {Attr::Image, Picture::HelpPanel}}},
+    {Style::HelpLine, {theme::kHelpText, Box(50, 514, 777, 88)}},
+
+    {Style::Header, {Box(0, 0, 1024, 75)}},
+    {Style::ClockHolder, {Box(18, 40, 170, 36)}},
+    {Style::Clock, {theme::kClock}},
+    {Style::HeaderDivider, {theme::kDivider, At(198, 46)}},
+    {Style::HeaderButtons, {Box(214, 45, 800, 26), {Attr::Spacing, 22}, {Attr::NoWrap, true}}},
+    {Style::LanguageButton, {theme::kLanguageButton}},
+    {Style::FavouritesButton,
+     {theme::kHeaderButton,
+      {Attr::Icon, Picture::Favourite},
+      {Attr::FocusedIcon, Picture::FavouriteLit},
+      {Attr::HoverIcon, Picture::FavouriteLit},
+      {Attr::HoverFocusedIcon, Picture::FavouriteLit}}},
+    {Style::FanButton,
+     {theme::kHeaderButton,
+      {Attr::Icon, Picture::Fan},
+      {Attr::FocusedIcon, Picture::FanLit},
+      {Attr::HoverIcon, Picture::FanLit},
+      {Attr::HoverFocusedIcon, Picture::FanLit}}},
+    {Style::HotKeysButton,
+     {theme::kHeaderButton,
+      {Attr::Icon, Picture::HotKeys},
+      {Attr::FocusedIcon, Picture::HotKeysLit},
+      {Attr::HoverIcon, Picture::HotKeysLit},
+      {Attr::HoverFocusedIcon, Picture::HotKeysLit}}},
+
+    {Style::Footer, {theme::kFooterRow}},
+    {Style::FooterButton, {theme::kBarButton}},
+    {Style::FaqButton, {theme::kBarButton, {Attr::ReportHover, true}}},
+    {Style::FooterDivider, {theme::kDivider}},
+
+    {Style::Monitor, {Box(844, 80, 180, 608), {Attr::TickPeriod, kMonitorTickPeriod}}},
+    {Style::MonitorPanel, {Box(0, 31, 180, 577), {Attr::Image, Picture::MonitorPanel}}},
+    {Style::MonitorList, {Box(12, 42, kMonitorTextWidth + 4, 560), {Attr::GapX, 4}, {Attr::GapY, 4}}},
+    {Style::MonitorTitleRow, {Size(kMonitorTextWidth, 36), {Attr::GapX, 5}}},
+    {Style::MonitorIcon, {Size(18, 24), {Attr::Image, Picture::MonitorIcon}}},
+    {Style::MonitorTitle, {theme::kBodyText, Size(140, 24), {Attr::Font, kStrongFont}, {Attr::FixedHeight, 24}}},
+    {Style::GroupTitle, {theme::kHeadingText, Size(kMonitorTextWidth, 26), {Attr::TextSize, theme::kTextBody}}},
+    {Style::GroupRule, {theme::kSeparator, Size(kMonitorTextWidth - 8, 10)}},
+    {Style::Reading, {Size(kReadingWidth, 50)}},
+    {Style::ReadingLabel, {theme::kCaptionText, {Attr::Width, kReadingWidth}}},
+    {Style::ReadingValue, {theme::kValueText, {Attr::Width, kReadingWidth}}},
+};
+
+}  // namespace
+
+StyleTable AdvancedPageStyles() { return kStyles; }

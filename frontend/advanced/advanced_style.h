@@ -1,0 +1,78 @@
+// The style classes of Advanced Mode's frame and of its rows, and the tables that give them their looks.
+#pragma once
+
+#include "gui/framework/style.h"
+
+enum class AdvancedStyle : uint32_t {
+    Root = 0x7800,
+    Background,
+    HeaderBand,
+    FooterBand,
+    Logo,
+    Title,
+    VersionLine,
+
+    SetupArea,
+    TabBar,
+    Tab,
+    PageArea,
+    HelpPanel,
+    HelpLine,
+
+    Header,
+    ClockHolder,
+    Clock,
+    HeaderDivider,
+    HeaderButtons,
+    LanguageButton,
+    FavouritesButton,
+    FanButton,
+    HotKeysButton,
+
+    Footer,
+    FooterButton,
+    FaqButton,
+    FooterDivider,
+
+    Monitor,
+    MonitorPanel,
+    MonitorList,
+    MonitorTitleRow,
+    MonitorIcon,
+    MonitorTitle,
+    GroupTitle,
+    GroupRule,
+    Reading,
+    ReadingLabel,
+    ReadingValue,
+};
+
+// These add to the classes of RowStyle, in the same table.
+enum class PageStyle : uint32_t {
+    Page = 0x7900,
+    Frame,
+    RowList,
+
+    TextRow,
+    PickerRow,
+    LinkRow,
+    LinkArrow,
+    BackArrow,
+    BackButton,
+    Separator,
+
+    // The page that lists what the memory modules say of themselves has a great many lines.
+    DenseSubtitle,
+    DensePrompt,
+    DenseValue,
+
+    // Prompts that leave room for live values
+    PromptBesideOneColumn,
+    PromptBesideTwoColumns,
+    PromptBesideThreeColumns,
+    PromptBesideFourColumns,
+    LiveColumn,
+};
+
+StyleTable AdvancedPageStyles();
+StyleTable RowStyles();

@@ -1,0 +1,71 @@
+#include "frontend/advanced/monitor_panel.h"
+
+#include "frontend/advanced/advanced_style.h"
+#include "frontend/board_info/board_info.h"
+#include "frontend/pages/node_widgets.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/pages/page_template.h"
+#include "frontend/pages/run_time_text.h"
+#include "frontend/session/pointer.h"
+
+namespace {
+
+using Style = AdvancedStyle;
+
+struct Reading {
+    Str group;
+    Str label;
+    Str value;
+    InfoItem source;
+};
+
+// In the order shown, two to a line.
+constexpr Reading kReadings[] = {
+    {Str::MonitorCpu, Str::MonitorCpuFrequency, Str::MonitorCpuFrequencyValue, InfoItem::CpuClock},
+    {Str::MonitorCpu, Str::MonitorTemperature, Str::MonitorTemperatureValue, InfoItem::CpuTemperature},
+    {Str::MonitorCpu, Str::MonitorApuFrequency, Str::MonitorApuFrequencyValue, InfoItem::BaseClock},
+    {Str::MonitorCpu, Str::MonitorRatio, Str::MonitorRatioValue, InfoItem::CpuRatio},
+    {Str::MonitorCpu, Str::MonitorCoreVoltage, Str::MonitorCoreVoltageValue, InfoItem::CoreVoltage},
+    {Str::MonitorMemory, Str::MonitorMemoryFrequency, Str::MonitorMemoryFrequencyValue, InfoItem::MemoryClock},
+    {Str::MonitorMemory, Str::MonitorMemoryVoltage, Str::MonitorMemoryVoltageValue, InfoItem::MemoryVoltage},
+    {Str::MonitorMemory, Str::MonitorCapacity, Str::MonitorCapacityValue, InfoItem::MemorySize},
+    {Str::MonitorVoltage, Str::MonitorRail12V, Str::MonitorRail12VValue, InfoItem::Rail12V},
+    {Str::MonitorVoltage, Str::MonitorRail5V, Str::MonitorRail5VValue, InfoItem::Rail5V},
+    {Str::MonitorVoltage, Str::MonitorRail3V3, Str::MonitorRail3V3Value, InfoItem::Rail3V3},
+};
+
+size_t gMonitorPosition = 0;
+
+void AppendText(PageNode& parent, Style style, Str text) {
+    AppendNode(parent, {.kind = WidgetKind::TextItem, .style = style, .text = text});
+}
+
+}  // namespace
+
+void BuildMonitorPanel() {
+    PageNode* list = FindNodeByClass(gAdvancedPage, Style::MonitorList);
+    if (!list) return;
+    Str group = {};
+    for (const Reading& reading : kReadings) {
+        if (reading.group != group) {
+            group = reading.group;
+            AppendNode(*list, {.kind = WidgetKind::Separator, .style = Style::GroupRule});
+            AppendText(*list, Style::GroupTitle, group);
+        }
+        PageNode& cell = AppendNode(*list, {.kind = WidgetKind::SetupRow, .style = Style::Reading});
+        AppendText(cell, Style::ReadingLabel, reading.label);
+        AppendText(cell, Style::ReadingValue, reading.value);
+    }
+    ApplyStyleTable(*list, AdvancedPageStyles());
+}
+
+// A sensor takes its time, so one is read at each tick and none while the user drags.
+void RefreshMonitorValue(WidgetBinding& panel, NodeEvent event) {
+    if (event.action != NodeAction::Tick || IsPointerBusy()) return;
+    if (gMonitorPosition == std::size(kReadings)) {
+        RedrawNodeTree(*panel.node);
+        gMonitorPosition = 0;
+    }
+    const Reading& reading = kReadings[gMonitorPosition++];
+    if (const auto info = GetInfoItemText(reading.source)) SetHiiStringAllLanguages(reading.value, info->text);
+}

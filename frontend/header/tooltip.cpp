@@ -1,0 +1,47 @@
+#include "frontend/header/tooltip.h"
+
+#include "engine/hii_strings.h"
+#include "gui/framework/root_component.h"
+#include "gui/framework/text_label.h"
+#include "resources/theme.h"
+
+namespace {
+
+constexpr int kWidth = 115;
+constexpr int kHeight = 25;
+constexpr int kBelowCursor = 32;
+constexpr int kEdgeGap = 10;
+
+void ShowTooltip(Str text, TooltipOverflow overflow) {
+    const CRootComponent& root = GetRootComponent();
+    const CView& cursor = *root.GetCursor()->GetView();
+    int x = cursor.GetScreenX();
+    const int y = cursor.GetScreenY() + kBelowCursor;
+    if (x + kWidth >= root.GetScreenWidth() || y + kHeight >= root.GetScreenHeight()) {
+        if (overflow == TooltipOverflow::Omit) return;
+        x = root.GetScreenWidth() - kWidth - kEdgeGap;
+    }
+
+    CTooltip& tooltip = *root.GetTooltip();
+    CView& view = *tooltip.GetView();
+    view.SetPosition(x, y);
+    view.SetSize(kWidth, kHeight);
+    view.SetBackgroundColor(theme::kAccentDeep);
+    tooltip.GetLabel()->GetView()->SetForegroundColor(theme::kText);
+    tooltip.SetTooltipText(EngineText(text));
+    view.SetVisible(true);
+    view.BringToFront();
+}
+
+}  // namespace
+
+bool FollowPointerWithTooltip(NodeEvent event, Str text, TooltipOverflow overflow) {
+    if (event.action == NodeAction::PointerEntered) {
+        ShowTooltip(text, overflow);
+    } else if (event.action == NodeAction::PointerLeft) {
+        GetRootComponent().GetTooltip()->GetView()->SendToBack();
+    } else {
+        return false;
+    }
+    return true;
+}
