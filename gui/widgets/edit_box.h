@@ -1,0 +1,64 @@
+// The one-line input field for numbers, strings and passwords.
+#pragma once
+
+#include <string_view>
+
+#include "gui/widgets/value_text.h"
+#include "gui/widgets/widget.h"
+#include "uefi/base/text.h"
+
+class CEditBox final : public CWidget {
+public:
+    explicit CEditBox(CView* parent);
+
+    CTextLabel& GetLabel() const { return *label_; }
+    bool IsEditing() const { return editing_; }
+
+    void ApplyAttributes(const AttributeList& attributes) override;
+    void SetItemClass(ItemClass itemClass) override;
+    void SetValue(const WidgetValue& value) override;
+    void SetVisualState(VisualState state) override;
+    CView* GetContentView() override;
+    void RefreshStateColours() override;
+
+    void OnClick(const PointerEvent& event) override;
+    void OnReleaseOutside(const PointerEvent& event) override;
+    void OnHover(const PointerEvent& event) override { BeginHover(event); }
+    void OnLeave(const PointerEvent& event) override { EndHover(event); }
+    bool OnKey(KeyActionCode action) override;
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+
+private:
+    bool IsPassword() const { return itemClass_ == ItemClass::Password; }
+    bool HasRoom() const { return editText_.Size() < limits_.maximumLength; }
+
+    void SetDisplayText(std::u16string_view text);
+    void RestoreEditText();
+    void ShowEditText();
+    void Show(std::u16string_view text);
+
+    bool Edit(KeyActionCode action);
+    bool TypeSpace();
+    bool EraseLast();
+    bool TypeCharacter(KeyActionCode action);
+    void AppendToPassword(KeyActionCode action);
+    bool TypeSign(KeyActionCode action);
+    void StepNumber(bool up);
+
+    bool Validate();
+    bool LeavePassword();
+    void ValidateText();
+    void ValidateNumber();
+    void CommitEdit(uint64_t number);
+    void CommitPendingEdit();
+
+    CTextLabel* const label_;
+    EditLimits limits_;
+    SecretText displayText_;  // The value as last set or committed.
+    SecretText editText_;
+    bool immediate_ = false;  // The first key replaces the text, and + and - and leaving the field commit.
+    bool editing_ = false;
+};

@@ -1,0 +1,261 @@
+#include "gui/widgets/list_box.h"
+
+#include <algorithm>
+
+#include "gui/framework/layout.h"
+#include "gui/framework/text_label.h"
+#include "gui/widgets/list_component.h"
+#include "gui/widgets/list_item.h"
+#include "gui/widgets/option_markup.h"
+#include "gui/widgets/widget_host.h"
+
+namespace {
+
+constexpr size_t kVisibleRows = 10;
+constexpr int kFrameRoom = 8;  // Added to the height of the rows.
+constexpr int kTextIndent = 10;
+
+}  // namespace
+
+CListBox::CListBox(CView* parent)
+    : CWidget{parent},
+      list_{Create<CListComponent>(innerView_, DragAxis::Vertical)},
+      rowsView_{Create<CView>(list_->GetView())} {
+    rowsView_->CreateLayout<CLinearLayout>()->SetVertical(true);
+    rowsView_->SetAutoHeight(true);
+    list_->AddItem(*rowsView_);
+    list_->GetView()->SetPosition(frame_.inset, frame_.inset);
+    rowOverrides_[Look::Normal].foreground = 0;
+    SetFrameColours(raster::kWhite, raster::kBlack);
+    SwitchFrame(true);
+}
+
+void CListBox::ApplyAttributes(const AttributeList& attributes) {
+    CWidget::ApplyAttributes(attributes);
+    for (const Attribute& attribute : attributes) ApplyListAttribute(attribute);
+}
+
+void CListBox::ApplyListAttribute(const Attribute& attribute) {
+    const raster::Color color = attribute.Uint();
+    switch (attribute.id) {
+        case Attr::ListAutoSize:
+            fixedHeight_ = attribute.Bool() ? std::nullopt : std::optional{GetView()->GetHeight()};
+            break;
+        case Attr::CancelOnOutsideRelease: cancelOnOutsideRelease_ = attribute.Bool(); break;
+        case Attr::Border: SetFrameColours(color, frame_.fill); break;
+        case Attr::Fill: SetFrameColours(frame_.border, color); break;
+        case Attr::ListForeground: styles_[Look::Normal].foreground = color; break;
+        case Attr::ListBackground: styles_[Look::Normal].background = color; break;
+        case Attr::FocusedListForeground: styles_[Look::Focused].foreground = color; break;
+        case Attr::FocusedListBackground: styles_[Look::Focused].background = color; break;
+        case Attr::HoverListForeground: styles_[Look::Hover].foreground = color; break;
+        case Attr::HoverListBackground: styles_[Look::Hover].background = color; break;
+        case Attr::RowForeground: rowOverrides_[Look::Normal].foreground = color; break;
+        case Attr::RowBackground: rowOverrides_[Look::Normal].background = color; break;
+        case Attr::FocusedRowForeground: rowOverrides_[Look::Focused].foreground = color; break;
+        case Attr::FocusedRowBackground: rowOverrides_[Look::Focused].background = color; break;
+        case Attr::HoverRowForeground: rowOverrides_[Look::Hover].foreground = color; break;
+        case Attr::HoverRowBackground: rowOverrides_[Look::Hover].background = color; break;
+        case Attr::HoverFocusedRowForeground: rowOverrides_[Look::HoverFocused].foreground = color; break;
+        case Attr::HoverFocusedRowBackground: rowOverrides_[Look::HoverFocused].background = color; break;
+        default: break;
+    }
+}
+
+void CListBox::OnWidthChanged() {
+    CWidget::OnWidthChanged();
+    // Inside the frame, so that a highlighted row does not paint over its line.
+    const int width = innerView_->GetWidth() - 2 * frame_.inset;
+    rowsView_->SetWidth(width);
+    list_->GetView()->SetWidth(width);
+}
+
+void CListBox::OnHeightChanged() {
+    CWidget::OnHeightChanged();
+    list_->GetView()->SetHeight(innerView_->GetHeight() - 2 * frame_.inset);
+}
+
+void CListBox::SetData(WidgetData data) {
+    CWidget::SetData(std::move(data));
+    const auto* options = std::get_if<OptionTexts>(&data_);
+    if (!options) return;
+
+    ResizeRows(options->entries.size() - (ParseDisplayMarkup(*options) ? 1 : 0));
+    for (size_t index = 0; index < rows_.size(); ++index) FillRow(*rows_[index], options->entries[index]);
+    FitHeightToRows();
+
+    selected_ = std::min(selected_, std::max<size_t>(rows_.size(), 1) - 1);
+    SetCurrent(current_);
+    FinishScroll();
+    const int lowest = std::min(list_->GetView()->GetHeight() - rowsView_->GetHeight(), 0);
+    if (rowsView_->GetY() < lowest) rowsView_->SetY(lowest);
+}
+
+void CListBox::ResizeRows(size_t count) {
+    for (; rows_.size() > count; rows_.pop_back()) rows_.back()->GetView()->Destroy();
+    while (rows_.size() < count) {
+        auto* row = Create<CListItem>(rowsView_, rowsView_->GetWidth());
+        row->SetClickTarget(
+            [this](size_t index) {
+                if (GetView()->GetFocusable()) CommitListRow(index);
+            },
+            rows_.size());
+        row->SetItemClass(ItemClass::Text);
+        ApplyFont(row->GetLabel());
+        rows_.push_back(row);
+    }
+}
+
+void CListBox::FillRow(CListItem& row, std::u16string_view option) {
+    for (const Look look : {Look::Normal, Look::Focused, Look::Greyed, Look::Hover, Look::HoverFocused}) {
+        const LookStyle& own = rowOverrides_[look];
+        row.StyleOf(look).foreground = own.foreground != 0 ? own.foreground : styles_[look].foreground;
+        row.StyleOf(look).background = own.background != 0 ? own.background : styles_[look].background;
+    }
+    if (const auto markup = ParseColourMarkup(option)) {
+        if (markup->text.empty()) return;
+        option = markup->text;
+        row.StyleOf(Look::Normal).foreground = markup->foreground;
+        row.StyleOf(Look::Normal).background = markup->background;
+    }
+    row.RefreshStateColours();
+
+    CView& labelView = *row.GetLabel().GetView();
+    const int labelWidth = rowsView_->GetWidth() - kTextIndent;
+    if (labelView.GetWidth() == labelWidth && row.GetValue().Text() == option) return;
+    labelView.SetX(kTextIndent);
+    labelView.SetWidth(labelWidth);
+    row.SetValue(WidgetValue::OfText(option));
+}
+
+void CListBox::FitHeightToRows() {
+    int rowsHeight = 0;
+    for (size_t index = 0; index < std::min(rows_.size(), kVisibleRows); ++index) {
+        rowsHeight += rows_[index]->GetView()->GetHeight();
+    }
+    const int height = fixedHeight_.value_or(rowsHeight) + kFrameRoom;
+    if (height > kFrameRoom && height != GetView()->GetHeight()) GetView()->SetHeight(height);
+}
+
+void CListBox::SetValue(const WidgetValue& value) {
+    CWidget::SetValue(value);
+    if (!value || value.IsText() || itemClass_ != ItemClass::OneOf || rows_.empty()) return;
+    selected_ = static_cast<size_t>(std::min<uint64_t>(value.Number(), rows_.size() - 1));
+    ReturnToSelection();
+}
+
+void CListBox::ReturnToSelection() {
+    SetCurrent(selected_);
+    ScrollToCurrent();
+    FinishScroll();
+}
+
+void CListBox::ShowHighlight(bool on) {
+    highlightShown_ = on;
+    SetCurrent(current_);
+}
+
+void CListBox::SetCurrent(size_t index) {
+    if (current_ < rows_.size() && index != current_) rows_[current_]->SetHighlighted(false);
+    current_ = std::min(index, std::max<size_t>(rows_.size(), 1) - 1);
+    if (!rows_.empty()) rows_[current_]->SetHighlighted(highlightShown_);
+}
+
+void CListBox::Highlight(size_t index) {
+    SetCurrent(index);
+    ScrollToCurrent();
+}
+
+bool CListBox::SticksOutAt(size_t index, ScrollEdge edge) const {
+    return SticksOut(*rows_[index]->GetView(), *list_->GetView(), ScrollAxis::Vertical, edge);
+}
+
+void CListBox::ScrollToCurrent() {
+    if (rows_.empty()) return;
+    FinishScroll();
+    for (const ScrollEdge edge : {ScrollEdge::Trailing, ScrollEdge::Leading}) {
+        if (!SticksOutAt(current_, edge)) continue;
+        list_->StopGlide();
+        ScrollToShow(*rowsView_, *rows_[current_]->GetView(), *list_->GetView(), 0, ScrollAxis::Vertical, edge);
+    }
+}
+
+bool CListBox::OnKey(KeyActionCode action) {
+    const Ref self{this};
+    switch (action) {
+        case KeyActionCode::Tab: return CWidget::OnKey(action);
+        case KeyActionCode::Escape:
+            Highlight(selected_);
+            Cancel();
+            return true;
+        case KeyActionCode::Up:
+        case KeyActionCode::Down:
+        case KeyActionCode::PageUp:
+        case KeyActionCode::PageDown:
+        case KeyActionCode::Home:
+        case KeyActionCode::End:
+        case KeyActionCode::Select:
+        case KeyActionCode::Plus:
+        case KeyActionCode::Minus:
+            if (!rows_.empty()) MoveByKey(action);
+            return true;
+        default: return false;
+    }
+}
+
+void CListBox::MoveByKey(KeyActionCode action) {
+    const size_t count = rows_.size();
+    switch (action) {
+        case KeyActionCode::Up: return Highlight(std::max<size_t>(current_, 1) - 1);
+        case KeyActionCode::Down: return Highlight(current_ + 1);
+        case KeyActionCode::PageUp: return PageUp();
+        case KeyActionCode::PageDown: return PageDown();
+        case KeyActionCode::Home: return Highlight(0);
+        case KeyActionCode::End: return Highlight(count - 1);
+        case KeyActionCode::Select: return rows_[current_]->Activate();
+        default:
+            selected_ = (action == KeyActionCode::Plus ? current_ + 1 : current_ + count - 1) % count;
+            return CommitListRow(selected_);
+    }
+}
+
+void CListBox::PageUp() {
+    FinishScroll();
+    for (size_t index = current_ + 1; index-- > 0;) {
+        if (SticksOutAt(index, ScrollEdge::Leading)) return Highlight(index - std::min(index, kVisibleRows - 1));
+    }
+}
+
+void CListBox::PageDown() {
+    FinishScroll();
+    for (size_t index = current_; index < rows_.size(); ++index) {
+        if (SticksOutAt(index, ScrollEdge::Trailing)) return Highlight(index + kVisibleRows - 1);
+    }
+}
+
+void CListBox::CommitListRow(size_t index) {
+    if (!HasSink()) return;
+    const Ref self{this};
+    GetEventLoop().SetFocusView(GetView());  // A click goes to the row, which is not in the focus chain.
+    Highlight(index);
+    if (!TakeListChoice(static_cast<uint16_t>(index))) Report(WidgetEventCode::Committed, WidgetValue::OfNumber(index));
+}
+
+void CListBox::Cancel() {
+    if (GetView()->GetFocusable()) Report(WidgetEventCode::Cancelled);
+}
+
+void CListBox::OnReleaseOutside(const PointerEvent& event) {
+    // The list's own rows are other views than the list, but hardly outside it.
+    if (cancelOnOutsideRelease_ && !GetView()->Holds(event.target)) Cancel();
+}
+
+void CListBox::OnFocusGained() {
+    CWidget::OnFocusGained();
+    ShowHighlight(true);
+}
+
+void CListBox::OnFocusLost() {
+    CWidget::OnFocusLost();
+    ShowHighlight(false);
+}

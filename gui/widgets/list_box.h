@@ -1,0 +1,59 @@
+// A scrolling list of options, on its own or as the drop-down of a combo box.
+#pragma once
+
+#include <vector>
+
+#include "gui/widgets/widget.h"
+
+class CListComponent;
+class CListItem;
+
+// It commits the index of the chosen row.
+class CListBox final : public CWidget {
+public:
+    explicit CListBox(CView* parent);
+
+    size_t GetRowCount() const { return rows_.size(); }
+    CListItem& GetRow(size_t index) const { return *rows_[index]; }
+    size_t GetCurrentIndex() const { return current_; }
+    // Puts the highlight back on the committed option, and scrolls there at once.
+    void ReturnToSelection();
+    void ShowHighlight(bool on);
+
+    void ApplyAttributes(const AttributeList& attributes) override;
+    void SetData(WidgetData data) override;
+    void SetValue(const WidgetValue& value) override;
+    CView* GetContentView() override { return rowsView_; }
+
+    bool OnKey(KeyActionCode action) override;
+    void OnReleaseOutside(const PointerEvent& event) override;
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+
+private:
+    void ApplyListAttribute(const Attribute& attribute);
+    void ResizeRows(size_t count);
+    void FillRow(CListItem& row, std::u16string_view option);
+    void FitHeightToRows();
+    void SetCurrent(size_t index);
+    void Highlight(size_t index);
+    void ScrollToCurrent();
+    bool SticksOutAt(size_t index, ScrollEdge edge) const;
+    void PageUp();
+    void PageDown();
+    void MoveByKey(KeyActionCode action);
+    void CommitListRow(size_t index);
+    void Cancel();
+
+    CListComponent* const list_;
+    CView* const rowsView_;
+    std::vector<CListItem*> rows_;
+    LookStyles rowOverrides_;  // Only the text and background colours count; 0 takes the list's own.
+    size_t selected_ = 0;
+    size_t current_ = 0;
+    std::optional<int> fixedHeight_;  // Without one the list is as high as its first rows.
+    bool highlightShown_ = false;
+    bool cancelOnOutsideRelease_ = false;
+};
