@@ -1,6 +1,7 @@
 // Turns key strokes and timer ticks into the actions that drive the text dialogs and controls.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <variant>
 
@@ -47,12 +48,14 @@ public:
     /// The stored action if there is one, else pending ticks, else a key; false when nothing came within 50 ms.
     bool GetAction();
     void ClearAction() { action.Clear(); }
+    /// Both in turn.
+    bool NextAction();
 
     /// Whoever has pointer input stores it here.
     Action action;
 
 private:
-    volatile uint32_t pendingTicks_ = 0;
+    std::atomic<uint32_t> pendingTicks_ = 0;
     Event timer_;
 };
 

@@ -21,3 +21,8 @@ void DrawMultilineText(int column, int row, int width, int maximumLines, std::u1
 void FillTextRect(int column, int row, int width, int height, uint8_t attribute);
 void DrawBoxBorder(int column, int row, int width, int height);
 void DrawTextWindow(int column, int row, int width, int height, uint8_t attribute, bool border, bool shadow);
+/// A horizontal line that joins the two sides of a border.
+void DrawBoxDivider(int column, int row, int width);
+
+/// Blanks cells of one row; unlike FillTextRect it reaches the edges of the screen.
+void DrawBlanks(int column, int row, int count, uint8_t attribute);

@@ -4,6 +4,7 @@
 
 #include "uefi/vendor/key_action.h"
 #include "uefi/vendor/key_code_input.h"
+#include "uefi/vendor/post_services.h"
 
 /// Foregrounds are low nibbles and backgrounds high nibbles of an attribute.
 struct ControlColors {
@@ -26,6 +27,8 @@ struct ControlColors {
 
 /// What GetDefaultControlColors hands out; a frame of the page browser changes it while it makes its controls.
 extern ControlColors gDefaultControlColors;
+
+bool MatchesKey(const KeyRecord& key, const DialogKey& wanted);
 
 KeyActionCode MapKeyToActionDefault(const KeyRecord& key);
 KeyActionCode MapPointerToActionDefault(const PointerRecord& pointer);

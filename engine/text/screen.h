@@ -55,6 +55,9 @@ SavedTextScreen SaveTextScreen();
 /// Puts the copy back and shows it; ignores null.
 void RestoreTextScreen(SavedTextScreen saved);
 
+/// Puts the copy back for the next flush, and leaves it with the caller.
+void CopyToActiveScreen(const TextScreenBuffer& saved);
+
 /// Widens the range of rows that the next flush examines. Drawing never does that by itself.
 void MarkRowsDirty(int first, int last);
 void MarkAllRowsDirty();

@@ -22,6 +22,7 @@ std::string AsciiField(ByteView field);
 void StoreUcs2Field(MutableByteView field, std::u16string_view text);
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 constexpr char16_t ToUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
 constexpr char16_t ToLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
 std::u16string ToUpper(std::u16string_view text);
