@@ -174,7 +174,7 @@ void RefreshDriveSecurityPage() {
     if (!state) return;
     ReadDriveSecurityStatus(*state, gSelectedSecurityDrive);
     WriteCacheBytes(gVariableCache, VariableIndex::kDriveSecurity, 0, BytesOf(*state));
-    RequestPageRedraw();
+    RedrawPageBrowser();
 }
 
 EFI_STATUS CheckDrivePasswordEntry(const ControlRecord& control, std::u16string_view text, bool unlock) {

@@ -1,5 +1,7 @@
 #include "engine/text/browser/services.h"
 
+#include "engine/text/screen.h"
+
 bool gBrowserDrainActive = false;
 
 bool PageBrowserExists() { return false; }
@@ -8,3 +10,4 @@ void RedrawPageBrowser() {}
 void AbandonPageBrowserEdit() {}
 void ShutDownPageBrowser(bool) {}
 void InstallGuiDateTimeMethods() {}
+void SetTextLayoutMetrics() { SelectTextMode(); }

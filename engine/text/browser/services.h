@@ -23,6 +23,3 @@ void InstallGuiDateTimeMethods();
 
 /// Selects the text mode, and the page layout that suits its width.
 void SetTextLayoutMetrics();
-
-/// Has the browser, if there is one, draw its page anew.
-void RequestPageRedraw();
