@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/widgets/widget_types.h"
+#include "frontend/pages/page_node.h"
 #include "uefi/base/text.h"
 #include "uefi/types.h"
 
@@ -19,3 +19,11 @@ extern SecretText gPppoePassword;
 
 // Four octets each: address, subnet mask, gateway, DNS server.
 extern std::array<uint8_t, 16> gAddressOctets;
+
+// The number boxes: the fields of gEditedTime and the address octets. A value out of range is brought into it.
+NumberRange NumberFieldRange(const WidgetBinding& field);
+uint16_t ReadNumberField(const WidgetBinding& field);
+void StoreNumberField(const WidgetBinding& field, uint16_t value);
+
+// Makes gEditedBootOrder the cached BootOrder, rearranged as a list shows its options now.
+void StoreDraggedBootOrder(ItemOrder listed);

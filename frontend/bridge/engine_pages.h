@@ -17,6 +17,9 @@ inline constexpr uint16_t kRootPageNumber = 1;
 PageRecord* FindPageByKey(uint16_t formId);
 PageRecord* FindPageByFormId(uint16_t formId, const EFI_GUID& formSet);
 
+// The one-ofs through which a boot or driver option is deleted.
+bool IsDeleteOptionQuestion(const ControlRecord& control);
+
 // The titles from the top page down to this one, joined by backslashes.
 std::u16string BuildPagePathTitle(uint16_t pageNumber);
 

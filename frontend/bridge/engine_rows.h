@@ -23,6 +23,9 @@ enum class RowStyle : uint32_t {
     EditBox = 0x10012,
 };
 
+// Checks and rules are controls too, but show nothing.
+bool HasRow(const ControlRecord& control);
+
 // Appends a node that is bound to a control.
 PageNode& AppendControlNode(PageNode& parent, ControlRecord& control, ModelCode code, WidgetKind kind, NodeId style);
 
@@ -41,3 +44,6 @@ bool SyncDynamicRows(PageNode& page);
 
 // The row list of an engine page.
 PageNode* FindPageBody(PageNode& node);
+
+// At the end of a visit, whose page numbers mean nothing to the next.
+void ForgetDriverPageParent();

@@ -21,6 +21,12 @@ bool AdoptStoredLanguage();
 // Marks the edit boxes of a subtree for new ranges and values.
 void UpdateDependentRows(PageNode& node);
 
+// Page ticks between two looks at a live reading.
+inline constexpr uint8_t kReadingRefreshTicks = 3;
+
+// Page ticks between two refreshes of a node's control; 0 for never.
+uint8_t RefreshTicks(const WidgetBinding& model);
+
 // One tick of the periodic refresh. True when something needs redrawing.
 bool RefreshPageState(PageNode& node);
 

@@ -4,6 +4,7 @@
 #include "frontend/pages/page_node.h"
 
 enum class ConfirmAction : uint32_t {
+    LaunchShell = 0,
     SaveAndExit = 1,
     ExitWithoutSaving = 2,
     SaveValues = 3,
@@ -19,13 +20,10 @@ enum class ConfirmAction : uint32_t {
     RetryPassword = 19,
     Information = 20,
     NothingToSelect = 21,
-    MessageAnswer = 22,
     Notice = 23,
     LeaveBbsMenu = 24,
     LineLimit = 30,
 };
-
-extern PageNode* gConfirmBox;
 
 // Fills the box and shows it.
 void OpenConfirmBox(Str title, Str text, ConfirmAction action);

@@ -10,7 +10,8 @@ enum class ModelCode : uint8_t {
     Prompt,
     Help,
     Value,
-    LiveValue,  // A live memory value beside a question; NodePayload::number is its column.
+    LiveValue,  // A live memory value beside a question; NodePayload::number is its column, WidgetBinding::formId its
+                // page.
     EngineItem,
     EnginePage,
     PageBody,
@@ -34,6 +35,7 @@ enum class ModelCode : uint8_t {
 
     // Roots of pages
     Popup,           // Escape closes it. Tick, while it is shown.
+    Question,        // The hosted tool makes room for it. Escape closes it, or is Cancelled when it has a handler.
     AdvancedPage,    // Escape steps back or asks to leave.
     DashboardPage,   // Tick.
     FanPage,         // Escape closes it.
@@ -65,3 +67,6 @@ enum class ModelCode : uint8_t {
     PppoePassword,
     AddressOctet,  // Edits gAddressOctets[NodePayload::number].
 };
+
+constexpr bool IsTimeField(ModelCode code) { return code >= ModelCode::Year && code <= ModelCode::Second; }
+constexpr bool IsNumberField(ModelCode code) { return IsTimeField(code) || code == ModelCode::AddressOctet; }

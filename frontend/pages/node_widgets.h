@@ -17,9 +17,6 @@ void CreateNodeWidgets(PageNode& node);
 // Takes the subtree's widgets off the screen. The nodes stay.
 void ReleaseNodeWidgets(PageNode& node);
 
-// Lets go of the widgets that were released. None of them may be running.
-void CollectReleasedWidgets();
-
 void RebuildNodeContent(PageNode& node);
 void PushNodeTexts(PageNode& node);
 void UpdateNodeState(PageNode& node);

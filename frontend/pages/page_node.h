@@ -10,6 +10,7 @@
 
 #include "frontend/pages/model_code.h"
 #include "gui/framework/style.h"
+#include "gui/framework/view.h"
 #include "gui/widgets/widget_factory.h"
 #include "gui/widgets/widget_types.h"
 #include "resources/string_ids.h"
@@ -133,9 +134,11 @@ struct PageNode {
     CView* View() const;
     template <typename Widget>
     Widget* WidgetAs() const {
-        return static_cast<Widget*>(widget);
+        return static_cast<Widget*>(widget.Get());
     }
     PageNode* FirstChild() const { return children.empty() ? nullptr : children.front().get(); }
+    PageNode& Root() { return parent ? parent->Root() : *this; }
+    bool Holds(const PageNode* node) const { return node && (node == this || Holds(node->parent)); }
     void RaiseDirty(DirtyLevel level) { dirty = level > dirty ? level : dirty; }
 
     WidgetBinding model;
@@ -148,8 +151,8 @@ struct PageNode {
     DirtyLevel dirty = DirtyLevel::Content;
     bool selectable = false;  // The widget reports to GuiEventHandler.
 
-    CWidget* widget = nullptr;                    // Owned by the view tree.
-    CView* bareView = nullptr;                    // Stands in for the widget of WidgetKind::BareView.
+    Weak<CWidget> widget;                         // Owned by the view tree.
+    Ref<CView> bareView;                          // Stands in for the widget of WidgetKind::BareView.
     std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
 
     PageNode* parent = nullptr;
@@ -173,4 +176,4 @@ PageNode& AppendChildNode(PageNode& parent, std::unique_ptr<PageNode> child);
 std::unique_ptr<PageNode> RemoveChildNode(PageNode& parent, PageNode& child);
 
 // Gives each node of the subtree the attributes of its style class, and marks its content dirty.
-void ApplyStyleTable(PageNode& tree, StyleTable table);
+void ApplyStyleTable(PageNode& tree, const StyleTable& table);

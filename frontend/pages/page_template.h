@@ -23,8 +23,8 @@ struct PageTemplateRow {
 using PageTemplate = std::span<const PageTemplateRow>;
 
 // Builds and styles a page, and points `page` at it. What `page` held before is freed. The session owns the tree and
-// clears the pointer when it ends, so the pointer must be a global.
-void BuildPage(PageNode*& page, PageTemplate rows, StyleTable styles);
+// clears the pointer when it ends, so a pointer that does not live that long must be given to FreeNodeTree.
+void BuildPage(PageNode*& page, PageTemplate rows, const StyleTable& styles);
 
 // Adds one node at run time; the row's parent is not read. Apply a style table afterwards.
 PageNode& AppendNode(PageNode& parent, const PageTemplateRow& row);

@@ -1,0 +1,127 @@
+// What happens when the user commits a question of a form.
+#include "engine/boot/options/boot_order.h"
+#include "engine/forms/callbacks.h"
+#include "engine/front_end.h"
+#include "engine/values/changes.h"
+#include "engine/values/control_values.h"
+#include "engine/values/variables.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/event_handler.h"
+#include "frontend/bridge/refresh.h"
+#include "frontend/dialogs/password_panel.h"
+#include "frontend/pages/node_widgets.h"
+#include "frontend/pages/page_manager.h"
+
+bool gLanguageChanged = false;
+
+namespace {
+
+constexpr uint8_t kDateTimeStorageMask = 0x30;
+
+EFI_STATUS TellDriver(const ControlRecord& control) {
+    return control.IsInteractive() ? CallDriverCallback(control, DriverAction::Change) : EFI_SUCCESS;
+}
+
+// False when the value could not be written or the driver refused it; the old value is then still in place.
+template <typename Write>
+bool Store(const ControlRecord& control, const Write& write) {
+    SnapshotControlValue(&control);
+    if (EFI_ERROR(write()) || EFI_ERROR(TellDriver(control))) return false;
+    if (control.NeedsReset()) gResetRequired = true;
+    return true;
+}
+
+bool StoreNumber(const ControlRecord& control, uint64_t number) {
+    return Store(control, [&] { return WriteControlNumber(control, number); });
+}
+
+void RedrawTabPage() {
+    if (gCurrentTabPage) RedrawNodeTree(*gCurrentTabPage);
+}
+
+void OpenLink(ControlRecord& record) {
+    const bool handled = HandleSubmenuLink(record);
+    const ControlRecord link = record;
+    if (link.destinationPage == kNoPage) return;
+    SnapshotControlValue(nullptr);
+    if (!link.IsInteractive()) return handled ? void() : SwitchToTab(link.destinationPage);
+    const EFI_STATUS status = TellDriver(link);
+    SwitchToTab(status == EFI_SUCCESS || status == EFI_INVALID_PARAMETER ? link.destinationPage : link.page);
+}
+
+void RunAction(const ControlRecord& action) {
+    RouteActionConfig(action);
+    SnapshotControlValue(nullptr);
+    TellDriver(action);
+    RefreshCurrentPage();
+}
+
+void CommitDateOrTime(const ControlRecord& control, const EFI_TIME& entered) {
+    EFI_TIME time = {};
+    if (EFI_ERROR(ReadDateTime(control, time))) return;
+    if (control.type == ControlType::Date) {
+        time.Year = entered.Year;
+        time.Month = entered.Month;
+        time.Day = entered.Day;
+    } else {
+        time.Hour = entered.Hour;
+        time.Minute = entered.Minute;
+        time.Second = entered.Second;
+    }
+    const bool livesInVariable = (control.ifr.U8(IfrField::kKindFlags) & kDateTimeStorageMask) == 0;
+    SnapshotControlValue(livesInVariable ? &control : nullptr);
+    if (!EFI_ERROR(WriteDateTime(control, time)) && livesInVariable) TellDriver(control);
+}
+
+void DeleteChosenOption(const ControlRecord& question, uint16_t number) {
+    question.variableIndex == VariableIndex::kDeleteBootOption ? DeleteBootOption(number) : DeleteDriverOption(number);
+    if (gCurrentTabPage) ShowEnginePage(*gCurrentTabPage);
+}
+
+void CommitOneOf(const ControlRecord& control, size_t index, uint64_t value) {
+    if (!StoreNumber(control, value)) return RedrawTabPage();
+    if (IsDeleteOptionQuestion(control) && index > 0) DeleteChosenOption(control, static_cast<uint16_t>(value));
+    if (control.variableIndex == VariableIndex::kLanguage) {
+        StoreVariableField(VariableIndex::kLanguage, 0, BytesOf(static_cast<uint16_t>(index)));
+        gLanguageChanged = AdoptStoredLanguage();
+    }
+    gLanguageChanged ? RefreshCurrentPage() : RedrawTabPage();
+}
+
+void CommitTypedValue(const ControlRecord& control, const WidgetValue& value) {
+    Store(control, [&] {
+        return value.IsText() ? WriteControlText(control, value.Text()) : WriteControlNumber(control, value.Number());
+    });
+    if (control.IsInteractive() && gCurrentTabPage) UpdateDependentRows(*gCurrentTabPage);
+    gCommitRefreshActive = true;
+    RefreshCurrentPage();
+    gCommitRefreshActive = false;
+}
+
+}  // namespace
+
+void CommitControl(WidgetBinding& model, const WidgetValue& value) {
+    // The driver may replace its forms while it is being called.
+    const ControlRecord control = *model.control;
+    switch (control.type) {
+        case ControlType::PageLink: return OpenLink(*model.control);
+        case ControlType::Action: return RunAction(control);
+        case ControlType::Password: return OpenPasswordPanel(control);
+        default: break;
+    }
+    if (model.code != ModelCode::Value) return;
+
+    // Whatever comes of the commit, the widget is to show the engine's value and not what was entered.
+    model.node->RaiseDirty(DirtyLevel::Texts);
+    if (!value) return RefreshCurrentPage();
+    switch (control.type) {
+        case ControlType::Date:
+        case ControlType::Time: CommitDateOrTime(control, value.Time()); return RefreshCurrentPage();
+        case ControlType::OneOf:
+            if (value.Number() >= model.optionValues.size()) return;
+            return CommitOneOf(control, value.Number(), model.optionValues[value.Number()]);
+        case ControlType::Checkbox:
+        case ControlType::CheckboxVariant: StoreNumber(control, value.Number()); return RedrawTabPage();
+        default: return CommitTypedValue(control, value);
+    }
+}

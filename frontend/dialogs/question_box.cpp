@@ -1,0 +1,39 @@
+#include "frontend/dialogs/question_box.h"
+
+#include "frontend/dialogs/dialog_style.h"
+#include "frontend/pages/page_template.h"
+
+namespace {
+
+using Style = DialogStyle;
+enum class Row { Root, Title, Text };
+
+constexpr PageTemplateRow kQuestionBox[] = {
+    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Question},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
+    {.id = Row::Title, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::Title},
+    {.id = Row::Text, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::Text},
+};
+
+}  // namespace
+
+void BuildQuestionBox(PageNode*& box, const Question& question) {
+    BuildPage(box, kQuestionBox, {});
+    FindNodeById(box, Row::Title)->model.payload.text = question.title;
+    FindNodeById(box, Row::Text)->model.payload.text = question.text;
+
+    const auto addButton = [&](Style style, Str text, NodeHandler handler) {
+        AppendNode(
+            *box,
+            {.kind = WidgetKind::Button, .style = style, .text = text, .handler = handler, .number = question.number});
+    };
+    const bool yesNo = question.buttons == MessageBoxType::YesNo;
+    if (question.buttons == MessageBoxType::Ok) {
+        addButton(Style::LoneOk, Str::Ok, question.onOk);
+    } else {
+        addButton(Style::Ok, yesNo ? Str::Yes : Str::Ok, question.onOk);
+        addButton(Style::Cancel, yesNo ? Str::No : Str::Cancel, question.onCancel);
+    }
+    ApplyStyleTable(*box, DialogStyles());
+}

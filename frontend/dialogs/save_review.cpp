@@ -1,0 +1,76 @@
+#include "frontend/dialogs/save_review.h"
+
+#include "engine/hii_strings.h"
+#include "engine/values/changes.h"
+#include "frontend/advanced/favourites.h"
+#include "frontend/dialogs/change_list.h"
+#include "frontend/dialogs/dialog_style.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/pages/page_template.h"
+#include "frontend/session/exit_actions.h"
+#include "frontend/session/session.h"
+
+namespace {
+
+using Style = DialogStyle;
+enum class Row { Root, Column, Title, Text, Ok };
+
+PageNode* gReviewPage = nullptr;
+ChangeLines gListedLines;
+
+void FillList(WidgetBinding& list, NodeEvent event) {
+    if (event.action != NodeAction::FillList) return;
+    list.payload.list.texts = gListedLines.empty() ? ChangeLines{EngineText(Str::NoChanges)} : gListedLines;
+}
+
+void SaveChangeLog() {
+    FreeNodeTree(gReviewPage);
+    if (!SaveEverything()) return ShowCurrentPage();
+    WriteChangeLog(gListedLines);
+    SaveFavourites();
+    gResetRequired = true;
+    QuitSession();
+}
+
+constexpr PageTemplateRow kReviewBox[] = {
+    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ReviewBand},
+    {.id = Row::Column, .parent = Row::Root, .kind = WidgetKind::SetupRow, .style = Style::ReviewColumn},
+    {.id = Row::Title, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Heading},
+    {.id = Row::Text, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Explanation},
+    {.parent = Row::Column, .kind = WidgetKind::Separator, .style = Style::Rule},
+    {.parent = Row::Column,
+     .kind = WidgetKind::ListBox,
+     .style = Style::ReviewList,
+     .handler = FillList,
+     .model = ModelCode::List},
+    {.id = Row::Ok,
+     .parent = Row::Root,
+     .kind = WidgetKind::Button,
+     .style = Style::ReviewOk,
+     .text = Str::Ok,
+     .handler = SaveChangeLog},
+    {.parent = Row::Root,
+     .kind = WidgetKind::Button,
+     .style = Style::ReviewCancel,
+     .text = Str::Cancel,
+     .handler = ShowCurrentPage},
+};
+
+void OpenListBox(PageTemplate rows, Str title, Str text, ChangeLines lines) {
+    gListedLines = std::move(lines);
+    BuildPage(gReviewPage, rows, DialogStyles());
+    FindNodeById(gReviewPage, Row::Title)->model.payload.textId = title;
+    FindNodeById(gReviewPage, Row::Text)->model.payload.textId = text;
+    PageNode* ok = FindNodeById(gReviewPage, Row::Ok);
+    ShowPage(gReviewPage, ok ? &ok->model : nullptr);
+}
+
+}  // namespace
+
+void OpenSaveReview() { OpenListBox(kReviewBox, Str::SaveAndResetTitle, Str::SaveAndResetQuestion, BuildChangeList()); }
+
+void OpenChangeLogPopup() {
+    OpenListBox(DeleteTemplateRows(kReviewBox, Row::Ok), Str::ChangeLogTitle, Str::ChangeLogHelp, ReadChangeLog());
+}

@@ -1,0 +1,166 @@
+#include "frontend/pages/node_widgets.h"
+
+#include <algorithm>
+
+#include "engine/forms/conditions.h"
+#include "frontend/bridge/display_texts.h"
+#include "frontend/bridge/event_handler.h"
+#include "frontend/pages/page_manager.h"
+#include "gui/framework/event_loop.h"
+#include "gui/framework/root_component.h"
+#include "gui/widgets/widget.h"
+
+namespace {
+
+constexpr WidgetKind kFocusableKinds[] = {
+    WidgetKind::Button,        WidgetKind::Switch,         WidgetKind::ListBox, WidgetKind::EditBox,
+    WidgetKind::ComboBox,      WidgetKind::ActionListItem, WidgetKind::Clock,   WidgetKind::ImageButton,
+    WidgetKind::LayeredButton, WidgetKind::TreeNode,
+};
+
+CView* ParentViewOf(const PageNode& node) {
+    if (!node.parent) return GetRootComponent().GetView();
+    return node.parent->widget ? node.parent->widget->GetContentView() : node.parent->bareView.Get();
+}
+
+void WidgetFactory(PageNode& node, CView* parentView) {
+    if (node.kind != WidgetKind::BareView) {
+        node.widget = CreateWidget(node.kind, parentView);
+        return;
+    }
+    node.bareView = MakeRef<CView>(nullptr);
+    node.bareView->SetSize(GetRootComponent().GetScreenWidth(), GetRootComponent().GetScreenHeight());
+}
+
+void BindNodeWidget(PageNode& node) {
+    if (!node.widget) return;
+    node.widget->SetBinding(&node.model);
+    if (!node.attributes.empty()) node.widget->ApplyAttributes(node.attributes);
+    const bool isEngineText = node.model.origin == ModelOrigin::Engine && node.kind == WidgetKind::TextItem;
+    if (node.selectable || isEngineText) node.widget->SetEventSink(GuiEventHandler);
+}
+
+bool IsFocusable(const PageNode& node) {
+    const WidgetBinding& model = node.model;
+    if (model.origin == ModelOrigin::FrontEnd) {
+        if (model.code == ModelCode::Marker || model.code == ModelCode::ArrowButton) return false;
+        return std::ranges::find(kFocusableKinds, node.kind) != std::end(kFocusableKinds);
+    }
+    if (model.code == ModelCode::EngineItem) return true;
+    if (!model.control || model.control->IsReadOnly()) return false;
+    const ControlType type = model.control->type;
+    if (model.code == ModelCode::Prompt) {
+        return type == ControlType::PageLink || type == ControlType::Password || type == ControlType::Action;
+    }
+    return model.code == ModelCode::Value && type != ControlType::Text && type != ControlType::Subtitle &&
+           type != ControlType::Action;
+}
+
+// The page under a dialog is refreshed too, but the keyboard stays with the dialog.
+bool HasKeyboard(PageNode& node) { return &node.Root() == gShownPage; }
+
+void RecreateWidgets(PageNode& node) {
+    ReleaseNodeWidgets(node);
+    CreateNodeWidgets(node);
+}
+
+}  // namespace
+
+void RealizeNodeTree(PageNode& node) {
+    if (!node.View()) {
+        CView* parentView = ParentViewOf(node);
+        if (!parentView) return;
+        WidgetFactory(node, parentView);
+    }
+    for (const auto& child : node.children) RealizeNodeTree(*child);
+}
+
+void BindNodeTree(PageNode& node, BindMode mode) {
+    ForEachNode(node, mode == BindMode::Attach ? BindNodeWidget : RebuildNodeContent);
+}
+
+void CreateNodeWidgets(PageNode& node) {
+    RealizeNodeTree(node);
+    BindNodeTree(node, BindMode::Attach);
+    BindNodeTree(node, BindMode::Content);
+}
+
+void ReleaseNodeWidgets(PageNode& node) {
+    const Ref<CView> view = node.View();
+    // A widget that is running outlives its node, and must not report any more.
+    ForEachNode(node, [](PageNode& released) {
+        if (released.widget) released.widget->SetEventSink(nullptr);
+        released.widget = nullptr;
+        released.bareView = nullptr;
+        released.RaiseDirty(DirtyLevel::Content);
+    });
+    if (view && view->GetParent()) view->Destroy();
+}
+
+void RebuildNodeContent(PageNode& node) {
+    if (!node.widget) return;
+    node.dirty = DirtyLevel::None;
+    if (node.format != DataFormat::None) {
+        WidgetData data = BuildOptionList(node);
+        if (!node.widget) return;  // A list's handler may have closed the page.
+        node.widget->SetDataFormat(node.format);
+        node.widget->SetData(std::move(data));
+    }
+    PushNodeTexts(node);
+    node.widget->SetFocusable(IsFocusable(node));
+    UpdateNodeState(node);
+}
+
+void PushNodeTexts(PageNode& node) {
+    if (node.itemClass == ItemClass::None || !node.widget) return;
+    node.model.shown = BuildControlTexts(node.model);
+    node.widget->SetItemClass(node.itemClass);
+    node.widget->SetValue(node.model.shown);
+}
+
+VisualState ComputeNodeState(const WidgetBinding& model) {
+    if (!model.control || model.code == ModelCode::PasswordField) return VisualState::Normal;
+    switch (EvaluateControlCondition(*model.control)) {
+        case ConditionState::Hidden: return VisualState::Hidden;
+        case ConditionState::GreyedOut: return VisualState::Greyed;
+        case ConditionState::Shown:
+            return model.origin == ModelOrigin::Engine && model.control->IsReadOnly() ? VisualState::Greyed
+                                                                                      : VisualState::Normal;
+        default: return VisualState::Normal;
+    }
+}
+
+void UpdateNodeState(PageNode& node) {
+    node.model.state = ComputeNodeState(node.model);
+    if (!node.widget) return;
+    node.widget->SetVisualState(node.model.state);
+    if (HasKeyboard(node)) node.widget->RegisterFocus();
+}
+
+void UpdateNodeTexts(PageNode& tree) {
+    ForEachNode(tree, [](PageNode& node) {
+        if (node.format != DataFormat::None || node.kind == WidgetKind::SetupRow) node.RaiseDirty(DirtyLevel::Content);
+        if (node.kind == WidgetKind::SetupPage) node.RaiseDirty(DirtyLevel::State);
+        if (node.itemClass == ItemClass::None || node.dirty >= DirtyLevel::Texts) return;
+        if (BuildControlTexts(node.model)) node.RaiseDirty(DirtyLevel::Texts);
+    });
+}
+
+void RefreshNodeTree(PageNode& node) {
+    if (!node.View()) return;
+    switch (std::exchange(node.dirty, DirtyLevel::None)) {
+        case DirtyLevel::Widgets: return RecreateWidgets(node);
+        case DirtyLevel::Content: RebuildNodeContent(node); break;
+        case DirtyLevel::Texts: PushNodeTexts(node); [[fallthrough]];
+        case DirtyLevel::State: UpdateNodeState(node); break;
+        case DirtyLevel::None:
+            if (gPageChanged && node.widget && HasKeyboard(node)) node.widget->RegisterFocus();
+            break;
+    }
+    for (size_t i = 0; i < node.children.size(); ++i) RefreshNodeTree(*node.children[i]);
+}
+
+void RedrawNodeTree(PageNode& node) {
+    UpdateNodeTexts(node);
+    RefreshNodeTree(node);
+}

@@ -1,0 +1,64 @@
+#include "frontend/pages/page_node.h"
+
+#include <algorithm>
+
+#include "gui/widgets/widget.h"
+
+namespace {
+
+template <typename Test>
+PageNode* FindNode(PageNode* tree, const Test& test) {
+    if (!tree || test(*tree)) return tree;
+    for (const auto& child : tree->children) {
+        if (PageNode* found = FindNode(child.get(), test)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void NodeHandler::operator()(WidgetBinding& binding, NodeEvent event) const {
+    if (withEvent_) return withEvent_(binding, event);
+    if (withBinding_) return withBinding_(binding);
+    if (plain_) plain_();
+}
+
+CView* PageNode::View() const { return widget ? widget->GetView() : bareView.Get(); }
+
+PageNode* FindNodeByModel(const WidgetBinding* model, PageNode* tree) {
+    return FindNode(tree, [&](const PageNode& node) { return &node.model == model; });
+}
+
+PageNode* FindNodeByClass(PageNode* tree, NodeId style) {
+    return FindNode(tree, [&](const PageNode& node) { return &node != tree && node.style == style; });
+}
+
+PageNode* FindNodeById(PageNode* tree, NodeId id) {
+    return FindNode(tree, [&](const PageNode& node) { return node.id == id; });
+}
+
+PageNode* FindNodeByCode(PageNode* tree, ModelCode code) {
+    return FindNode(tree, [&](const PageNode& node) { return node.model.code == code; });
+}
+
+PageNode& AppendChildNode(PageNode& parent, std::unique_ptr<PageNode> child) {
+    child->parent = &parent;
+    return *parent.children.emplace_back(std::move(child));
+}
+
+std::unique_ptr<PageNode> RemoveChildNode(PageNode& parent, PageNode& child) {
+    const auto place = std::ranges::find(parent.children, &child, &std::unique_ptr<PageNode>::get);
+    if (place == parent.children.end()) return nullptr;
+    std::unique_ptr<PageNode> removed = std::move(*place);
+    parent.children.erase(place);
+    removed->parent = nullptr;
+    return removed;
+}
+
+void ApplyStyleTable(PageNode& tree, const StyleTable& table) {
+    ForEachNode(tree, [&](PageNode& node) {
+        node.RaiseDirty(DirtyLevel::Content);
+        if (!node.style) return;
+        if (auto attributes = table.BuildAttributeList(node.style.Value())) node.attributes = std::move(*attributes);
+    });
+}

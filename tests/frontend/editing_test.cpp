@@ -1,0 +1,114 @@
+// Editing the questions of the forms in Advanced Mode.
+#include "engine/hii_strings.h"
+#include "engine/values/changes.h"
+#include "frontend/bridge/edited_values.h"
+#include "tests/frontend/setup_fixture.h"
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+using namespace board::form;
+using testing::Contains;
+
+namespace {
+
+using Editing = SetupTest;
+
+TEST_F(Editing, ConditionsFollowAnEditAtOnce) {
+    EnterSetup();
+    Open("Advanced", {"Power Management"});
+    EXPECT_EQ(StateOf("Alarm Hour"), VisualState::Hidden);
+    Choose("Power On by Alarm", "Enabled");
+    EXPECT_EQ(StateOf("Alarm Hour"), VisualState::Normal);
+    EXPECT_FALSE(gResetRequired);
+
+    machine.Press(kEsc);
+    Activate("Onboard Devices");
+    Activate("Serial Port");
+    EXPECT_EQ(Setup::kSerialPort.Edited(), 0);
+    EXPECT_EQ(StateOf("Serial Port Address"), VisualState::Greyed);
+    machine.Press(kDown);
+    EXPECT_EQ(FocusedText(), "PCI Subsystem ID");
+    EXPECT_TRUE(Shows("The hexadecimal ID that onboard devices report."));
+    EXPECT_EQ(Setup::kSerialPort.Stored(), 1);
+
+    Activate("Audio Controller");
+    EXPECT_TRUE(gResetRequired);
+}
+
+TEST_F(Editing, NumbersKeepTheirFullWidthAndRange) {
+    EnterSetup();
+    Open("Advanced", {"Onboard Devices"});
+    Enter("PCI Subsystem ID", u"fedc0100");
+    EXPECT_EQ(Setup::kSubsystemId.Edited(), 0xFEDC0100);
+    Choose("Serial Port Address", "2F8h, IRQ 3");
+    EXPECT_EQ(Setup::kSerialAddress.Edited(), 0x2F8);
+
+    Open("Boot", {"Boot Configuration"});
+    Enter("POST Delay", u"61");
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    machine.Press(kEnter);
+    EXPECT_EQ(FocusedText(), "POST Delay");
+    EXPECT_EQ(PostTimeout::kSeconds.Edited(), 3);
+}
+
+TEST_F(Editing, TextDateAndTime) {
+    EnterSetup();
+    Enter("Asset Tag", u"Desk 7");
+    EXPECT_EQ(ValueOf("Asset Tag"), "Desk 7");
+
+    Activate("System Date");
+    machine.Press({kUp, kEnter});
+    Activate("System Time");
+    machine.Press({kUp, kEnter});
+    EFI_TIME now = {};
+    gRT->GetTime(&now, nullptr);
+    EXPECT_EQ(std::abs(now.Day - platform::kPowerOnTime.Day), 1);
+    EXPECT_EQ(std::abs(now.Hour - platform::kPowerOnTime.Hour), 1);
+    EXPECT_EQ(now.Month, platform::kPowerOnTime.Month);
+}
+
+TEST_F(Editing, AValueThatIsNoOptionIsRepairedWhenShown) {
+    Setup::kSerialAddress.Store(0x1234);
+    EnterSetup();
+    Open("Advanced", {"Onboard Devices"});
+    EXPECT_EQ(ValueOf("Serial Port Address"), "3F8h, IRQ 4");
+    EXPECT_EQ(Setup::kSerialAddress.Edited(), 0x3F8);
+}
+
+TEST_F(Editing, BootPrioritiesSwapAndShrink) {
+    EnterSetup();
+    Open("Boot");
+    const std::string first = ValueOf("Boot Option #1");
+    const std::string second = ValueOf("Boot Option #2");
+    Choose("Boot Option #1", second);
+    EXPECT_EQ(ValueOf("Boot Option #1"), second);
+    EXPECT_EQ(ValueOf("Boot Option #2"), first);
+
+    const auto rows = [] {
+        return std::ranges::count_if(Texts(), [](auto& text) { return text.starts_with("Boot Option #"); });
+    };
+    const auto before = rows();
+    Activate("Delete Boot Option");
+    machine.Press({kDown, kEnter, kDown, kEnter});
+    if (Shows("Ok")) machine.Press(kEnter);
+    machine.Press(kEsc);
+    EXPECT_EQ(rows(), before - 1);
+}
+
+TEST(NumberFields, AreBroughtIntoTheirRange) {
+    const auto store = [](ModelCode code, uint16_t value, uint32_t index = 0) {
+        const WidgetBinding field{.code = code, .payload = {.number = index}};
+        StoreNumberField(field, value);
+        return ReadNumberField(field);
+    };
+    gEditedTime = {.Year = 2024, .Month = 1, .Day = 31};
+    store(ModelCode::Month, 2);
+    EXPECT_EQ(gEditedTime.Day, 29);
+    EXPECT_EQ(store(ModelCode::Year, 2100), 2097);
+    EXPECT_EQ(gEditedTime.Day, 28);
+    EXPECT_EQ(store(ModelCode::Hour, 24), 0);
+    EXPECT_EQ(store(ModelCode::AddressOctet, 230, 0), 223);
+    EXPECT_EQ(store(ModelCode::AddressOctet, 300, 4), 255);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Setting, changing and clearing passwords.
+#include "engine/boot/security/passwords.h"
+#include "tests/frontend/setup_fixture.h"
+
+using namespace platform::keys;
+
+namespace {
+
+class PasswordPanel : public SetupTest {
+protected:
+    void SetUp() override {
+        EnterSetup();
+        Open("Main", {"Security"});
+    }
+
+    void FillIn(std::initializer_list<std::u16string_view> fields) {
+        for (const std::u16string_view text : fields) {
+            machine.Type(text);
+            machine.Press(kEnter);
+        }
+        ASSERT_EQ(FocusedText(), "Ok");
+        machine.Press(kEnter);
+    }
+
+    void Change(std::initializer_list<std::u16string_view> fields) {
+        Activate("Set Administrator Password");
+        FillIn(fields);
+    }
+
+    static bool PasswordIs(std::u16string_view text) {
+        const EngineVariable stored = ReadEngineVariable().value();
+        return SameBytes(stored.adminPassword, EncodePasswordCopy(text, sizeof stored.adminPassword).View());
+    }
+};
+
+TEST_F(PasswordPanel, SetsChangesAndClears) {
+    Change({u"abcx\b", u"ABC"});
+    EXPECT_EQ(ValueOf("Administrator Password"), "Installed");
+    EXPECT_TRUE(PasswordIs(u"ABC"));
+
+    Change({u"abc", u"second", u"second"});
+    EXPECT_TRUE(PasswordIs(u"SECOND"));
+
+    Change({u"second", u"", u""});
+    EXPECT_TRUE(Shows("Clear Old Password. Continue?"));
+    machine.Press(kEnter);
+    EXPECT_EQ(ValueOf("Administrator Password"), "Not Installed");
+}
+
+TEST_F(PasswordPanel, RefusesWhatIsWrongAndAsksAgain) {
+    Change({u"abc", u"abc"});
+    Change({u"", u"thief", u"thief"});
+    EXPECT_TRUE(Shows("Invalid Password"));
+
+    const struct {
+        std::u16string_view current, chosen, confirmation;
+        const char* complaint;
+    } kCases[] = {
+        {u"abd", u"thief", u"thief", "Invalid Current Password. Retry?"},
+        {u"abc", u"one", u"two", "Invalid Password"},
+        {u"abc", u"no", u"no", "Invalid Password"},
+    };
+    for (const auto& attempt : kCases) {
+        machine.Press(kEnter);
+        FillIn({attempt.current, attempt.chosen, attempt.confirmation});
+        EXPECT_TRUE(Shows(attempt.complaint));
+        EXPECT_TRUE(PasswordIs(u"ABC"));
+    }
+}
+
+TEST_F(PasswordPanel, IgnoresKeysBeyondItsBoundsAndForgetsACancelledEntry) {
+    Activate("Set Administrator Password");
+    machine.Type(u"left over");
+    machine.Press(kEsc);
+    Change({u"\b\b12345678901234567890xyz", u"12345678901234567890"});
+    EXPECT_TRUE(PasswordIs(u"12345678901234567890"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The ways out of setup: the review, saving, discarding and loading defaults.
+#include "engine/values/changes.h"
+#include "tests/frontend/setup_fixture.h"
+#include "uefi/base/text.h"
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+using namespace board::form;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+using testing::Not;
+using State = platform::Machine::State;
+
+namespace {
+
+constexpr VariableId kLog{u"BiosEventLog", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
+constexpr char kNoChanges[] = "You have not made any changes to the BIOS settings.";
+
+class Saving : public SetupTest {
+protected:
+    void EnterAndEnableAlarm() {
+        EnterSetup();
+        Open("Advanced", {"Power Management"});
+        Choose("Power On by Alarm", "Enabled");
+    }
+
+    void ConfirmOnExitTab(const std::string& link) {
+        Open("Exit", {link});
+        machine.Press(kEnter);
+    }
+
+    static std::vector<std::string> LogLines() {
+        const Bytes log = ReadVariable(kLog).value_or(Bytes{});
+        std::vector<std::string> lines;
+        for (ByteReader in{log}; !in.AtEnd();) lines.push_back(ToAscii(in.Ucs2()));
+        return lines;
+    }
+};
+
+TEST_F(Saving, TheReviewListsSavesLogsAndResets) {
+    EnterSetup();
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows(kNoChanges));
+    machine.Press(kEsc);
+
+    Open("Advanced", {"Power Management"});
+    Choose("After Power Loss", "Power On");
+    machine.Press({kF10, kEsc});
+    Choose("After Power Loss", "Last State");
+    Open("Tuning");
+    Focus("Thermal Limit Offset");
+    machine.Press({u'-', kEnter, kF10});
+    const std::string lines[] = {"Thermal Limit Offset [0]->[-1]", "After Power Loss [Power Off]->[Last State]"};
+    EXPECT_THAT(Texts(), IsSupersetOf(lines));
+    EXPECT_EQ(FocusedText(), "Ok");
+    machine.Press(kEnter);
+
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(Setup::kPowerLossAction.Stored(), 2);
+    EXPECT_THAT(LogLines(), ElementsAre(testing::StartsWith("[2024/03/15 10:"), lines[0], lines[1]));
+}
+
+TEST_F(Saving, LastModifiedSurvivesALogWithoutItsTerminator) {
+    WriteVariable(kLog, kStoredVariable,
+                  ByteWriter{}.Ucs2(u"[stamp]").Append(BytesOfElements(std::u16string{u"cut"})).U8(1).View());
+    EnterSetup();
+    Click("Last Modified");
+    EXPECT_THAT(Texts(), IsSupersetOf({"[stamp]", "cut"}));
+    EXPECT_FALSE(Shows("Ok"));
+}
+
+TEST_F(Saving, ARefusedSaveKeepsTheEdits) {
+    EnterAndEnableAlarm();
+    Choose("Deep Standby", "Enabled");
+    machine.Press({kF10, kEnter});
+    EXPECT_TRUE(Shows("Power On by Alarm does not work with Deep Standby. Disable one of them."));
+    machine.Press(kEnter);
+
+    EXPECT_EQ(ValueOf("Deep Standby"), "Enabled");
+    EXPECT_EQ(Setup::kWakeOnAlarm.Stored(), 0);
+    EXPECT_FALSE(VariableExists(kLog));
+    EXPECT_FALSE(gResetRequired);
+}
+
+TEST_F(Saving, AFailedWriteSaysSoAndCanBeTriedAgain) {
+    EnterAndEnableAlarm();
+    platform::FailVariableWrites(u"Setup");
+    ConfirmOnExitTab("Save Changes & Exit");
+    EXPECT_TRUE(Shows("The settings could not be saved. Your changes are still here."));
+    machine.Press(kEnter);
+
+    platform::FailVariableWrites(u"Setup", EFI_SUCCESS);
+    ConfirmOnExitTab("Save Changes & Exit");
+    EXPECT_EQ(machine.RunToEnd(), State::Halted);  // No reset was needed, so a disk has booted.
+    EXPECT_EQ(Setup::kWakeOnAlarm.Stored(), 1);
+}
+
+TEST_F(Saving, EscapeDiscardsAndBootsWithoutTheResetThatAnEditAskedFor) {
+    EnterSetup();
+    Open("Advanced", {"Onboard Devices"});
+    Activate("Audio Controller");
+    machine.Press({kEsc, kEsc});
+    EXPECT_TRUE(Shows("Quit without saving?"));
+    machine.Press(kEnter);
+    EXPECT_EQ(machine.RunToEnd(), State::Halted);
+    EXPECT_EQ(Setup::kAudio.Stored(), 1);
+}
+
+TEST_F(Saving, ADiscardAfterASaveStillResets) {
+    EnterSetup();
+    Open("Advanced", {"Onboard Devices"});
+    Activate("Audio Controller");
+    ConfirmOnExitTab("Save Changes");
+    ConfirmOnExitTab("Discard Changes & Exit");
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(Setup::kAudio.Stored(), 0);
+}
+
+TEST_F(Saving, DefaultsPreviousValuesAndUserDefaults) {
+    Setup::kPowerLossAction.Store(1);
+    EnterAndEnableAlarm();
+    ConfirmOnExitTab("Save as User Defaults");
+    Open("Advanced");
+
+    machine.Press({kF5, kEnter});
+    EXPECT_EQ(ValueOf("After Power Loss"), "Power Off");
+    EXPECT_EQ(StateOf("Alarm Hour"), VisualState::Hidden);
+    machine.Press({kF2, kEnter});
+    EXPECT_EQ(ValueOf("After Power Loss"), "Power On");
+    EXPECT_EQ(ValueOf("Power On by Alarm"), "Disabled");
+
+    ConfirmOnExitTab("Restore User Defaults");
+    Open("Advanced");
+    EXPECT_EQ(ValueOf("Power On by Alarm"), "Enabled");
+}
+
+TEST_F(Saving, ABootOverrideWaitsForAPendingReset) {
+    EnterSetup();
+    Open("Boot");
+    const std::string second = ValueOf("Boot Option #2");
+    Open("Advanced", {"Onboard Devices"});
+    Activate("Audio Controller");
+    Open("Boot", {second});
+    EXPECT_TRUE(Shows("Save configuration and reset?"));
+    EXPECT_THAT(platform::StartedImages(), Not(Contains("disk 2")));
+}
+
+}  // namespace
