@@ -7,8 +7,10 @@
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/tabs.h"
 #include "frontend/board_info/live_memory.h"
+#include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
+#include "frontend/bridge/refresh.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
 
@@ -21,7 +23,6 @@ constexpr uint16_t kMemoryTimingFormId = 10393;
 constexpr uint16_t kMemoryModuleFormId = 10075;
 
 constexpr std::u16string_view kSeparatorPrompt = u":--:";
-constexpr uint8_t kLiveValueTicks = 3;
 
 // A live value of one of these kinds has that many columns and one more; any other kind names its only column.
 constexpr PageStyle kPromptsBesideColumns[] = {PageStyle::PromptBesideOneColumn, PageStyle::PromptBesideTwoColumns,
@@ -69,7 +70,7 @@ NodeId PromptClass(const ControlRecord& control) {
 void OnRowFocused(WidgetBinding& row, NodeEvent event) {
     if (event.action == NodeAction::FocusLost) ShowHelpLine({});
     if (event.action != NodeAction::FocusGained) return;
-    ShowHelpLine(HiiText(row.control->hiiHandle, row.control->help));
+    ShowHelpLine(ControlHelpText(row));
     if (!gCurrentTabPage) return;
     gCurrentTabPage->model.focusedKey = row.control->key;
     gCurrentTabPage->model.focusedSubKey = row.control->subKey;
@@ -97,8 +98,8 @@ void AppendLiveColumn(PageNode& row, ControlRecord& control, uint8_t column) {
     node.itemClass = ItemClass::Text;
     node.model.payload.number = column;
     node.model.formId = row.parent->model.formId;  // Where it is shown, which may be the favourites.
-    node.model.refreshCountdown = kLiveValueTicks;
-    node.model.refreshInterval = kLiveValueTicks;
+    node.model.refreshCountdown = kReadingRefreshTicks;
+    node.model.refreshInterval = kReadingRefreshTicks;
 }
 
 void AppendLiveColumns(PageNode& row, PageNode& prompt, ControlRecord& control) {
@@ -133,7 +134,7 @@ void BuildPageNode(PageNode& area, PageRecord& page) {
     for (ControlRecord* control : page.controls) {
         if (IsListValued(*control)) {
             ExpandDynamicControl(body, *control);
-        } else if (!control->IsCheck()) {
+        } else if (HasRow(*control)) {
             AppendControlRow(body, *control);
         }
     }

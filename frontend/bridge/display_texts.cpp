@@ -182,7 +182,7 @@ DisplayForm DisplayFormOf(const ControlRecord& numeric) {
 
 std::u16string ControlHelpText(const WidgetBinding& model) {
     if (model.code == ModelCode::Row && model.payload.text) return *model.payload.text;
-    return std::u16string{TokenText(model.control->hiiHandle, GetHelpToken(model.control->ifr)).Text()};
+    return std::u16string{TokenText(model.control->hiiHandle, model.control->help).Text()};
 }
 
 WidgetData BuildOptionList(PageNode& node) {
