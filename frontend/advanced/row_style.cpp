@@ -62,13 +62,27 @@ constexpr StyleRow kLink[] = {
 constexpr StyleRow kEditBox[] = {theme::kEditBox, Size(kValueWidth, kLineHeight), {Attr::Immediate, true}};
 
 constexpr StyleRow kPicker[] = {
+    theme::kControlFrame,
     Size(kValueWidth, kLineHeight),
-    {Attr::AutoHeight, true},
-    {Attr::TextSize, theme::kTextBody},
-    {Attr::Foreground, theme::kText},
+    {Attr::TextX, 12},
     {Attr::FocusedForeground, theme::kAccent},
     {Attr::HoverForeground, theme::kAccent},
-    {Attr::GreyedForeground, theme::kTextGreyed},
+    {Attr::LeftMargin, 14},
+    {Attr::TopMargin, 10},
+    {Attr::GapX, 6},
+    {Attr::GapY, 2},
+    {Attr::ColumnWidth, 88},
+    {Attr::ColumnHeight, 26},
+    {Attr::PickerButtonWidth, 135},
+    {Attr::PickerButtonHeight, 26},
+    {Attr::UpImage, Picture::ChevronUp},
+    {Attr::HoverUpImage, Picture::ChevronUpLit},
+    {Attr::DownImage, Picture::ChevronDown},
+    {Attr::HoverDownImage, Picture::ChevronDownLit},
+    {Attr::SetImage, Picture::PickerButton},
+    {Attr::HoverSetImage, Picture::PickerButtonHover},
+    {Attr::CancelImage, Picture::PickerButton},
+    {Attr::HoverCancelImage, Picture::PickerButtonHover},
 };
 
 constexpr StyleRow PromptBeside(int columns) { return {Attr::Width, kPromptWidth - columns * (kColumnWidth + kGap)}; }

@@ -1,0 +1,128 @@
+#include "frontend/advanced/advanced_page.h"
+
+#include "frontend/advanced/advanced_style.h"
+#include "frontend/advanced/monitor_panel.h"
+#include "frontend/advanced/tabs.h"
+#include "frontend/advanced/tree_map.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/dashboard/brisk_page.h"
+#include "frontend/dialogs/save_review.h"
+#include "frontend/fans/fan_page.h"
+#include "frontend/header/faq_popover.h"
+#include "frontend/header/language_popup.h"
+#include "frontend/header/tooltip.h"
+#include "frontend/pages/node_widgets.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/pages/page_template.h"
+#include "frontend/session/hot_keys.h"
+#include "frontend/session/session.h"
+#include "frontend/tools/date_time_panel.h"
+
+namespace {
+
+using Style = AdvancedStyle;
+using enum WidgetKind;
+
+// The start page and the board's other tabs. The rows of every other page are built when it is first opened.
+constexpr uint16_t kPrebuiltForms[] = {kStartFormId, 10009, 10010, kFavouritesFormId, kMonitorFormId, 10015, 10017, 10018};
+
+void OnHotKeysButton(WidgetBinding&, NodeEvent event) {
+    if (!FollowPointerWithTooltip(event, Str::HotKeysTooltip, TooltipOverflow::MoveLeft)) OnHelpKey();
+}
+
+void OnBriskModeButton() {
+    gModeFocus = gCurrentFocus;
+    RefreshBriskMode();
+}
+
+// No two parts of this page that have children share a look, so a part's class serves as its id.
+constexpr PageTemplateRow Part(Style parent, WidgetKind kind, Style style, Str text = {}, NodeHandler handler = {},
+                               ModelCode model = ModelCode::None) {
+    return {.id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
+}
+
+constexpr PageTemplateRow HoverButton(Style parent, Style style, Str text, NodeHandler handler) {
+    return Part(parent, Button, style, text, handler, ModelCode::HoverButton);
+}
+
+constexpr PageTemplateRow kAdvancedPage[] = {
+    {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::AdvancedPage},
+    Part(Style::Root, StateImage, Style::Background),
+    Part(Style::Root, StateImage, Style::HeaderBand),
+    Part(Style::Root, StateImage, Style::FooterBand),
+    Part(Style::Root, StateImage, Style::Logo),
+    Part(Style::Root, StateImage, Style::Title),
+    Part(Style::Root, TextItem, Style::VersionLine, Str::VersionLine),
+
+    Part(Style::Root, SetupPage, Style::SetupArea),
+    Part(Style::SetupArea, HorizontalList, Style::TabBar),
+    Part(Style::SetupArea, Page, Style::PageArea),
+    Part(Style::SetupArea, StateImage, Style::HelpPanel),
+    Part(Style::SetupArea, TextItem, Style::HelpLine, {}, {}, ModelCode::StaticText),
+
+    Part(Style::Root, Page, Style::Header),
+    Part(Style::Header, Page, Style::ClockHolder),
+    Part(Style::ClockHolder, Clock, Style::Clock, {}, OpenDateTimePanel),
+    Part(Style::Header, StateImage, Style::HeaderDivider),
+    Part(Style::Header, HorizontalList, Style::HeaderButtons),
+    HoverButton(Style::HeaderButtons, Style::LanguageButton, Str::LanguageButton, OnLanguageButton),
+    HoverButton(Style::HeaderButtons, Style::FavouritesButton, Str::FavouritesButton, OnFavouritesButton),
+    HoverButton(Style::HeaderButtons, Style::FanButton, Str::FanButton, OpenFanTuningPage),
+    HoverButton(Style::HeaderButtons, Style::HotKeysButton, Str::HotKeysButton, OnHotKeysButton),
+
+    Part(Style::Root, SetupRow, Style::Footer),
+    Part(Style::Footer, Button, Style::FooterButton, Str::LastModifiedButton, OpenChangeLogPopup),
+    Part(Style::Footer, StateImage, Style::FooterDivider),
+    Part(Style::Footer, Button, Style::FooterButton, Str::BriskModeButton, OnBriskModeButton),
+    Part(Style::Footer, StateImage, Style::FooterDivider),
+    HoverButton(Style::Footer, Style::FaqButton, Str::FaqButton, OnFaqButton),
+
+    Part(Style::Root, Page, Style::Monitor, {}, RefreshMonitorValue, ModelCode::Monitor),
+    Part(Style::Monitor, StateImage, Style::MonitorPanel),
+    Part(Style::Monitor, SetupRow, Style::MonitorList),
+    Part(Style::MonitorList, SetupRow, Style::MonitorTitleRow),
+    Part(Style::MonitorTitleRow, StateImage, Style::MonitorIcon),
+    Part(Style::MonitorTitleRow, TextItem, Style::MonitorTitle, Str::HardwareMonitor),
+};
+
+void BuildAdvancedTabPage() {
+    if (gOmitHeaderImage) {
+        BuildPage(gAdvancedPage, DeleteTemplateRows(kAdvancedPage, Style::Logo), AdvancedPageStyles());
+    } else {
+        BuildPage(gAdvancedPage, kAdvancedPage, AdvancedPageStyles());
+    }
+    // It has no handler, but reports which row has the focus.
+    FindNodeByClass(gAdvancedPage, Style::SetupArea)->selectable = true;
+}
+
+}  // namespace
+
+void EnterAdvancedModeTabs() {
+    BuildAdvancedTabPage();
+    BuildTabBar();
+    BuildFaqPopover();
+    BuildMonitorPanel();
+    for (const uint16_t formId : kPrebuiltForms) {
+        if (const PageRecord* page = FindPageByKey(formId)) BuildPageItemList(page->number, page->number + 1);
+    }
+}
+
+void ShowStartTab() {
+    gCurrentPage = gAdvancedPage;
+    ShowAdvancedPageOnTab(kStartFormId);
+}
+
+void ShowHelpLine(std::u16string_view text) {
+    PageNode* line = FindNodeById(gAdvancedPage, Style::HelpLine);
+    if (line) ShowNodeText(*line, text);
+}
+
+void OnModeSwitchKey() {
+    if (!gShownPage) return;
+    if (gShownPage == gAdvancedPage) {
+        OnBriskModeButton();
+    } else if (gShownPage == gBriskPage) {
+        gCurrentFocus = gModeFocus;
+        LeaveBriskMode();
+    }
+}
