@@ -14,6 +14,7 @@
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
+#include "frontend/pages/run_time_text.h"
 #include "frontend/session/hot_keys.h"
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
@@ -24,7 +25,8 @@ using Style = AdvancedStyle;
 using enum WidgetKind;
 
 // The start page and the board's other tabs. The rows of every other page are built when it is first opened.
-constexpr uint16_t kPrebuiltForms[] = {kStartFormId, 10009, 10010, kFavouritesFormId, kMonitorFormId, 10015, 10017, 10018};
+constexpr uint16_t kPrebuiltForms[] = {kStartFormId,   10009, 10010, kFavouritesFormId,
+                                       kMonitorFormId, 10015, 10017, 10018};
 
 void OnHotKeysButton(WidgetBinding&, NodeEvent event) {
     if (!FollowPointerWithTooltip(event, Str::HotKeysTooltip, TooltipOverflow::MoveLeft)) OnHelpKey();
@@ -38,7 +40,8 @@ void OnBriskModeButton() {
 // No two parts of this page that have children share a look, so a part's class serves as its id.
 constexpr PageTemplateRow Part(Style parent, WidgetKind kind, Style style, Str text = {}, NodeHandler handler = {},
                                ModelCode model = ModelCode::None) {
-    return {.id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
+    return {
+        .id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
 }
 
 constexpr PageTemplateRow HoverButton(Style parent, Style style, Str text, NodeHandler handler) {

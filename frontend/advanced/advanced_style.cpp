@@ -11,7 +11,7 @@ constexpr int kMonitorTextWidth = 164;
 constexpr int kReadingWidth = 80;
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateByTab}}},
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::TabRing}}},
     {Style::Background, {theme::kPageBackground}},
     {Style::HeaderBand, {theme::kHeaderBand}},
     {Style::FooterBand, {theme::kFooterBand}},
@@ -19,7 +19,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::Title, {Box(105, 14, 360, 19), {Attr::Image, Picture::TitleAdvanced}}},
     {Style::VersionLine, {theme::kBodyText, theme::kCentredText, At(0, 738), {Attr::Width, theme::kScreenWidth}}},
 
-    {Style::SetupArea, {Box(0, 81, 1024, 607), {Attr::NavigationMode, theme::kNavigateRing}}},
+    {Style::SetupArea, {Box(0, 81, 1024, 607), {Attr::NavigationMode, NavigationMode::Ring}}},
     {Style::TabBar, {Box(44, 0, 749, 29), {Attr::LeadingMargin, 6}, {Attr::Spacing, 28}}},
     {Style::Tab,
      {theme::kBarButton,
@@ -29,7 +29,7 @@ constexpr StyleGroup kStyles[] = {
       {Attr::ActiveForeground, theme::kAccent},
       {Attr::ActivateOnFocus, true}}},
     {Style::PageArea,
-     {Box(0, 30, 837, 466), {Attr::ClipChildren, true}, {Attr::NavigationMode, theme::kNavigateThrough}}},
+     {Box(0, 30, 837, 466), {Attr::ClipChildren, true}, {Attr::NavigationMode, NavigationMode::Through}}},
     {Style::HelpPanel, {Box(12, 504, 820, 103), {Attr::Image, Picture::HelpPanel}}},
     {Style::HelpLine, {theme::kHelpText, Box(50, 514, 777, 88)}},
 

@@ -55,7 +55,7 @@ Favourite EntryFor(const ControlRecord& control) {
     return {control.key, control.subKey, page ? page->formId : uint16_t{0}};
 }
 
-bool HasOwnRow(const ControlRecord& control) { return !control.IsCheck() && !IsListValued(control); }
+bool HasOwnRow(const ControlRecord& control) { return HasRow(control) && !IsListValued(control); }
 
 ControlRecord* FindControl(const Favourite& entry) {
     const PageRecord* page = FindPageByKey(entry.formId);

@@ -169,8 +169,6 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
 
     const WidgetKind kind = IsButton(control) ? WidgetKind::Button : WidgetKind::TextItem;
     PageNode& prompt = AppendControlNode(row, control, ModelCode::Prompt, kind, PromptClass(control));
-    prompt.itemClass = ItemClass::Text;
-    prompt.format = DataFormat::Plain;
     prompt.selectable = IsButton(control);
     if (IsSubtitle(control) || control.type == ControlType::PageLink || control.type == ControlType::Password) {
         return row;

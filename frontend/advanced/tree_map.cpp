@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/forms/conditions.h"
-#include "engine/hii_strings.h"
 #include "frontend/advanced/favourites.h"
 #include "frontend/advanced/tabs.h"
 #include "frontend/advanced/tree_map_style.h"
+#include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/header/tooltip.h"
 #include "frontend/pages/node_widgets.h"
@@ -25,11 +25,13 @@ using Style = TreeMapStyle;
 using enum WidgetKind;
 
 // Links to these forms stay leaves: their pages are tools and lists, with nothing to make a favourite of.
-constexpr uint16_t kFormsWithoutItems[] = {0,      kNeverShownFormId, 0x2726, 0x2727, 0x2728, 0x2729,
-                                           0x272B, 0x272C,            0x2737, 0x275A, 0x280B};
+constexpr uint16_t kFormsWithoutItems[] = {
+    0, kNeverShownFormId, 0x2726, 0x2727, 0x2728, 0x2729, 0x272B, 0x272C, 0x2737, 0x275A, 0x280B};
 
 // What a shortcut commits on F4 or the third button. Delete and a click on its cross commit 0.
 constexpr uint32_t kGoToSetting = 3;
+// What a tree item commits when it gains the focus. Enter and a click on its plus commit 0.
+constexpr uint32_t kItemFocused = 3;
 
 bool gAllExpanded = false;
 
@@ -46,13 +48,10 @@ void FocusFirstIn(const PageNode& node) {
 }
 
 PageNode& AppendItem(PageNode& parent, ControlRecord& control, WidgetKind kind, Style style, NodeHandler handler) {
-    PageNode& item = AppendNode(parent, {.kind = kind, .style = style, .handler = handler, .model = ModelCode::ControlItem});
+    PageNode& item =
+        AppendNode(parent, {.kind = kind, .style = style, .handler = handler, .model = ModelCode::ControlItem});
     item.model.control = &control;
     return item;
-}
-
-void ShowItemHelp(const ControlRecord& control) {
-    ShowNodeText(FindPart(Style::HelpLine), HiiText(control.hiiHandle, control.help));
 }
 
 PageNode* FindVisibleTreePage() {
@@ -86,7 +85,6 @@ void RemoveShortcut(PageNode& shortcut) {
 }
 
 void OnShortcutEvent(WidgetBinding& shortcut, NodeEvent event) {
-    if (event.action == NodeAction::FocusGained) ShowItemHelp(*shortcut.control);
     if (event.action != NodeAction::Activated) return;
     if (event.value == kGoToSetting) {
         GoToSetting(*shortcut.control);
@@ -117,8 +115,12 @@ void OnRecoverDefault() {
 // The trees
 
 void OnTreeItemEvent(WidgetBinding& item, NodeEvent event) {
-    if (event.action == NodeAction::FocusGained) ShowItemHelp(*item.control);
-    if (event.action == NodeAction::Activated && AddFavourite(*item.control)) AppendShortcut(*item.control);
+    if (event.action != NodeAction::Activated) return;
+    if (event.value == kItemFocused) {
+        ShowNodeText(FindPart(Style::HelpLine), ControlHelpText(item));
+    } else if (AddFavourite(*item.control)) {
+        AppendShortcut(*item.control);
+    }
 }
 
 bool IsTreeItem(const ControlRecord& control) {
@@ -221,7 +223,11 @@ constexpr PageTemplateRow kTreeMap[] = {
     Part(Style::Buttons, Button, Style::DeleteButton, Str::DeleteAll, OnDeleteAll),
     Part(Style::Buttons, Button, Style::ExitButton, Str::ExitEsc, ShowCurrentPage),
     Part(Style::Root, StateImage, Style::HelpPanel),
-    {.id = Style::HelpLine, .parent = Style::Root, .kind = TextItem, .style = Style::HelpLine, .model = ModelCode::StaticText},
+    {.id = Style::HelpLine,
+     .parent = Style::Root,
+     .kind = TextItem,
+     .style = Style::HelpLine,
+     .model = ModelCode::StaticText},
     Part(Style::Root, TextItem, Style::KeyHints, Str::TreeMapKeyHints),
 };
 

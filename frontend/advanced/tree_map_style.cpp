@@ -23,7 +23,7 @@ constexpr StyleRow kItem[] = {
 constexpr StyleRow kFooterButton[] = {theme::kButton, Size(170, 38)};
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateByTab}}},
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::TabRing}}},
     {Style::Background, {theme::kFullScreen, {Attr::Image, Picture::TreeMapBackground}}},
     {Style::HeaderBand, {theme::kHeaderBand}},
     {Style::Logo, {Box(19, 26, 134, 28), {Attr::Image, Picture::LogoLarge}}},

@@ -6,7 +6,7 @@ namespace {
 
 using Style = BriskStyle;
 
-constexpr int kTickPeriod = 10;  // In tenths of a second.
+constexpr int kTickPeriod = 10;     // In tenths of a second.
 constexpr int kNavigateHeader = 3;  // Up stays in the header.
 constexpr int kTextTiny = 11;
 
@@ -15,7 +15,8 @@ constexpr StyleRow kDescription[] = {theme::kCaptionText, {Attr::TextSize, kText
 constexpr StyleRow kColumn[] = {{Attr::TopMargin, 13}, {Attr::GapY, 3}};
 constexpr StyleRow kBarLabel[] = {kDescription, {Attr::Width, 82}, {Attr::Foreground, theme::kTextSoft}};
 constexpr StyleRow kArrow[] = {Size(25, 25), {Attr::CommitWhenNotFocusable, true}};
-constexpr StyleRow kSmallButton[] = {theme::kButton, {Attr::TextSize, theme::kTextHelp}, {Attr::Border, theme::kOutline}};
+constexpr StyleRow kSmallButton[] = {
+    theme::kButton, {Attr::TextSize, theme::kTextHelp}, {Attr::Border, theme::kOutline}};
 constexpr StyleRow kRule[] = {{Attr::Background, theme::kHairline}};
 
 constexpr StyleRow kBootItem[] = {
@@ -31,7 +32,7 @@ constexpr StyleRow kBootItem[] = {
 
 constexpr StyleGroup kStyles[] = {
     {Style::Root, {theme::kFullScreen, {Attr::TickPeriod, kTickPeriod}}},
-    {Style::Content, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateRing}}},
+    {Style::Content, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::Ring}}},
     {Style::Background, {theme::kFullScreen, {Attr::Image, Picture::DashboardBackground}}},
     {Style::HeaderBand, {theme::kHeaderBand}},
     {Style::FooterBand, {theme::kFooterBand}},
@@ -57,8 +58,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::TemperatureColumn, {kColumn, Box(258, 0, 200, 127)}},
     {Style::TemperatureTitle, {theme::kHeadingText, Size(200, 21), {Attr::AutoHeight, false}}},
     {Style::TemperatureHistory, {Size(200, 80)}},
-    {Style::TemperatureValue,
-     {theme::kTitleText, At(100, 50), {Attr::Width, 90}, {Attr::ItemHAlign, Align::End}}},
+    {Style::TemperatureValue, {theme::kTitleText, At(100, 50), {Attr::Width, 90}, {Attr::ItemHAlign, Align::End}}},
     {Style::VoltageColumn, {kColumn, Box(496, 0, 218, 127)}},
     {Style::ReadingTitle, {theme::kHeadingText, {Attr::Width, 218}}},
     {Style::ReadingValue, {theme::kTitleText, {Attr::Width, 218}, {Attr::FixedHeight, 27}}},
@@ -97,11 +97,15 @@ constexpr StyleGroup kStyles[] = {
     {Style::TuningBars, {Box(11, 102, 50, 50), {Attr::Image, Picture::NormalBars}}},
     {Style::TuningDial, {Box(100, 87, 90, 80), {Attr::Image, Picture::NormalDial}}},
     {Style::ModeButton,
-     {theme::kListButton, Box(80, 174, 130, 32), {Attr::TextX, 0}, {Attr::TextHAlign, Align::Center},
+     {theme::kListButton,
+      Box(80, 174, 130, 32),
+      {Attr::TextX, 0},
+      {Attr::TextHAlign, Align::Center},
       {Attr::Font, kStrongFont}}},
     {Style::PreviousMode,
      {kArrow, At(55, 178), {Attr::Image, Picture::PreviousMode}, {Attr::HoverImage, Picture::PreviousModeLit}}},
-    {Style::NextMode, {kArrow, At(210, 178), {Attr::Image, Picture::NextMode}, {Attr::HoverImage, Picture::NextModeLit}}},
+    {Style::NextMode,
+     {kArrow, At(210, 178), {Attr::Image, Picture::NextMode}, {Attr::HoverImage, Picture::NextModeLit}}},
     {Style::TuningRule, {kRule, Box(10, 224, 271, 1)}},
 
     {Style::BootPanel, {Box(0, kBootPanelY, 290, kBootPanelHeight)}},
@@ -110,17 +114,29 @@ constexpr StyleGroup kStyles[] = {
     {Style::SwitchAll, {kSmallButton, Box(188, 12, 96, 35)}},
     {Style::BootList, {Box(10, 66, 271, kBootListHeight), {Attr::Orientation, 0}, {Attr::Spacing, 6}}},
     {Style::FloppyItem,
-     {kBootItem, {Attr::Image, Picture::FloppyTile}, {Attr::HoverImage, Picture::FloppyTileHover},
-      {Attr::FocusedImage, Picture::FloppyTileFocused}, {Attr::HoverFocusedImage, Picture::FloppyTileFocused}}},
+     {kBootItem,
+      {Attr::Image, Picture::FloppyTile},
+      {Attr::HoverImage, Picture::FloppyTileHover},
+      {Attr::FocusedImage, Picture::FloppyTileFocused},
+      {Attr::HoverFocusedImage, Picture::FloppyTileFocused}}},
     {Style::DiskItem,
-     {kBootItem, {Attr::Image, Picture::DiskTile}, {Attr::HoverImage, Picture::DiskTileHover},
-      {Attr::FocusedImage, Picture::DiskTileFocused}, {Attr::HoverFocusedImage, Picture::DiskTileFocused}}},
+     {kBootItem,
+      {Attr::Image, Picture::DiskTile},
+      {Attr::HoverImage, Picture::DiskTileHover},
+      {Attr::FocusedImage, Picture::DiskTileFocused},
+      {Attr::HoverFocusedImage, Picture::DiskTileFocused}}},
     {Style::CdItem,
-     {kBootItem, {Attr::Image, Picture::CdTile}, {Attr::HoverImage, Picture::CdTileHover},
-      {Attr::FocusedImage, Picture::CdTileFocused}, {Attr::HoverFocusedImage, Picture::CdTileFocused}}},
+     {kBootItem,
+      {Attr::Image, Picture::CdTile},
+      {Attr::HoverImage, Picture::CdTileHover},
+      {Attr::FocusedImage, Picture::CdTileFocused},
+      {Attr::HoverFocusedImage, Picture::CdTileFocused}}},
     {Style::UsbItem,
-     {kBootItem, {Attr::Image, Picture::UsbTile}, {Attr::HoverImage, Picture::UsbTileHover},
-      {Attr::FocusedImage, Picture::UsbTileFocused}, {Attr::HoverFocusedImage, Picture::UsbTileFocused}}},
+     {kBootItem,
+      {Attr::Image, Picture::UsbTile},
+      {Attr::HoverImage, Picture::UsbTileHover},
+      {Attr::FocusedImage, Picture::UsbTileFocused},
+      {Attr::HoverFocusedImage, Picture::UsbTileFocused}}},
     {Style::BootMenuPanel, {Box(0, 541, 290, 66)}},
     {Style::BootMenuRule, {kRule, Box(10, 4, 271, 1)}},
     {Style::BootMenuButton, {kSmallButton, Box(7, 14, 277, 47), {Attr::TextSize, theme::kTextBody}}},

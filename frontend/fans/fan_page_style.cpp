@@ -29,7 +29,7 @@ constexpr StyleRow kModeStop[] = {
 };
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateRing}}},
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::Ring}}},
     {Style::Dimmer, {theme::kDimmer}},
     {Style::Band, {Box(0, 94, 1024, 610), {Attr::Background, theme::kDialog}}},
     {Style::Plot, {Box(304, 233, 546, 289), {Attr::Image, Picture::FanPlot}}},
@@ -42,7 +42,10 @@ constexpr StyleGroup kStyles[] = {
     {Style::SideRule, {Box(3, 42, 130, 1), {Attr::Background, theme::kOutline}}},
     {Style::FanList, {Box(0, 50, 136, 280)}},
     {Style::FanButton,
-     {theme::kListButton, Size(136, 35), {Attr::FocusedForeground, theme::kText}, {Attr::ActiveForeground, theme::kAccent}}},
+     {theme::kListButton,
+      Size(136, 35),
+      {Attr::FocusedForeground, theme::kText},
+      {Attr::ActiveForeground, theme::kAccent}}},
     {Style::Divider, {Box(275, 230, 1, 450), {Attr::Background, theme::kOutline}}},
 
     {Style::SwitchRow, {Box(331, 197, 500, 37)}},
@@ -50,7 +53,9 @@ constexpr StyleGroup kStyles[] = {
     {Style::Charts, {Box(325, 244, 515, 266)}},
     {Style::Chart, {Box(0, 0, 515, 266), {Attr::PlotX, 10}, {Attr::PlotY, 10}}},
     {Style::Point,
-     {Size(21, 21), {Attr::Image, Picture::CurvePoint}, {Attr::FocusedImage, Picture::CurvePointFocused},
+     {Size(21, 21),
+      {Attr::Image, Picture::CurvePoint},
+      {Attr::FocusedImage, Picture::CurvePointFocused},
       {Attr::HoverImage, Picture::CurvePointHover}}},
 
     {Style::Controls, {Box(285, 545, 739, 149)}},
@@ -62,8 +67,11 @@ constexpr StyleGroup kStyles[] = {
     {Style::FullSpeed, {kModeStop, At(253, 11)}},
     {Style::Manual, {kModeStop, At(338, 11)}},
     {Style::FanOffBox,
-     {Box(465, 19, 18, 18), {Attr::Image, Picture::TickBox}, {Attr::FocusedImage, Picture::TickBoxLit},
-      {Attr::HoverImage, Picture::TickBoxTicked}, {Attr::HoverFocusedImage, Picture::TickBoxTickedLit}}},
+     {Box(465, 19, 18, 18),
+      {Attr::Image, Picture::TickBox},
+      {Attr::FocusedImage, Picture::TickBoxLit},
+      {Attr::HoverImage, Picture::TickBoxTicked},
+      {Attr::HoverFocusedImage, Picture::TickBoxTickedLit}}},
     {Style::FanOffLabel, {theme::kBodyText, At(491, 18), {Attr::Width, 200}}},
     {Style::Actions, {Box(4, 85, 711, 64)}},
     {Style::Undo, {theme::kDialogButton, At(14, 15)}},

@@ -19,32 +19,38 @@ constexpr StyleRow kCard[] = {
     {Attr::HoverFocusedFill, theme::kAccentDeep},
 };
 
+// The margin moves picture and caption down together: the picture's icon is at its top, the caption in its middle.
 constexpr StyleRow kTile[] = {
     kCard,
     Size(176, 200),
-    {Attr::TextWidth, 176},
+    {Attr::VMargin, 46},
     {Attr::TextSize, theme::kTextHeading},
-    {Attr::IconLayout, theme::kIconAbove},
-    {Attr::IconSize, 144},
+    {Attr::TextHAlign, Align::Center},
+    {Attr::TextVAlign, Align::Center},
 };
 
 constexpr StyleRow kBootItem[] = {
-    kCard, Size(600, 50), {Attr::IconLayout, theme::kIconLeft}, {Attr::IconSize, 44}, {Attr::TextVAlign, Align::Center},
+    kCard,
+    Size(600, 50),
+    {Attr::IconLayout, IconLayout::Left},
+    {Attr::IconSize, 44},
+    {Attr::LabelAutoHeight, true},
+    {Attr::TextX, 0},
 };
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, theme::kNavigateRing}}},
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::Ring}}},
     {Style::Background, {theme::kFullScreen, {Attr::Image, Picture::FrontBackdrop}}},
     {Style::Title, {theme::kTitleText, At(59, 120), {Attr::Width, 600}, {Attr::TextSize, theme::kTextDisplay}}},
     {Style::FooterLine,
      {theme::kBodyText, theme::kCentredText, At(0, 700), {Attr::Width, 1024}, {Attr::Foreground, theme::kTextMuted}}},
 
     {Style::Tiles, {Box(56, 280, 920, 210), {Attr::Orientation, kHorizontal}, {Attr::Spacing, 8}}},
-    {Style::AdvancedTile, {kTile, {Attr::Icon, Picture::TileAdvanced}}},
-    {Style::ContinueTile, {kTile, {Attr::Icon, Picture::TileContinue}}},
-    {Style::ShellTile, {kTile, {Attr::Icon, Picture::TileShell}}},
-    {Style::BootPriorityTile, {kTile, {Attr::Icon, Picture::TileBootPriority}}},
-    {Style::BootMenuTile, {kTile, {Attr::Icon, Picture::TileBootMenu}}},
+    {Style::AdvancedTile, {kTile, {Attr::Image, Picture::TileAdvanced}}},
+    {Style::ContinueTile, {kTile, {Attr::Image, Picture::TileContinue}}},
+    {Style::ShellTile, {kTile, {Attr::Image, Picture::TileShell}}},
+    {Style::BootPriorityTile, {kTile, {Attr::Image, Picture::TileBootPriority}}},
+    {Style::BootMenuTile, {kTile, {Attr::Image, Picture::TileBootMenu}}},
 
     {Style::PanelButton, {theme::kButton, Box(798, 672, 170, 40)}},
     {Style::HeadingHint, {theme::kBodyText, Box(59, 240, 280, 22), {Attr::Foreground, theme::kTextMuted}}},

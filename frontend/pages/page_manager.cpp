@@ -72,6 +72,10 @@ void ShowPage(PageNode* page, WidgetBinding* focus) {
     AimPageTimer(page->View());
     GetCompositor().SetKeyFallbackView(page->View());
     if (const PageNode* focused = FindNodeByModel(focus, page)) loop.SetFocusView(focused->View());
+    // The first tab would be next in line, and focusing a tab opens it.
+    if (page == gAdvancedPage && gAdvancedFocus && !GetFocusChain().GetFocusedView()) {
+        loop.SetFocusView(gAdvancedFocus->node->View());
+    }
     loop.EnsureFocus();
     PlaceHostedWindow(*page);
 }

@@ -3,19 +3,13 @@
 
 #include "gui/framework/fonts.h"
 #include "gui/framework/style.h"
-#include "gui/framework/view.h"
+#include "gui/widgets/button.h"
+#include "gui/widgets/packing_layout.h"
+#include "gui/widgets/page_container.h"
 #include "resources/picture_ids.h"
 #include "resources/theme.h"
 
 namespace theme {
-
-// Values of Attr::NavigationMode, Attr::IconLayout and Attr::PackingMode.
-constexpr int kNavigateRing = 0;     // The arrows go round the children.
-constexpr int kNavigateByTab = 2;    // Tab goes round the children; up and down stay inside one.
-constexpr int kNavigateThrough = 7;  // The container only groups: every event goes to its parent.
-constexpr int kIconLeft = 1;
-constexpr int kIconAbove = 3;
-constexpr int kPackFromRight = 3;
 
 // Text items. Give them a place and a width; they wrap and grow downward.
 
@@ -184,7 +178,7 @@ inline constexpr StyleRow kBarButton[] = {
 };
 inline constexpr StyleRow kHeaderButton[] = {
     kBarButton,
-    {Attr::IconLayout, kIconLeft},
+    {Attr::IconLayout, IconLayout::Left},
     {Attr::IconSize, 16},
     {Attr::ReportHover, true},
 };
@@ -195,6 +189,6 @@ inline constexpr StyleRow kLanguageButton[] = {
     {Attr::HoverIcon, Picture::LanguageLit},
     {Attr::HoverFocusedIcon, Picture::LanguageLit},
 };
-inline constexpr StyleRow kFooterRow[] = {Box(0, 708, kScreenWidth, 29), {Attr::PackingMode, kPackFromRight}};
+inline constexpr StyleRow kFooterRow[] = {Box(0, 708, kScreenWidth, 29), {Attr::PackingMode, PackingMode::FromRight}};
 
 }  // namespace theme

@@ -15,8 +15,6 @@ namespace {
 constexpr raster::Color kDarkText = 0xFF404040;
 constexpr int kFirstYear = 1990;
 constexpr int kLastYear = 2100;
-constexpr int kSetTextX = 30;
-constexpr int kCancelTextX = 15;
 
 // In design pixels, for a style that gives no sizes.
 constexpr int kColumnWidth = 56;
@@ -104,6 +102,7 @@ void CPicker::ApplyAttributes(const AttributeList& attributes) {
         if (attribute.id == Attr::TextX) valueLabel_->GetView()->SetX(attribute.Int());
         if (attribute.id == Attr::TextRightInset) valueLabel_->SetRightInset(attribute.Int());
     }
+    closedHeight_ = NumberOr(attributes, Attr::Height, 0);
     ApplyFont(*valueLabel_);
     UpdateBackground(*valueLabel_->GetView(), styles_[Look::Normal].background);
     ApplyMarginsAndGaps(*layout_);
@@ -139,16 +138,16 @@ void CPicker::StyleButtons(const AttributeList& attributes) {
     std::erase_if(shared, [&](const Attribute& attribute) { return std::ranges::count(kShared, attribute.id) == 0; });
     shared.emplace_back(Attr::Width, NumberOr(attributes, Attr::PickerButtonWidth, ScaleX(kButtonWidth)));
     shared.emplace_back(Attr::Height, NumberOr(attributes, Attr::PickerButtonHeight, ScaleY(kColumnHeight)));
+    shared.emplace_back(Attr::TextHAlign, Align::Center);
     shared.emplace_back(Attr::TextVAlign, Align::Center);
 
-    const auto style = [&](CButton& button, std::u16string_view text, int textX, const ButtonImages& images) {
-        shared.emplace_back(Attr::TextX, textX);
+    const auto style = [&](CButton& button, std::u16string_view text, const ButtonImages& images) {
         button.ApplyAttributes(shared);
         button.SetButtonText(text);
         TakeImages(button, attributes, images);
     };
-    style(*setButton_, u"Set", kSetTextX, kSetImages);
-    style(*cancelButton_, u"Cancel", kCancelTextX, kCancelImages);
+    style(*setButton_, u"Set", kSetImages);
+    style(*cancelButton_, u"Cancel", kCancelImages);
 }
 
 void CPicker::OnWidthChanged() {
@@ -165,7 +164,9 @@ void CPicker::SetValue(const WidgetValue& value) {
 }
 
 void CPicker::FitToValue() {
-    const int height = valueLabel_->GetText().empty() ? 0 : valueLabel_->GetView()->GetHeight();
+    CView& label = *valueLabel_->GetView();
+    const int height = valueLabel_->GetText().empty() ? 0 : std::max(label.GetHeight(), closedHeight_);
+    label.SetY((height - label.GetHeight()) / 2);
     if (height != GetView()->GetHeight()) GetView()->SetHeight(height);
 }
 
@@ -176,6 +177,7 @@ void CPicker::SetVisualState(VisualState state) {
 
 void CPicker::RefreshStateColours() {
     if (open_) return;
+    CWidget::RefreshStateColours();
     const raster::Color color = styles_[CurrentLook()].foreground;
     UpdateForeground(*valueLabel_->GetView(), color != 0 ? color : styles_[Look::Normal].foreground);
 }
@@ -188,6 +190,11 @@ void CPicker::OnFocusGained() {
 void CPicker::OnFocusLost() {
     CWidget::OnFocusLost();
     RefreshStateColours();
+}
+
+void CPicker::OnClick(const PointerEvent&) {
+    const Ref self{this};
+    if (IsEnabled() && !open_) Open();
 }
 
 void CPicker::OnReleaseOutside(const PointerEvent& event) {

@@ -24,7 +24,7 @@ public:
     CView* GetContentView() override;
     void RefreshStateColours() override;
 
-    void OnClick(const PointerEvent&) override {}
+    void OnClick(const PointerEvent& event) override;
     void OnHover(const PointerEvent&) override {}
     void OnLeave(const PointerEvent&) override {}
     void OnReleaseOutside(const PointerEvent& event) override;
@@ -70,6 +70,7 @@ private:
     CButton* cancelButton_ = nullptr;
     Numbers numbers_ = {};
     size_t focusedColumn_ = 0;
+    int closedHeight_ = 0;  // The least height of the line of text.
     bool open_ = false;
 };
 

@@ -46,11 +46,13 @@ void CTextItem::SetValue(const WidgetValue& value) {
 
 void CTextItem::FitToText() {
     CView& view = *GetView();
-    const CView& labelView = *label_->GetView();
+    CView& labelView = *label_->GetView();
     const bool hasText = !label_->GetText().empty();
     if (labelView.GetAutoHeight()) {
         const int height = hasText ? std::max(labelView.GetHeight(), fixedHeight_) : 0;
         if (height != view.GetHeight()) view.SetHeight(height);
+        const int top = label_->GetVAlign() == Align::Center ? std::max(height - labelView.GetHeight(), 0) / 2 : 0;
+        if (top != labelView.GetY()) labelView.SetY(top);
     }
     if (labelView.GetAutoWidth()) {
         const int width = hasText ? labelView.GetWidth() : 0;
