@@ -28,6 +28,8 @@ struct Miniature {
     bool operator==(const Miniature&) const = default;
 };
 
+constexpr float kMaxMiniatureCorner = 128;
+
 const Mask& MaskOf(const Miniature& shape) {
     constexpr size_t kKept = 32;
     static auto& kept = *new std::array<std::pair<Miniature, Mask>, kKept>;
@@ -122,7 +124,9 @@ void Canvas::DrawPaint(const Paint& paint) { MakeBrush(state_.clip, paint).FillR
 void Canvas::DrawRoundRect(const Rect& rect, float radius, const Paint& paint) {
     if (rect.IsEmpty() || AlphaOf(paint.color) == 0) return;
     radius = std::clamp(radius, 0.0f, std::min(rect.Width(), rect.Height()) / 2);
-    if (state_.matrix.IsTranslation()) {
+    const float extent = std::max(rect.Width(), rect.Height()) + paint.strokeWidth;
+    if (state_.matrix.IsTranslation() && radius + paint.strokeWidth <= kMaxMiniatureCorner &&
+        extent <= Bitmap::kMaxSide) {
         return DrawAlignedBox(rect.Offset(state_.matrix.dx, state_.matrix.dy), radius, paint);
     }
     const Outline outline = Outline::RoundRect(rect, radius, state_.matrix);

@@ -12,13 +12,13 @@ namespace {
 
 constexpr int kSubpixels = 64;
 // FreeType's spans have 16-bit coordinates, and its outlines a 16-bit count of points.
-constexpr float kMaxCoordinate = 30000;
+constexpr int kMaxCoordinate = 16000 * kSubpixels;
 constexpr size_t kMaxPoints = 0x7FFF;
 constexpr FT_Fixed kMiterLimit = 4 << 16;
 // How far from the corner, in radii, the control points of a quarter circle lie.
 constexpr float kArcControl = 0.44772f;
 
-FT_Pos ToSubpixels(float pixels) { return Round(std::clamp(pixels, -kMaxCoordinate, kMaxCoordinate) * kSubpixels); }
+FT_Pos ToSubpixels(float pixels) { return std::clamp(Round(pixels * kSubpixels), -kMaxCoordinate, kMaxCoordinate); }
 
 struct SpanTarget {
     Mask& mask;
@@ -28,6 +28,7 @@ struct SpanTarget {
 void StoreSpans(int y, int count, const FT_Span* spans, void* context) {
     const auto& [mask, antiAlias] = *static_cast<SpanTarget*>(context);
     for (const FT_Span& span : std::span{spans, static_cast<size_t>(count)}) {
+        if (span.len == 0) continue;
         const uint8_t coverage = antiAlias ? span.coverage : span.coverage > kOpaque / 2 ? kOpaque : 0;
         uint8_t* const run = mask.At(span.x, y);
         for (int i = 0; i < span.len; ++i) run[i] = coverage;

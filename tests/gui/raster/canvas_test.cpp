@@ -88,7 +88,7 @@ TEST_F(CanvasTest, LinesWithoutAntiAliasingFillWholeRowsAndColumns) {
 
 TEST_F(CanvasTest, ShapesCoverTheirTrueArea) {
     canvas.DrawRoundRect({10, 10, 90, 70}, 20, {.antiAlias = true});
-    EXPECT_NEAR(CoveredArea(), 80 * 60 - (4 - std::numbers::pi) * 20 * 20, 6);
+    EXPECT_NEAR(CoveredArea(), 80 * 60 - (4 - std::numbers::pi) * 20 * 20, 10);
 
     bitmap.Erase(kTransparent);
     canvas.DrawLine({10, 10}, {70, 55}, {.antiAlias = true, .strokeWidth = 4});

@@ -1,0 +1,207 @@
+#include "gui/framework/compositor.h"
+
+#include <random>
+
+#include "gui/framework/display.h"
+#include "gui/framework/text_label.h"
+#include "tests/gui/gui_fixture.h"
+#include "uefi/base/protocols.h"
+#include "uefi/protocol/graphics_output.h"
+#include "uefi/vendor/image_resource.h"
+
+namespace {
+
+using raster::IntRect;
+
+class CompositorTest : public GuiTest {
+protected:
+    CompositorTest() { Pass(); }
+
+    static std::vector<IntRect> DirtyRects() {
+        return {GetCompositor().GetDirtyRects().begin(), GetCompositor().GetDirtyRects().end()};
+    }
+    static void Invalidate(IntRect area) { GetCompositor().InvalidateArea(*PageArea(), area); }
+};
+
+// Changes a scene at random, on a small screen so that views often overlap and cross its edges.
+class RandomScene : public GuiTest, public testing::WithParamInterface<unsigned> {
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+
+    RandomScene() {
+        CloseScreen();
+        platform::SetDisplayModes({{kWidth, kHeight}});
+        GetDisplay().Attach(Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>());
+        OpenScreen();
+    }
+
+    int Between(int low, int high) { return std::uniform_int_distribution{low, high}(random_); }
+    bool OneIn(int count) { return Between(1, count) == 1; }
+    raster::Color AnyColor() { return OneIn(4) ? 0 : random_() | (OneIn(2) ? raster::kBlack : 0); }
+
+    void AddView() {
+        CView* parent = views_.empty() || OneIn(3) ? PageArea() : AnyView();
+        CView* view = nullptr;
+        if (OneIn(3)) {
+            auto* label = Create<CTextLabel>(parent);
+            label->SetLabelText(u"Some text to wrap");
+            view = label->GetView();
+            view->SetForegroundColor(raster::kWhite);
+        } else {
+            view = Create<CView>(parent);
+            view->SetBackgroundColor(AnyColor());
+        }
+        view->SetPosition(Between(-20, 60), Between(-20, 50));
+        view->SetSize(Between(0, 110), Between(0, 90));
+        views_.push_back(view);
+    }
+
+    CView* AnyView() { return views_[random_() % views_.size()]; }
+
+    void ChangeSomething() {
+        std::erase(views_, nullptr);
+        if (views_.size() < 12) return AddView();
+        CView& view = *AnyView();
+        switch (Between(0, 15)) {
+            case 0: return view.SetX(Between(-130, kWidth + 10));
+            case 1: return view.SetPosition(Between(-20, 60), Between(-20, 50));
+            case 2: return view.SetWidth(OneIn(4) ? 0 : Between(1, 150));
+            case 3: return view.SetHeight(Between(0, 100));
+            case 4: return view.BringToFront();
+            case 5: return view.SendToBack();
+            case 6: return view.SetVisible(!view.IsVisible() || OneIn(2));
+            case 7: return view.Destroy();
+            case 8: return view.SetAlpha(OneIn(2) ? 255 : Between(0, 254));
+            case 9: return view.SetBackgroundColor(AnyColor());
+            case 10: return view.SetClipChildren(OneIn(2));
+            case 11: return view.SetRotation(OneIn(3) ? Between(1, 359) : 0);
+            case 12: return view.SetFlatten(OneIn(2));
+            case 13: return view.SetBlurBehind(OneIn(12));
+            case 14:
+                view.SetImageFromFile(kGuiImageFile, static_cast<uint16_t>(CursorShape::Hand));
+                return view.SetShowImage(OneIn(2));
+            default: return MoveTo(Between(0, kWidth), Between(0, kHeight));
+        }
+    }
+
+private:
+    std::mt19937 random_{GetParam()};
+    std::vector<Weak<CView>> views_;
+};
+
+TEST_P(RandomScene, DirtyRectanglesGiveWhatAFullRepaintGives) {
+    for (int step = 0; step < 250; ++step) {
+        for (int changes = Between(1, 3); changes > 0; --changes) ChangeSomething();
+        Pass();
+        const platform::Picture incremental = platform::Screen();
+
+        GetRootComponent().GetScreenView()->DropCaches();
+        GetRootComponent().GetScreenView()->SetNeedsRender();
+        GetCompositor().InvalidateScreen();
+        Pass();
+        ASSERT_TRUE(incremental == platform::Screen()) << "at step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomScene, testing::Range(1u, 5u));
+
+TEST_F(CompositorTest, DirtyRectanglesMergeUntilDisjointAndOverflowIntoTheWholeScreen) {
+    Invalidate({0, 20, 10, 30});
+    Invalidate({20, 0, 30, 40});
+    Invalidate({30, 100, 40, 110});
+    Invalidate({5, 0, 25, 5});  // Joins the second, which then reaches the first.
+    Invalidate({-50, -50, 0, 0});
+    EXPECT_EQ(DirtyRects(), (std::vector<IntRect>{{30, 100, 40, 110}, {0, 0, 30, 40}}));
+
+    for (int i = 0; i < 38; ++i) Invalidate(IntRect::At(10 * i, 200, 10, 10));
+    EXPECT_EQ(DirtyRects().size(), 40u);
+    Invalidate({0, 300, 1, 301});
+    EXPECT_EQ(DirtyRects(), std::vector{GetCompositor().GetScreenRect()});
+}
+
+TEST_F(CompositorTest, OnlyWhatShowsIsDrawn) {
+    CView* viewport = AddBox(PageArea(), IntRect::At(100, 100, 50, 40));
+    viewport->SetClipChildren(true);
+    CView* content = AddBox(viewport, IntRect::At(0, 0, 500, 500), raster::kWhite);
+    CView* hidden = AddBox(PageArea(), IntRect::At(0, 0, 900, 700));
+    CView* insideHidden = AddBox(hidden, IntRect::At(0, 0, 900, 700));
+    hidden->SetVisible(false);
+    Pass();
+
+    const uint64_t before = platform::PixelsDrawn();
+    RunFor(300);
+    insideHidden->SetBackgroundColor(raster::kWhite);
+    insideHidden->SetX(5);
+    Pass();
+    EXPECT_EQ(platform::PixelsDrawn(), before);
+
+    content->SetY(-20);
+    Pass();
+    EXPECT_EQ(platform::PixelsDrawn() - before, 50u * 40);
+    EXPECT_EQ(InkOf({0, 0, 300, 300}), viewport->GetScreenRect());
+}
+
+TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
+    CView* parent = AddBox(PageArea(), IntRect::At(10, 10, 50, 50));
+    CView* child = AddBox(parent, IntRect::At(5, 5, 10, 10), raster::kWhite);
+    parent->SetAlpha(128);
+    child->SetAlpha(128);
+    EXPECT_EQ(child->GetEffectiveAlpha(), 64);
+    for (const bool flatten : {false, true}) {
+        parent->SetFlatten(flatten);
+        Pass();
+        EXPECT_NEAR(PixelAt(15, 15) & 0xFF, 64, 1);
+        EXPECT_EQ(InkOf({0, 0, 99, 99}), child->GetScreenRect());
+    }
+}
+
+TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
+    const size_t before = COffscreenSurface::TotalPixelBytes();
+    CView* page = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768), 0xFF102030);
+    auto* label = Create<CTextLabel>(page);
+    label->GetView()->SetSize(100, 30);
+    label->GetView()->SetForegroundColor(raster::kWhite);
+    label->SetLabelText(u"Text");
+    for (const int y : {0, 800, 0}) {
+        page->SetY(y);
+        if (y != 0) page->SetNeedsRender();
+        Pass();
+        EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, y == 0 ? 100u * 30 * 4 : 0);
+    }
+}
+
+TEST_F(CompositorTest, BlurSpreadsAnEdgeOverTwentyOnePixels) {
+    AddBox(PageArea(), IntRect::At(0, 0, 100, 768), 0xFFD22A00);
+    AddBox(PageArea(), IntRect::At(500, 500, 1, 1))->SetBlurBehind(true);
+    Pass();
+    EXPECT_EQ(PixelAt(89, 0), 0xD22A00u);
+    EXPECT_EQ(PixelAt(109, 0), 0x0A0200u);
+    EXPECT_EQ(PixelAt(110, 0), 0u);
+}
+
+TEST_F(CompositorTest, ASavedScreenCanBeRestoredMoreThanOnce) {
+    CView* box = AddBox(PageArea(), IntRect::At(0, 0, 9, 9), 0xFF112233);
+    Pass();
+    GetDisplay().RestoreScreen();
+    GetDisplay().SaveScreen();
+    for (const raster::Color color : {0xFF445566, 0xFF778899}) {
+        box->SetBackgroundColor(color);
+        Pass();
+        GetDisplay().RestoreScreen();
+        EXPECT_EQ(PixelAt(3, 3), 0x112233u);
+    }
+}
+
+TEST_F(CompositorTest, ScreensNestAndAnyNumberOfSessionsStillDraws) {
+    AddBox(PageArea(), IntRect::At(0, 0, 9, 9), 0xFF112233);
+    for (int session = 0; session < 12; ++session) OpenScreen();
+    AddBox(PageArea(), IntRect::At(0, 0, 9, 9), raster::kWhite);
+    Pass();
+    EXPECT_EQ(PixelAt(3, 3), 0xFFFFFFu);
+    for (int session = 0; session < 12; ++session) CloseScreen();
+    Pass();
+    EXPECT_EQ(PixelAt(3, 3), 0x112233u);
+}
+
+}  // namespace

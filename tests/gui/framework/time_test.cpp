@@ -1,0 +1,107 @@
+#include "gui/framework/animation.h"
+#include "gui/framework/clock.h"
+#include "gui/framework/timers.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TimeTest = GuiTest;
+
+TEST_F(TimeTest, TheClockIsExactAfterYearsOfTicks) {
+    const uint64_t frequency = GetTscFrequency();
+    EXPECT_NEAR(frequency, 3e9, 1e7);
+    EXPECT_EQ(GetMilliseconds(frequency * 1'000'000'000 + frequency / 4), 1'000'000'000'250u);
+}
+
+TEST_F(TimeTest, ALateTimerCatchesUpAndKeepsItsPhase) {
+    int fired = 0;
+    CallbackTimer timer;
+    timer.Start(1, [&] { ++fired; });
+    platform::PassTime(350ms);
+    Pass();
+    EXPECT_EQ(fired, 3);
+    platform::PassTime(55ms);
+    Pass();
+    EXPECT_EQ(fired, 4);
+}
+
+TEST_F(TimeTest, AFullTableAndFreedViewsDoNoHarm) {
+    CTimerManager& timers = GetTimerManager();
+    int fired = 0;
+    for (int i = 0; i < 64; ++i) timers.AddCallbackTimer([&] { ++fired; }, 10);
+    const TimerId refused = timers.AddCallbackTimer([] {}, 1);
+    EXPECT_EQ(refused, kNoTimer);
+    timers.RemoveTimer(refused);
+
+    CView* view = Create<CComponent>(PageArea())->GetView();
+    timers.AddViewTimer(view, 1, 0);
+    view->Destroy();
+    RunFor(2050);
+    EXPECT_EQ(fired, 2 * 64);
+}
+
+TEST_F(TimeTest, ANestedDialogEndsAloneAndDoesNotRefireTheTimerThatOpenedIt) {
+    CEventLoop& loop = GetEventLoop();
+    std::string log;
+    CallbackTimer opener;
+    CallbackTimer closer;
+    opener.Start(1, [&] {
+        log += "open ";
+        loop.RunModalLoop();
+        log += "inner-done ";
+        opener.Stop();
+    });
+    closer.Start(5, [&] {
+        log += "end ";
+        loop.EndModalLoop();
+    });
+    const uint64_t start = GetMilliseconds();
+    loop.RunModalLoop();
+    EXPECT_EQ(log, "open end inner-done end ");
+    EXPECT_NEAR(GetMilliseconds() - start, 1000, 5);
+}
+
+TEST_F(TimeTest, AnimationsFollowTheClockAndPausesDoNotCount) {
+    double shown = -1;
+    CAnimationListenerAdapter animation{1000, EaseInCubic, [&](double eased) { shown = eased; }};
+    animation.StartAnimation();
+    platform::PassTime(250ms);
+    animation.Stop();
+    RunFor(2000);
+    animation.Resume();
+    platform::PassTime(250ms);
+    Pass();
+    EXPECT_NEAR(shown, 0.125, 0.005);
+
+    RunFor(600);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(GetEventLoop().IsPhaseRequested(Phase::Animate));
+}
+
+TEST_F(TimeTest, AnAutoReversingRunEndsAtOneAndThenFalls) {
+    std::vector<int> percents;
+    CAnimationListenerAdapter animation{1000, EaseLinear,
+                                        [&](double p) { percents.push_back(int(p * 10 + 0.5) * 10); }};
+    animation.autoReverse = true;
+    animation.StartAnimation();
+    for (const auto wait : {300ms, 710ms, 300ms, 710ms, 300ms}) {
+        platform::PassTime(wait);
+        Pass();
+    }
+    EXPECT_EQ(percents, (std::vector{30, 100, 70, 100, 30}));
+}
+
+TEST_F(TimeTest, AnAnimationMayRestartOrDestroyItself) {
+    auto earlier = std::make_unique<CAnimationListenerAdapter>();
+    auto animation = std::make_unique<CAnimationListenerAdapter>(50, EaseLinear, nullptr);
+    int ends = 0;
+    animation->onEnded = [&] { ++ends < 3 ? animation->StartAnimation() : animation.reset(); };
+    earlier->StartAnimation();
+    animation->StartAnimation();
+    earlier.reset();  // A restart must not take the slot that this frees as a second one.
+    RunFor(400);
+    EXPECT_EQ(ends, 3);
+}
+
+}  // namespace
