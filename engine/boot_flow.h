@@ -28,5 +28,8 @@ EFI_STATUS RestoreBootFlowState();
 // The action of the boot-menu key: asks for setup to open on the boot-now menu, where the passwords allow it.
 EFI_STATUS OnBootMenuHotKey();
 
+// Shows the POST screen and starts the key polling, unless the arrival of the consoles has done so.
+void BringUpPostScreen();
+
 // Drops to application level, whatever the caller's task priority was.
 void LowerTaskPriority();

@@ -41,8 +41,7 @@ std::span<const GuiHotKey> GuiHotKeyTable();
 uint16_t FrontEndCurrentPage();
 uint16_t DriverPageParent();
 
-// Form sets come and go while setup runs. The engine calls these only between passes of the main loop, or at the end
-// of a driver callback.
+// Form sets come and go while setup runs. The engine calls these only while it drains their notices.
 void BuildPageItemList(size_t firstPage, size_t endPage);
 void SwitchToTab(uint16_t pageNumber);
 // A form set was parsed again: pages of gPageList may hold other control records now.

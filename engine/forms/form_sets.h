@@ -21,9 +21,3 @@ std::optional<FormSetTitle> GetFormSetTitleTokens(EFI_HII_HANDLE handle);
 bool IsPackageNotifyPending();
 void DrainPendingPackageNotifies();
 void DropPendingPackageNotifies();
-
-// Makes final the removal of pages that no replacement has claimed.
-EFI_STATUS FinishFormSetUpdate();
-
-// Closes the events through which drivers ask for a question to be refreshed.
-void CloseRefreshEvents();

@@ -38,7 +38,6 @@ public:
     IfrOp AfterScope() const { return IfrOp(rest_.subspan(WithScope().size())); }
     // The bytes of this opcode and its scope, the closing END included.
     ByteView WithScope() const;
-    bool Encloses(const IfrOp& other) const;
 
     class Range;
     // Every opcode inside the scope, at any depth, without the END that closes it.
@@ -74,6 +73,9 @@ private:
     Iterator first_;
 };
 
+// The opcodes, from the first on, whose scopes are open at the target; outermost first.
+std::vector<IfrOp> EnclosingOpcodes(IfrOp first, IfrOp target);
+
 // The opcodes that have a question header; RESET_BUTTON is read as if it had one.
 bool IsQuestion(IfrOp op);
 // SUPPRESS_IF, GRAYOUT_IF and DISABLE_IF.
@@ -90,6 +92,9 @@ uint16_t GetTitleToken(IfrOp op);
 uint64_t GetMinimum(IfrOp op);
 uint64_t GetMaximum(IfrOp op);
 uint64_t GetStep(IfrOp op);
+
+// The width in bytes of an option's value.
+size_t GetOptionWidth(IfrOp option);
 
 // In bytes; 0 for an ORDERED_LIST, whose width depends on its options.
 uint16_t GetStorageWidth(IfrOp op);

@@ -160,6 +160,9 @@ PageRecord* FindPageByFormSetGuid(const EFI_GUID& formSet);
 // The position of a question on its page.
 std::optional<size_t> FindControlByQuestionId(size_t page, uint16_t questionId);
 
+// The question on that page or, failing that, on another page of its form set.
+const ControlRecord* FindQuestion(const PageRecord& page, uint16_t questionId);
+
 std::optional<uint32_t> FindVariable(std::u16string_view name, const EFI_GUID& guid);
 std::optional<uint32_t> FindVariableByVarStoreId(uint16_t varStoreId, EFI_HII_HANDLE handle);
 

@@ -45,6 +45,8 @@ extern bool gVariableEdited;
 
 // Storage: the UEFI variable or the owning driver. A value that cannot be read is empty.
 Bytes ReadSetupVariable(uint32_t index);
+EFI_STATUS WriteToStorage(uint32_t index, ByteView data);
+// Also reloads the current value.
 EFI_STATUS WriteSetupVariable(uint32_t index, ByteView data);
 bool IsPlainVariable(uint32_t index);
 
@@ -65,6 +67,9 @@ EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint
 // Like WriteVariableField, but it is not announced as an edit and the language is not stored at once.
 EFI_STATUS StoreVariableField(uint32_t index, size_t offset, ByteView data);
 
+// An edit of the whole value, in its stored form.
+EFI_STATUS ReplaceVariableValue(uint32_t index, ByteView value);
+
 // A byte range of any cache, without conversions.
 EFI_STATUS ReadCacheBytes(ValueCache& cache, uint32_t index, size_t offset, std::span<uint8_t> out);
 EFI_STATUS WriteCacheBytes(ValueCache& cache, uint32_t index, size_t offset, ByteView data);
@@ -79,6 +84,8 @@ void FreeCacheTemplate();
 void ReloadCacheEntry(ValueCache& cache, uint32_t index);
 void RefreshCacheEntry(uint32_t index);
 
+// After the variable list has changed: gives each cache that is built an entry for every variable.
+void FitValueCaches();
 // Gives all three caches the stored values of the variables from an index on.
 void GrowValueCaches(size_t oldCount);
 

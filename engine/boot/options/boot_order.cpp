@@ -90,29 +90,29 @@ void MarkInactiveOptions(const OptionKind& kind, MutableByteView value) {
 }
 
 // Disabled positions stay together, behind the enabled ones and before the hidden ones.
-void MoveEntry(const OptionKind& kind, OptionOrder& order, OptionOrder::iterator position, uint16_t number) {
+void MoveEntry(OptionOrder& order, size_t at, uint16_t number, uint16_t disabledMark, auto isHidden) {
+    if (at >= order.size() || order[at] == number) return;
+    const auto position = order.begin() + at;
     const auto holder = std::ranges::find(order, number);
-    if (number == kind.disabledMark) {
-        const auto hidden = std::find_if(position + 1, order.end(), [&](uint16_t n) { return kind.IsHidden(n); });
+    if (number == disabledMark) {
+        const auto hidden = std::find_if(position + 1, order.end(), isHidden);
         *position = number;
         std::rotate(position, position + 1, hidden);
         return;
     }
-    if (*position == kind.disabledMark) {
-        position = std::ranges::find(order, kind.disabledMark);
-        if (holder < position) {
-            std::rotate(holder, holder + 1, position);
-            return;
-        }
+    const auto target = *position == disabledMark ? std::ranges::find(order, disabledMark) : position;
+    if (*target == disabledMark && holder < target) {
+        std::rotate(holder, holder + 1, target);
+        return;
     }
-    if (holder != order.end()) *holder = *position;
-    *position = number;
+    if (holder != order.end()) *holder = *target;
+    *target = number;
 }
 
 Bytes MoveOrderEntry(const OptionKind& kind, uint16_t number, size_t offset) {
     OptionOrder order = kind.EditedOrder();
-    const size_t position = offset / sizeof(uint16_t);
-    if (position < order.size() && order[position] != number) MoveEntry(kind, order, order.begin() + position, number);
+    MoveEntry(order, offset / sizeof(uint16_t), number, kind.disabledMark,
+              [&](uint16_t n) { return kind.IsHidden(n); });
     return ToBytes(BytesOfElements(order));
 }
 
@@ -213,6 +213,10 @@ void MarkDisabledOrderEntries(size_t variableIndex, MutableByteView value) {
 }
 
 Bytes MoveBootOrderEntry(uint16_t number, size_t offset) { return MoveOrderEntry(gBoot, number, offset); }
+
+void MoveLegacyGroupEntry(std::vector<uint16_t>& words, size_t position, uint16_t word) {
+    MoveEntry(words, position, word, gFreeBootOptionNumber, [](uint16_t) { return false; });
+}
 
 Bytes MoveDriverOrderEntry(uint16_t number, size_t offset) { return MoveOrderEntry(gDriver, number, offset); }
 

@@ -33,6 +33,8 @@ void MarkDisabledOrderEntries(size_t variableIndex, MutableByteView value);
 // The whole edited order after the position at that byte offset has been given to the option.
 Bytes MoveBootOrderEntry(uint16_t number, size_t offset);
 Bytes MoveDriverOrderEntry(uint16_t number, size_t offset);
+// The same among the devices of a legacy group.
+void MoveLegacyGroupEntry(std::vector<uint16_t>& words, size_t position, uint16_t word);
 
 // The option leaves the table and the edited order at once; its variable goes with the next save.
 EFI_STATUS DeleteBootOption(uint16_t number);

@@ -64,6 +64,10 @@ void InstallBootStateProtocol() {
     gPasswordState = Locate<PasswordStateProtocol>();
 }
 
+void UninstallBootStateProtocol() {
+    for (const EFI_HANDLE handle : HandlesWith<BootStateProtocol>()) Uninstall(handle, gBootState);
+}
+
 void HandlePendingResetRequest() {
     auto* request = Locate<ResetRequestProtocol>();
     if (request && std::exchange(request->pending, 0) != 0)

@@ -9,6 +9,7 @@ void OnEngineDriverEntry();
 void ApplyOsIndications();
 
 void InstallBootStateProtocol();
+void UninstallBootStateProtocol();
 void HandlePendingResetRequest();
 void SignalConsoleReadyGroup();
 

@@ -1,0 +1,75 @@
+#include "engine/forms/action_requests.h"
+
+#include "engine/boot_flow.h"
+#include "engine/forms/options.h"
+#include "engine/front_end.h"
+#include "engine/values/variables.h"
+
+namespace {
+
+// The questions with a value on a page and on every page that can be reached from it.
+std::vector<const ControlRecord*> QuestionsFrom(uint16_t firstPage) {
+    std::vector<const ControlRecord*> questions;
+    std::vector<bool> visited(gPageList.size());
+    for (std::vector<uint16_t> pending{firstPage}; !pending.empty();) {
+        const PageRecord* page = GetPageRecord(pending.back());
+        pending.pop_back();
+        if (!page || !page->IsLive() || visited[page->number]) continue;
+        visited[page->number] = true;
+        for (const ControlRecord* control : page->controls) {
+            if (control->type == ControlType::PageLink || control->type == ControlType::MenuLink) {
+                pending.push_back(control->destinationPage);
+            } else if (GetValueSize(*control) != 0 && control->variableIndex < gVariableList.size()) {
+                questions.push_back(control);
+            }
+        }
+    }
+    return questions;
+}
+
+std::optional<MutableByteView> FieldOf(const ControlRecord& question, Bytes& variable) {
+    return Slice(MutableByteView{variable}, GetStorageOffset(question), GetValueSize(question));
+}
+
+}  // namespace
+
+EFI_STATUS SubmitPageValues(uint16_t page) {
+    EFI_STATUS result = EFI_SUCCESS;
+    for (const ControlRecord* question : QuestionsFrom(page)) {
+        const uint32_t index = question->variableIndex;
+        if (gVariableList[index].flags & VariableFlag::kNeverWritten) continue;
+        Bytes stored = ReadSetupVariable(index);
+        if (stored.empty()) return EFI_NOT_FOUND;
+        const auto field = FieldOf(*question, stored);
+        if (!field || EFI_ERROR(ReadCacheBytes(gVariableCache, index, GetStorageOffset(*question), *field))) continue;
+        const EFI_STATUS status = WriteToStorage(index, stored);
+        if (!EFI_ERROR(result)) result = status;
+    }
+    return result;
+}
+
+void DiscardPageValues(uint16_t page) {
+    for (const ControlRecord* question : QuestionsFrom(page)) {
+        Bytes stored = ReadSetupVariable(question->variableIndex);
+        if (const auto field = FieldOf(*question, stored)) {
+            WriteCacheBytes(gVariableCache, question->variableIndex, GetStorageOffset(*question), *field);
+        }
+    }
+}
+
+void ProcessBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+    if (!gSetupActive) return;  // The forms are also opened on the way to a boot, with no page on the screen.
+    switch (request) {
+        case EFI_BROWSER_ACTION_REQUEST_RESET: return ConfirmResetWithoutSaving();
+        case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return ConfirmSaveAndExit();
+        case EFI_BROWSER_ACTION_REQUEST_EXIT: return ConfirmExitWithoutSaving();
+        case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
+        case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(FrontEndCurrentPage()); break;
+        case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
+        case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardPageValues(FrontEndCurrentPage()); break;
+    }
+    if (request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
+        request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT) {
+        GoBackOrConfirmExit();
+    }
+}

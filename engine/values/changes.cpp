@@ -1,0 +1,148 @@
+#include "engine/values/changes.h"
+
+#include <algorithm>
+
+#include "engine/boot/options/boot_options.h"
+#include "engine/boot/options/boot_order.h"
+#include "engine/boot/options/commit.h"
+#include "engine/boot/options/legacy_groups.h"
+#include "engine/boot/security/passwords.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/form_sets.h"
+#include "engine/hii_strings.h"
+#include "engine/hooks.h"
+#include "engine/signals.h"
+#include "engine/text/browser/services.h"
+#include "engine/text/message_record.h"
+#include "engine/values/defaults.h"
+
+bool gResetRequired = false;
+bool gChangesSaved = false;
+bool gLoadingDefaults = false;
+
+namespace {
+
+using namespace VariableIndex;
+
+constexpr uint32_t kNeverDefaulted[] = {kLanguage,         kUserDefaults,    kDriveSecurity,
+                                        kDeleteBootOption, kAddBootOption,   kLegacyDevCount,
+                                        kLegacyGroup,      kAddDriverOption, kDeleteDriverOption};
+
+bool Confirmed(const MessageRecord* question) {
+    return !question || ShowMessageRecord(*question, MessageBoxType::YesNo) == kAnswerYes;
+}
+
+// The legacy priorities page has a row for each member of the selected group.
+void RestoreLegacyGroupCount() {
+    if (const BootOptionRecord* group = SelectedLegacyGroup()) {
+        WriteVariableNumber(kLegacyGroup, 0, sizeof(uint16_t), group->members.size());
+    }
+}
+
+void CreateEngineVariable() {
+    if (ReadSetupVariable(kEngineVariable).size() >= sizeof(EngineVariable)) return;
+    Bytes value = CopyCacheEntry(kEngineVariable);
+    value.resize(sizeof(EngineVariable));
+    WriteSetupVariable(kEngineVariable, value);
+    ReloadCacheEntry(gStdDefaultsCache, kEngineVariable);
+    ReloadCacheEntry(gMfgDefaultsCache, kEngineVariable);
+}
+
+void LoadControlDefault(const ControlRecord& control, const ValueCache& defaults) {
+    if (control.IsInteractive() && CallDriverCallback(control, DriverAction::DefaultStandard) != EFI_UNSUPPORTED)
+        return;
+    const uint32_t index = control.variableIndex;
+    if (control.flags & ControlFlag::kComputedDefault) return;
+    if (index >= defaults.size() || index >= gVariableCache.size() || std::ranges::count(kNeverDefaulted, index))
+        return;
+    // The defaults hold the passwords as they were when setup began, and one may have been saved since.
+    if (index == kEngineVariable && control.type == ControlType::Password) return;
+
+    const size_t offset = GetStorageOffset(control);
+    const size_t width =
+        control.type == ControlType::OrderedList ? control.standardDefault.size() : GetStorageWidth(control.ifr);
+    const auto field = Slice(ByteView{defaults[index]}, offset, width);
+    if (!field || field->empty()) return;
+
+    if (index == kBootOrder || index == kDriverOrder) {
+        gVariableCache[index] = defaults[index];
+    } else if (index == kLegacyDevOrder) {
+        if (auto order = SyncLegacyDevOrder(defaults[index])) gVariableCache[index] = std::move(*order);
+    } else {
+        WriteCacheBytes(gVariableCache, index, offset, *field);
+    }
+}
+
+}  // namespace
+
+EFI_STATUS BuildSetupData() {
+    if (const EFI_STATUS status = ParseAllFormSets(); EFI_ERROR(status)) return status;
+    CallAllDriverCallbacks(DriverAction::FormOpen);
+    LoadDefaultCaches();
+    LoadVariableCache(&gStdDefaultsCache);
+    CallAllDriverCallbacks(DriverAction::Retrieve);
+    FreeCacheTemplate();
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS PrepareSetupData() {
+    const EFI_STATUS status = BuildSetupData();
+    if (!EFI_ERROR(status)) CreateEngineVariable();
+    return status;
+}
+
+bool SaveChanges(const MessageRecord* confirmation) {
+    if (!Confirmed(confirmation) || CheckNoSubmitIf()) return false;
+    if (const PageRecord* page = PageBrowserCurrentPage(); page && CheckInconsistentIf(*page)) return false;
+    return !EFI_ERROR(StoreSetupChanges());
+}
+
+bool SaveChangesConfirmed() {
+    const MessageRecord question{Str::SaveAndResetTitle, Str::SaveAndResetQuestion};
+    if (!SaveChanges(&question)) return false;
+    gChangesSaved = gResetRequired = true;
+    return true;
+}
+
+bool DiscardChanges(bool confirm) {
+    const MessageRecord question{Str::LoadPreviousTitle, Str::LoadPreviousQuestion};
+    if (confirm && !Confirmed(&question)) return false;
+
+    RestoreDeletedOptions();
+    FreeCacheTemplate();
+    LoadVariableCache();
+    WriteSetupVariable(kLanguage, SavedLanguage());  // It went to storage as soon as it was chosen.
+    InvokeHook(HookId::AfterDiscard);
+    RestoreLegacyGroupCount();
+    gResetRequired = gResetRequired && gChangesSaved;
+    CallAllDriverCallbacks(DriverAction::Retrieve);
+    AbandonPageBrowserEdit();
+    SignalEngineEvent(kSetupExitSignalGuid);
+    return true;
+}
+
+bool DiscardAndExit() {
+    const MessageRecord question{Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingQuestion};
+    if (!Confirmed(&question)) return false;
+    DiscardChanges();
+    gChangesSaved = false;
+    return true;
+}
+
+void LoadDefaults(const ValueCache& defaults, const MessageRecord* confirmation) {
+    if (!Confirmed(confirmation)) return;
+    gLoadingDefaults = true;
+    for (const PageRecord& page : gPageList) {
+        if (!page.IsLive()) continue;
+        for (const ControlRecord* control : page.controls) {
+            if (control->ifr) LoadControlDefault(*control, defaults);
+        }
+    }
+    SignalEngineEvent(kLoadDefaultsSignalGuid);
+    gLoadingDefaults = false;
+    RestoreLegacyGroupCount();
+    gResetRequired = true;
+    InvokeHook(HookId::AfterLoadDefaults);
+    AbandonPageBrowserEdit();
+}
