@@ -1,5 +1,7 @@
 #include "engine/values/nvar_store.h"
 
+#include <utility>
+
 #include <numeric>
 
 #include "uefi/base/text.h"
@@ -93,7 +95,8 @@ ByteView LatestValue(ByteView store, size_t offset, NvarRecord record) {
 }  // namespace
 
 NvarStore::NvarStore(ByteView image) {
-    for (size_t offset = 0; const auto size = RecordSize(image, offset); offset += *size) {
+    for (size_t next = 0; const auto size = RecordSize(image, next);) {
+        const size_t offset = std::exchange(next, next + *size);
         const auto record = ReadRecord(image, offset);
         if (!record || (record->flags & (kValid | kDataOnly)) != kValid) continue;
         variables_.push_back({record->name, record->guid, LatestValue(image, offset, *record)});

@@ -90,7 +90,12 @@ void SetupTest::Open(const std::string& tab, const std::vector<std::string>& lin
 }
 
 void SetupTest::Focus(const std::string& text) {
-    for (int step = 0; step < kMostSteps && FocusedText() != text; ++step) machine.Press(kDown);
+    for (int step = 0; step < kMostSteps && FocusedText() != text; ++step) {
+        const PageNode* wanted = NodeWith(text);
+        const WidgetBinding* focused = FocusedModel();
+        const bool isAbove = wanted && focused && wanted->View()->GetScreenY() < focused->node->View()->GetScreenY();
+        machine.Press(isAbove ? kUp : kDown);
+    }
     ASSERT_EQ(FocusedText(), text) << testing::PrintToString(Texts());
 }
 

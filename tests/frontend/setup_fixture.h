@@ -29,7 +29,7 @@ protected:
 
     /// Clicks the tab of Advanced Mode, then opens each link in turn.
     void Open(const std::string& tab, const std::vector<std::string>& links = {});
-    /// Presses Down until the item has the focus.
+    /// Presses Up or Down until the item has the focus.
     void Focus(const std::string& text);
     /// Focus, then Enter.
     void Activate(const std::string& text);
