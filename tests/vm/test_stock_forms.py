@@ -1,0 +1,24 @@
+"""The engine on the forms of the stock firmware's own drivers."""
+
+import re
+
+from harness import FIRMWARE, Journey
+from harness.variables import SETUP
+
+HIDE_STORAGE_LIST = 245
+
+
+class StockForms(Journey):
+    def test_parse_evaluate_read_and_save(self):
+        self.vm.board = FIRMWARE / "forms_probe.efi"
+        self.vm.start().wait_for_log("probe: done")
+        log = self.vm.log()
+        form_sets = re.findall(r'probe: "(.*)" pages (\d+) controls (\d+) conditions (\d+)', log)
+        titles = " ".join(title for title, *_ in form_sets)
+        for name in ("Secure Boot", "iSCSI", "IPv4", "VLAN", "RAM Disk"):
+            self.assertIn(name, titles)
+        self.assertGreater(sum(int(conditions) for *_, conditions in form_sets), 100)
+        self.assertEqual(re.findall("probe: fault.*", log), [])
+        self.assertIn("probe: saved 1", log)
+        self.assertIn("probe: user defaults Success", log)
+        self.assertEqual(self.vm.variables.get("Setup", SETUP)[HIDE_STORAGE_LIST], 1)
