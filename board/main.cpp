@@ -12,6 +12,8 @@
 #include "board/platform/pointer.h"
 #include "board/platform/variable_overlay.h"
 #include "board/sensors/sensors.h"
+#include "board/tools/profiles.h"
+#include "board/tools/screen_keyboard.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/build_settings.h"
@@ -35,6 +37,8 @@ constexpr void (*kPreparations[])() = {
     InstallSensors,
     InstallBoardVariant,
     InstallDriveLocks,
+    InstallProfiles,
+    InstallScreenKeyboard,
     SelectSetupTextMode,
 };
 // clang-format on

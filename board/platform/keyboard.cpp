@@ -9,8 +9,14 @@ namespace board {
 namespace {
 
 EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* gKeys;
+char16_t gInjected = CHAR_NULL;
 
 EFI_STATUS ReadKey(KeyCodeInputProtocol*, KeyRecord* key) {
+    if (gInjected != CHAR_NULL) {
+        *key = {.character = std::exchange(gInjected, CHAR_NULL)};
+        NoteInputTaken();
+        return EFI_SUCCESS;
+    }
     EFI_KEY_DATA data{};
     const EFI_STATUS status = gKeys->ReadKeyStrokeEx(gKeys, &data);
     if (EFI_ERROR(status)) {
@@ -40,6 +46,8 @@ KeyCodeInputProtocol gKeyCodeInput{
 };
 
 }  // namespace
+
+void InjectKey(char16_t character) { gInjected = character; }
 
 void InstallKeyCodeInput() {
     gKeys = ProtocolOn<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);

@@ -5,4 +5,7 @@ namespace board {
 
 void InstallKeyCodeInput();
 
+// Makes a character the next key read, as if it had been typed.
+void InjectKey(char16_t character);
+
 }  // namespace board

@@ -30,7 +30,7 @@ struct VolumeList {
     std::vector<UsbVolume> usbVolumes;
 };
 
-// Shared by all tools. The screenshot tool may release it under any dialog: rescan when it is found empty.
+// The list that a file dialog works on. A screenshot, which can be taken inside such a dialog, makes its own.
 extern VolumeList gVolumeList;
 
 // Rebuilds gVolumeList. EFI_UNSUPPORTED when there is no volume.
@@ -51,6 +51,14 @@ Bytes ReadWholeFile(File& file);
 
 // Replaces the file's contents. True only when all of the bytes are on the volume.
 bool WriteWholeFile(File& file, ByteView contents);
+
+enum class SaveResult { Saved, NotCreated, NotWritten };
+
+// What the tools say after NotCreated.
+inline constexpr char16_t kCannotCreateFileText[] = u"USB flash drive with NTFS format is not supported.";
+
+// Opens, writes and closes. A new file that could not be written whole is removed again.
+SaveResult SaveVolumeFile(const VolumeList& list, std::u16string_view path, ByteView contents);
 
 struct DirectoryEntry {
     std::u16string name;

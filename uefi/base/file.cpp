@@ -103,11 +103,18 @@ EFI_STATUS File::Truncate(uint64_t size) const {
 }
 
 EFI_STATUS File::ReplaceFile(const std::u16string& path, ByteView bytes) const {
-    const File file = Open(path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE);
-    const auto info = file.Info();
-    if (!info || info->IsFolder()) return EFI_ACCESS_DENIED;
+    return Open(path, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE).Replace(bytes);
+}
+
+EFI_STATUS File::Replace(ByteView bytes) const {
+    const auto info = Info();
+    if (!info || info->IsFolder() || EFI_ERROR(Seek(0))) return EFI_ACCESS_DENIED;
     // The old contents stay until the new ones are known to fit.
-    const EFI_STATUS status = file.Write(bytes);
+    const EFI_STATUS status = Write(bytes);
     if (EFI_ERROR(status)) return status;
-    return info->size > bytes.size() ? file.Truncate(bytes.size()) : EFI_SUCCESS;
+    return info->size > bytes.size() ? Truncate(bytes.size()) : EFI_SUCCESS;
+}
+
+void File::Delete() {
+    if (EFI_FILE_PROTOCOL* file = std::exchange(file_, nullptr)) file->Delete(file);
 }

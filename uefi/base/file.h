@@ -53,6 +53,11 @@ public:
     /// Succeeds only when every byte was written and flushed.
     EFI_STATUS Write(ByteView bytes) const;
 
+    /// Makes this file hold exactly these bytes.
+    EFI_STATUS Replace(ByteView bytes) const;
+    /// Removes the file from its volume, which leaves this one empty.
+    void Delete();
+
     /// Makes a file below this folder hold exactly these bytes.
     EFI_STATUS ReplaceFile(const std::u16string& path, ByteView bytes) const;
 

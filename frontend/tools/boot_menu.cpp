@@ -1,0 +1,37 @@
+#include "frontend/tools/boot_menu.h"
+
+#include "engine/boot/options/boot_now.h"
+#include "frontend/dialogs/message_box.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/session/launch.h"
+#include "frontend/tools/list_popup.h"
+
+namespace {
+
+PageNode* gBootMenu = nullptr;
+std::vector<uint16_t> gListedEntries;  // The boot-now entry behind each row.
+
+void OnBootMenuSelect(WidgetBinding&, NodeEvent event) {
+    if (event.action == NodeAction::Activated) BootEntryFromSetup(gListedEntries[event.value]);
+}
+
+}  // namespace
+
+void OpenBootMenu() {
+    std::vector<std::u16string> names;
+    gListedEntries.clear();
+    for (uint16_t entry = 0, count = CountBootNowEntries(); entry < count; ++entry) {
+        auto name = IsBootNowEntryDisabled(entry) ? std::nullopt : GetBootNowEntryName(entry);
+        if (!name) continue;
+        names.push_back(std::move(*name));
+        gListedEntries.push_back(entry);
+    }
+    if (names.empty()) {
+        ShowMessageBox(u"Boot Menu", u"The system cannot find any bootable devices.", MessageBoxType::Ok);
+        return;
+    }
+    BuildListPopup(gBootMenu, Str::BootOverrideTitle, std::move(names), OnBootMenuSelect, ClosePopupPage);
+    ShowPage(gBootMenu);
+}
+
+void ClosePopupPage() { ShowPage(gCurrentPage); }

@@ -1,0 +1,89 @@
+#include "frontend/tools/screenshot.h"
+
+#include "frontend/dialogs/message_box.h"
+#include "frontend/dialogs/modal.h"
+#include "frontend/pages/page_manager.h"
+#include "frontend/pages/page_template.h"
+#include "frontend/tools/list_popup.h"
+#include "frontend/tools/volumes.h"
+#include "gui/framework/compositor.h"
+#include "uefi/base/format.h"
+#include "uefi/base/pool.h"
+#include "uefi/image/bmp.h"
+
+namespace {
+
+bool gScreenshotBusy = false;
+std::optional<size_t> gChosenDrive;
+
+// The whole file, or nothing when there is no memory for it.
+std::optional<Bytes> EncodeBmp(const raster::Bitmap& screen) {
+    auto file = TryAllocateBytes(sizeof(BmpHeader) + screen.ByteCount());
+    if (!file) return std::nullopt;
+    WriteAt(*file, 0,
+            BmpHeader{.fileSize = static_cast<uint32_t>(file->size()),
+                      .width = static_cast<uint32_t>(screen.Width()),
+                      .height = static_cast<uint32_t>(screen.Height()),
+                      .bitsPerPixel = 8 * sizeof(raster::Pixel),
+                      .imageSize = static_cast<uint32_t>(screen.ByteCount())});
+    MutableByteView rest = MutableByteView{*file}.subspan(sizeof(BmpHeader));
+    for (int y = screen.Height(); y-- > 0;) rest = rest.subspan(CopyBytes(rest, ViewBytes(screen.Row(y), screen.RowBytes())));
+    return file;
+}
+
+void OnScreenshotVolumeSelect(WidgetBinding&, NodeEvent event) {
+    if (event.action != NodeAction::Activated) return;
+    gChosenDrive = event.value;
+    EndDialog();
+}
+
+std::optional<size_t> AskForDrive(const VolumeList& list) {
+    std::vector<std::u16string> drives;
+    for (const UsbVolume& drive : list.usbVolumes) drives.push_back(drive.displayText);
+    PageNode* panel = nullptr;
+    BuildListPopup(panel, Str::ScreenshotSelectDrive, std::move(drives), OnScreenshotVolumeSelect, EndDialog);
+    RunDialog(panel);
+    FreeNodeTree(panel);
+    return std::exchange(gChosenDrive, std::nullopt);
+}
+
+std::u16string FileNameOn(const UsbVolume& drive) {
+    EFI_TIME now{};
+    gRT->GetTime(&now, nullptr);
+    return Format(u"%s%02d%02d%02d%02d%02d%02d.BMP", drive.name, now.Year % 100, now.Month, now.Day, now.Hour, now.Minute,
+                  now.Second);
+}
+
+void ReportResult(SaveResult result, std::u16string_view path) {
+    if (result == SaveResult::Saved) {
+        ShowMessageById(Str::ScreenshotSavedTitle, Format(u"Image saved in %s", path), MessageBoxType::Ok);
+        return;
+    }
+    ShowMessageById(Str::ScreenshotFailedTitle,
+                    result == SaveResult::NotCreated ? kCannotCreateFileText : u"USB flash drive is out of resources.",
+                    MessageBoxType::Ok);
+}
+
+void TakeScreenshot() {
+    const VolumeList list = EnumerateVolumes();
+    if (list.usbVolumes.empty()) {
+        ShowMessageByIds(Str::ScreenshotFailedTitle, Str::ScreenshotNoDrive, MessageBoxType::Ok);
+        return;
+    }
+    const auto picture = EncodeBmp(GetCompositor().GetScreenBitmap());
+    const auto drive = AskForDrive(list);
+    if (!drive) return;
+    const std::u16string path = FileNameOn(list.usbVolumes[*drive]);
+    ReportResult(picture ? SaveVolumeFile(list, path, *picture) : SaveResult::NotWritten, path);
+}
+
+}  // namespace
+
+void OnScreenshotKey() {
+    if (std::exchange(gScreenshotBusy, true)) return;
+    PageNode* const page = gShownPage;
+    WidgetBinding* const focus = FocusedModel();
+    TakeScreenshot();
+    ShowPage(page, focus);
+    gScreenshotBusy = false;
+}
