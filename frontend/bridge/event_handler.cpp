@@ -60,7 +60,6 @@ void OnCancelled(WidgetBinding& model) {
     switch (model.code) {
         case ModelCode::UpdaterPage:
         case ModelCode::ProfilePage:
-        case ModelCode::ScreenshotPage:
         case ModelCode::CancelList: return CallHandler(model, NodeAction::Cancelled);
         case ModelCode::BootPriorityPage: return ConfirmWriteBootOrder();
         case ModelCode::BbsMenuPage: return ConfirmLeaveBbsMenu();

@@ -40,9 +40,7 @@ bool IsReviewed(const PageRecord& page) {
 
 bool IsReviewed(const ControlRecord& control) {
     // A variable that a driver has added since has no old value.
-    if (!IsAmong(control.type, kReviewedTypes) || control.variableIndex >= gSessionStartValues.size()) return false;
-    const ConditionState state = EvaluateControlCondition(control);
-    return (state == ConditionState::Shown || state == ConditionState::GreyedOut) && !FindSpecialCondition(control);
+    return control.variableIndex < gSessionStartValues.size() && IsShownSetting(control);
 }
 
 Bytes ValueIn(ValueCache& cache, const ControlRecord& control) {
@@ -92,6 +90,22 @@ std::optional<std::u16string> ChangeLine(const ControlRecord& control) {
 
 }  // namespace
 
+bool IsShownSetting(const ControlRecord& control) {
+    if (!IsAmong(control.type, kReviewedTypes)) return false;
+    const ConditionState state = EvaluateControlCondition(control);
+    return (state == ConditionState::Shown || state == ConditionState::GreyedOut) && !FindSpecialCondition(control);
+}
+
+std::u16string CurrentValueText(const ControlRecord& control) {
+    return ValueText(control, ValueIn(gVariableCache, control));
+}
+
+std::u16string TimeStampLine() {
+    EFI_TIME now = {};
+    gRT->GetTime(&now, nullptr);
+    return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+}
+
 void RememberSessionStartValues() { gSessionStartValues = gVariableCache; }
 
 void ForgetSessionStartValues() {
@@ -113,11 +127,8 @@ ChangeLines BuildChangeList() {
 
 void WriteChangeLog(const ChangeLines& lines) {
     if (lines.empty()) return;
-    EFI_TIME now = {};
-    gRT->GetTime(&now, nullptr);
     ByteWriter log;
-    log.Ucs2(
-        Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second));
+    log.Ucs2(TimeStampLine());
     for (const std::u16string& line : lines) log.Ucs2(line);
     WriteVariable(kChangeLog, kStoredVariable, log.View());
 }

@@ -6,7 +6,15 @@
 
 #include "uefi/types.h"
 
+struct ControlRecord;
+
 using ChangeLines = std::vector<std::u16string>;
+
+// An ordinary question with a stored value, which no condition hides.
+bool IsShownSetting(const ControlRecord& control);
+std::u16string CurrentValueText(const ControlRecord& control);
+// The present date and time in brackets.
+std::u16string TimeStampLine();
 
 void RememberSessionStartValues();
 void ForgetSessionStartValues();

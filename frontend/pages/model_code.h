@@ -42,7 +42,6 @@ enum class ModelCode : uint8_t {
     TreeMapPage,     // Escape closes it. Key; no hot keys but the screenshot.
     UpdaterPage,     // Cancelled, Key; no hot keys but the screenshot.
     ProfilePage,     // As UpdaterPage.
-    ScreenshotPage,  // Cancelled.
     BootPriorityPage,
     BbsMenuPage,
     SelectionDialog,
