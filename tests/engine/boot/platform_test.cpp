@@ -163,7 +163,7 @@ TEST_F(PlatformHooks, TheDirectLoaderStaysInItsFolderOnAFixedDisk) {
     InstallOnNewHandle(requests);
     const std::u16string unterminated(64, u'x');
     AddLoader("direct");
-    for (const std::u16string& name : {u"OS\\Old", u"OS", unterminated.c_str()})
+    for (const std::u16string name : {u"OS\\Old", u"OS", unterminated.c_str()})
         disk1.files.AddFile(u"EFI\\" + name + u"\\Boot\\bootmgfw.efi", platform::HostImage("direct"));
     usb.files.AddFile(u"EFI\\OS\\Boot\\bootmgfw.efi", platform::HostImage("direct"));
     disk2.files.AddFile(u"EFI\\OS\\Boot\\bootmgfw.efi", Bytes(10));
