@@ -1,0 +1,151 @@
+"""From power-on to a boot loader: the POST screen, its keys, the boot manager's variables and the passwords."""
+
+import struct
+import zlib
+
+from dev.disks import LOADER
+from harness import Journey
+
+BOARD = "6D0B3F1C-52A9-4C77-9E48-1F8A27C5D3B6"
+PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+DRIVE_LOCK = "9C41E7A3-2D58-4B6F-8A10-5F3B7C92D4E8"
+FIRMWARE_ONLY = 0x03
+FIRST_DISK, SECOND_DISK, USB_DRIVE = (f"Started from {name}" for name in ("SATA disk 1", "SATA disk 2", "the USB drive"))
+SETUP_ENTERED, LOAD_ERROR = "progress 03050007", "error 03051002"
+LOGO_AREA, HINT_AREA, TEXT_LOGO_AREA = (300, 200, 724, 380), (300, 680, 724, 720), (112, 89, 512, 146)
+
+
+def is_lit(screen, box):
+    return screen.crop(box).getbbox() is not None
+
+
+class BootJourney(Journey):
+    def set_post_delay(self, seconds):
+        self.vm.variables.set("PostTimeout", struct.pack("<H", seconds), BOARD)
+
+    def learn_boot_options(self):
+        """Lets the board make its options, switches off, and returns their numbers in boot order."""
+        self.vm.start().wait_for_post()
+        self.vm.stop()
+        return [number for (number,) in struct.iter_unpack("<H", self.vm.variables.get("BootOrder"))]
+
+
+class Post(BootJourney):
+    def test_left_alone_it_shows_the_logo_and_boots_the_first_option(self):
+        self.vm.start().wait_for_post()
+        logo = self.vm.screenshot("logo")
+        self.assertTrue(is_lit(logo, LOGO_AREA) and is_lit(logo, HINT_AREA))
+        self.vm.wait_for_console(FIRST_DISK)
+        self.vm.screenshot("loader")
+
+        # The loader still has the keyboard, and its third entry comes back to the boot flow.
+        self.vm.press("down", "down", "enter", wait=False)
+        self.vm.wait_for_console(SECOND_DISK)
+
+    def test_tab_shows_the_text_screen_and_f8_the_boot_menu(self):
+        self.set_post_delay(60)
+        self.vm.start().wait_for_post()
+        self.vm.press("tab")
+        text = self.vm.screenshot("text_screen")
+        self.assertTrue(is_lit(text, TEXT_LOGO_AREA))
+        self.assertFalse(is_lit(text, LOGO_AREA) or is_lit(text, HINT_AREA))
+
+        self.vm.press("f8", wait=False)
+        self.vm.wait_for_console("Entering Boot Menu...")
+        self.vm.wait_for_log(SETUP_ENTERED)
+        self.vm.settle()
+        self.vm.screenshot("boot_menu")
+        self.vm.press("down")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console(SECOND_DISK)
+
+    def test_del_and_f2_enter_setup(self):
+        self.vm.start()
+        for key in ("del", "f2"):
+            self.vm.enter_setup(key)
+            self.vm.reset()
+
+
+class BootManager(BootJourney):
+    def test_boot_next_counts_once(self):
+        *_, usb = self.learn_boot_options()
+        self.vm.variables.set("BootNext", struct.pack("<H", usb))
+        self.vm.start().wait_for_console(USB_DRIVE)
+        self.vm.reset()
+        self.vm.wait_for_console(FIRST_DISK)
+
+    def test_a_hot_key_boots_its_option(self):
+        second = self.learn_boot_options()[1]
+        one_key_with_control = 1 << 30 | 1 << 9
+        crc = zlib.crc32(self.vm.variables.get(f"Boot{second:04X}"))
+        self.vm.variables.set("Key0007", struct.pack("<IIHxxHH", one_key_with_control, crc, second, 0, ord("b")))
+        self.set_post_delay(60)
+        self.vm.start().wait_for_post()
+        self.vm.press("ctrl+b", wait=False)
+        self.vm.wait_for_console(SECOND_DISK)
+
+    def test_a_missing_loader_falls_through_to_the_next_option(self):
+        self.learn_boot_options()
+        self.vm.sata[0].remove(LOADER)
+        self.vm.start().wait_for_log(LOAD_ERROR)
+        self.vm.wait_for_console(SECOND_DISK)
+
+    def test_the_loader_can_ask_for_setup(self):
+        self.vm.start().wait_for_console(FIRST_DISK)
+        self.vm.press("down", "enter", wait=False)
+        self.vm.wait_for_log(SETUP_ENTERED)
+        self.assertEqual(self.vm.variables.get("OsIndications"), bytes(8))
+
+
+class Passwords(BootJourney):
+    def set_passwords(self, user, administrator):
+        fields = (text.upper().encode("utf-16-le").ljust(40, b"\0") for text in (user, administrator))
+        self.vm.variables.set("ZIRIZEZozed", b"".join(fields) + b"\1", PASSWORDS)
+
+    def enter(self, password):
+        self.vm.type(password)
+        self.vm.press("enter", wait=False)
+
+    def test_only_the_administrator_gets_into_setup(self):
+        self.set_passwords("user", "admin")
+        self.vm.start().wait_for_console("Enter Password")
+        self.enter("user")
+        self.vm.wait_for_post()
+        self.assertTrue(is_lit(self.vm.screenshot("logo_again"), LOGO_AREA))
+        self.vm.press("del", wait=False)
+        self.vm.wait_for_console(FIRST_DISK)
+        self.assertNotIn(SETUP_ENTERED, self.vm.log())
+
+        self.vm.reset()
+        self.vm.wait_for_console("Enter Password")
+        self.enter("admin")
+        self.vm.enter_setup()
+
+    def test_three_wrong_ones_stop_the_machine(self):
+        self.set_passwords("user", "")
+        self.vm.start().wait_for_console("Enter Password")
+        for _ in range(3):
+            self.vm.type("wrong")
+            self.vm.screenshot("typing")
+            self.vm.press("enter", "enter")
+        self.vm.wait_for_log("error 03051001")
+        self.vm.type("user")
+        self.vm.press("enter")
+        self.vm.screenshot("stopped")
+        self.assertNotIn("waiting for hot keys", self.vm.log())
+
+    def test_a_locked_drive_boots_only_with_its_password(self):
+        checksums = struct.pack("<II", zlib.crc32(b"SESAME".ljust(32, b"\0")), 0)
+        self.vm.variables.set("DriveLock0", checksums, DRIVE_LOCK, FIRMWARE_ONLY)
+        self.vm.start().wait_for_console("Enter User password:")
+        self.vm.press("esc")
+        self.vm.screenshot("stays_locked")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console(SECOND_DISK)
+
+        self.vm.reset()
+        self.vm.wait_for_console("Enter User password:")
+        self.vm.type("sesame")
+        self.vm.screenshot("prompt")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console(FIRST_DISK)
