@@ -125,8 +125,8 @@ TEST_F(Launch, TheBootNowChoiceGoesByTheOrderThatMenusShow) {
                 {3, 4, 1});
     ASSERT_EQ(BuildBootNowList(), EFI_SUCCESS);
     ASSERT_EQ(gBootNowList.size(), 4u);
-    EXPECT_EQ(gBootNowList[1].name, u"D");
-    EXPECT_EQ(gBootNowList[3].name, u"B");
+    EXPECT_EQ(gBootNowList[1].name, u"D (0MB) ");
+    EXPECT_EQ(gBootNowList[3].name, u"B (0MB) ");
 
     gBootNowChoice = 1;
     gEnterSetupRequest = true;
@@ -173,7 +173,7 @@ TEST_F(BootNowMenu, ThePopupChoosesCancelsOrAsksForSetup) {
     EXPECT_EQ(answer({keys::kDown, keys::kDown, keys::kEnter}), 2);
     EXPECT_EQ(answer({keys::kDown, keys::kEsc}), 0);
     EXPECT_FALSE(gEnterSetupRequest);
-    answer({keys::kEnd, keys::kEnter});
+    answer({keys::kUp, keys::kEnter});
     EXPECT_TRUE(gEnterSetupRequest);
 }
 
@@ -237,7 +237,7 @@ TEST_F(PortNames, ShortFormOptionsGetTheirDisksName) {
                 {});
     Uninstall<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(disk2.partition, disk2.files);
     NameBootOptionsByPort();
-    EXPECT_EQ(FindBootOption(1)->description, u"OS (Model 7)");
+    EXPECT_EQ(FindBootOption(1)->description, u"OS (SATA6G_1: Model 7)");
     EXPECT_EQ(FindBootOption(2)->description, u"Wiped (Drive not present)");
     EXPECT_EQ(FindBootOption(3)->description, u"Nameless");
 }

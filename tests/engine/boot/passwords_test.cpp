@@ -76,9 +76,13 @@ TEST_F(Passwords, EachPasswordGivesItsLevel) {
         SCOPED_TRACE(ToUtf8(typed));
         StorePasswords(user, admin);
         LoadVariableCache();
-        QueueText(std::u16string{typed} + u'\r');
         size_t tries = 1;
-        EXPECT_EQ(PromptPassword(tries), level);
+        AccessLevel granted{};
+        machine.Start([&] { granted = PromptPassword(tries); });
+        machine.RunFor(100ms);
+        Enter(typed);
+        ASSERT_EQ(machine.RunToEnd(), Machine::State::Returned);
+        EXPECT_EQ(granted, level);
         EXPECT_EQ(tries, level == AccessLevel::None ? 0u : 1u);
         if (level == AccessLevel::None) continue;
         EXPECT_EQ(ReadVariableAs<uint8_t>(kSystemAccess), level == AccessLevel::User);
@@ -232,7 +236,7 @@ TEST_F(DriveLocks, NoTypedPasswordStaysInFreedMemory) {
     EXPECT_EQ(EnumerateSecurityDrives().size(), 1u);
     EXPECT_EQ(gLeaks, 0);
 
-    std::u16string{u"zqxj, left behind on purpose"}.clear();
+    std::u16string{u"left behind on purpose: zqxj"}.clear();
     EXPECT_EQ(gLeaks, 1);
 }
 

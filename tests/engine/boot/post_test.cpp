@@ -86,7 +86,7 @@ TEST_F(Post, KeysLeaveTheirRequests) {
     EXPECT_EQ(RequestAfter({u'x', keys::kDelete}), kNothing);
     EXPECT_EQ(RequestAfter({keys::kF8, keys::kDelete}), kMenu);
     EXPECT_EQ(RequestAfter({keys::kF8}), kMenu);
-    EXPECT_EQ(ConsoleText(), "\n\n\nEntering Boot Menu...");
+    EXPECT_EQ(ConsoleText(), "\n\n\nEntering Boot Menu...\n");
 
     uint8_t setup = 0;
     uint32_t flow = 0;
