@@ -95,7 +95,8 @@ ByteView LatestValue(ByteView store, size_t offset, NvarRecord record) {
 }  // namespace
 
 NvarStore::NvarStore(ByteView image) {
-    for (size_t next = 0; const auto size = RecordSize(image, next);) {
+    size_t next = 0;
+    while (const auto size = RecordSize(image, next)) {
         const size_t offset = std::exchange(next, next + *size);
         const auto record = ReadRecord(image, offset);
         if (!record || (record->flags & (kValid | kDataOnly)) != kValid) continue;
