@@ -38,8 +38,7 @@ bool IsSubtitle(const ControlRecord& control) {
 }
 
 bool IsSeparator(const ControlRecord& control) {
-    return control.type == ControlType::Text &&
-           HiiText(control.hiiHandle, GetPromptToken(control.ifr)) == kSeparatorPrompt;
+    return control.type == ControlType::Text && HiiText(control.hiiHandle, PromptTokenOf(control)) == kSeparatorPrompt;
 }
 
 // The prompt of these is the whole control: a button, with no value beside it.

@@ -33,10 +33,6 @@ WidgetValue PayloadText(const NodePayload& payload) {
     return TokenText(gEngineHiiHandle, static_cast<uint16_t>(payload.textId));
 }
 
-uint16_t PromptTokenOf(const ControlRecord& control) {
-    return control.type == ControlType::Subtitle ? GetTitleToken(control.ifr) : GetPromptToken(control.ifr);
-}
-
 // The prompt comes from a form, so nothing in it but the first number placeholder has a meaning.
 std::u16string NumberedPrompt(std::u16string prompt, uint32_t number) {
     for (size_t at = prompt.find(u'%'); at != prompt.npos; at = prompt.find(u'%', at + 1)) {
@@ -173,6 +169,8 @@ WidgetValue LiveValue(const WidgetBinding& model) {
 }
 
 }  // namespace
+
+uint16_t PromptTokenOf(const ControlRecord& control) { return control.ifr.U16(IfrField::kPrompt); }
 
 DisplayForm DisplayFormOf(const ControlRecord& numeric) {
     if (!numeric.ifr.Is(IfrOpcode::Numeric)) return DisplayForm::Hexadecimal;

@@ -12,3 +12,6 @@ WidgetValue BuildControlTexts(WidgetBinding& model);
 std::u16string ControlHelpText(const WidgetBinding& model);
 
 DisplayForm DisplayFormOf(const ControlRecord& numeric);
+
+// Of any statement; the engine's GetPromptToken knows questions only.
+uint16_t PromptTokenOf(const ControlRecord& control);
