@@ -44,7 +44,7 @@ bool IsReviewed(const ControlRecord& control) {
 }
 
 Bytes ValueIn(ValueCache& cache, const ControlRecord& control) {
-    Bytes value(control.storageWidth);
+    Bytes value(GetValueSize(control));
     ReadCacheBytes(cache, control.variableIndex, GetStorageOffset(control), value);
     return value;
 }

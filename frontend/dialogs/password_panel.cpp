@@ -6,6 +6,7 @@
 #include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/passwords.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/options.h"
 #include "engine/hii_strings.h"
 #include "engine/text/string_helpers.h"
 #include "engine/values/control_values.h"
@@ -35,13 +36,13 @@ std::array<SecretText, kFieldCount> gTyped;
 bool IsDriveQuestion() { return gQuestion.variableIndex == VariableIndex::kDriveSecurity; }
 
 SecretBytes StoredValue() {
-    SecretBytes value(gQuestion.storageWidth);
+    SecretBytes value(GetValueSize(gQuestion));
     ReadVariableField(gQuestion.variableIndex, GetStorageOffset(gQuestion), value.View());
     return value;
 }
 
 SecretBytes StoredFormOf(const SecretText& text) {
-    const size_t width = gQuestion.storageWidth;
+    const size_t width = GetValueSize(gQuestion);
     return IsEncodedPassword(gQuestion) ? EncodePasswordCopy(text.View(), width) : text.ToField(width);
 }
 
@@ -57,7 +58,7 @@ bool IsCurrentPassword(const SecretText& text) {
 
 // An empty text clears the password.
 bool StorePassword(const SecretText& text) {
-    SnapshotControlBuffer(&gQuestion, text.ToField(gQuestion.storageWidth).View());
+    SnapshotControlBuffer(&gQuestion, text.ToField(GetValueSize(gQuestion)).View());
     SnapshotControlValue(&gQuestion);
     EFI_STATUS status = ApplyDrivePasswordChange(gQuestion, text.View());
     if (status == EFI_UNSUPPORTED) {
