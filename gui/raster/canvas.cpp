@@ -188,6 +188,7 @@ void Canvas::DrawMask(const Mask& mask, const Paint& paint) {
 }
 
 float Canvas::DrawText(std::u16string_view text, Point origin, const Paint& paint) {
+    if (!state_.matrix.IsAxisAligned() || state_.matrix.xx < 0) return DrawTurnedText(text, origin, paint);
     const float scale = state_.matrix.MeanScale();
     Paint device = paint;
     device.textSize = Round(static_cast<float>(paint.textSize) * scale);
@@ -214,6 +215,20 @@ float Canvas::DrawText(std::u16string_view text, Point origin, const Paint& pain
         });
     }
     return origin.x + (static_cast<float>(end) / kFixedOne - pen.x) / scale;
+}
+
+// The cached glyphs are upright, so the text is drawn upright and turned as a picture.
+float Canvas::DrawTurnedText(std::u16string_view text, Point origin, const Paint& paint) {
+    const int margin = paint.textSize + BlurReach(paint.blur);
+    const int reach = static_cast<int>(MeasureAdvance(text, paint) / kFixedOne) + margin;
+    const Point centre{static_cast<float>(reach), static_cast<float>(margin)};
+    Bitmap upright;
+    upright.Allocate(2 * reach, 2 * margin);
+    Canvas canvas{upright};
+    const float advance = canvas.DrawText(text, centre, paint) - centre.x;
+    const IntRect ink = canvas.InkBounds();
+    DrawBitmapRect(upright, ink, Rect{ink}.Offset(origin.x - centre.x, origin.y - centre.y));
+    return origin.x + advance;
 }
 
 void Canvas::DrawBitmap(const Bitmap& bitmap, int x, int y, const Paint& paint) {

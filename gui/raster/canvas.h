@@ -51,8 +51,7 @@ public:
     void DrawLine(Point from, Point to, const Paint& paint);
     void DrawPolyline(std::span<const Point> points, const Paint& paint);
 
-    // The origin lies on the baseline. Text is moved and scaled by the transform, but stays upright.
-    // Returns where the next character would go.
+    // The origin lies on the baseline. Returns where the next character would go.
     float DrawText(std::u16string_view text, Point origin, const Paint& paint);
 
     void DrawBitmap(const Bitmap& bitmap, int x, int y, const Paint& paint = {});
@@ -72,6 +71,7 @@ private:
     void DrawAlignedBox(const Rect& rect, float radius, const Paint& paint);
     void DrawOutline(const Outline& outline, const Paint& paint);
     void DrawMask(const Mask& mask, const Paint& paint);
+    float DrawTurnedText(std::u16string_view text, Point origin, const Paint& paint);
     void DrawResampled(const Bitmap& bitmap, const IntRect& source, const Matrix& toDevice, const Paint& paint);
 
     Bitmap* target_ = nullptr;

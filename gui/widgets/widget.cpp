@@ -11,14 +11,10 @@ constexpr CWidgetBase::Frame kPlainFrame{.fill = 0, .border = 0, .cornerRadius =
 constexpr uint32_t kScrollMs = 100;
 
 constexpr std::pair<KeyActionCode, ViewEvent> kNavigationKeys[] = {
-    {KeyActionCode::Left, ViewEvent::NavigateLeft},
-    {KeyActionCode::Right, ViewEvent::NavigateRight},
-    {KeyActionCode::Up, ViewEvent::NavigateUp},
-    {KeyActionCode::Down, ViewEvent::NavigateDown},
-    {KeyActionCode::PageUp, ViewEvent::PageUp},
-    {KeyActionCode::PageDown, ViewEvent::PageDown},
-    {KeyActionCode::Tab, ViewEvent::Tab},
-    {KeyActionCode::Home, ViewEvent::Home},
+    {KeyActionCode::Left, ViewEvent::NavigateLeft}, {KeyActionCode::Right, ViewEvent::NavigateRight},
+    {KeyActionCode::Up, ViewEvent::NavigateUp},     {KeyActionCode::Down, ViewEvent::NavigateDown},
+    {KeyActionCode::PageUp, ViewEvent::PageUp},     {KeyActionCode::PageDown, ViewEvent::PageDown},
+    {KeyActionCode::Tab, ViewEvent::Tab},           {KeyActionCode::Home, ViewEvent::Home},
     {KeyActionCode::End, ViewEvent::End},
 };
 
@@ -31,8 +27,9 @@ int EdgeOf(const CView& view, ScrollAxis axis, ScrollEdge edge) {
 }  // namespace
 
 CWidget::CWidget(CView* parent)
-    : CWidgetBase{parent, kPlainFrame, 0},
-      moveAnimation_{kScrollMs, EaseInCubic, [this](double share) { MoveStep(share); }} {
+    : CWidgetBase{parent, kPlainFrame, 0}, moveAnimation_{kScrollMs, EaseInCubic, [this](double share) {
+                                                              MoveStep(share);
+                                                          }} {
     GetView()->SetHitTestable(true);
     SwitchFrame(false);
 }
@@ -108,6 +105,16 @@ void CWidget::ApplyMarginsAndGaps(CLayout& layout) const {
     layout.SetStartY(ScaleY(spacing_.topMargin));
     layout.SetGapX(ScaleX(spacing_.gapX));
     layout.SetGapY(ScaleY(spacing_.gapY));
+}
+
+std::optional<ScrollAxis> CWidget::ApplyOrientation(CLayout& layout) const {
+    const bool vertical = spacing_.orientation == static_cast<int>(ScrollAxis::Vertical);
+    if (!vertical && spacing_.orientation != static_cast<int>(ScrollAxis::Horizontal)) return std::nullopt;
+    const auto scale = vertical ? ScaleY : ScaleX;
+    layout.SetVertical(vertical);
+    layout.SetStart(scale(spacing_.leadingMargin));
+    layout.SetSpacing(scale(spacing_.betweenItems));
+    return vertical ? ScrollAxis::Vertical : ScrollAxis::Horizontal;
 }
 
 void CWidget::SetVisualState(VisualState state) {

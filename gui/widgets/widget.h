@@ -117,9 +117,12 @@ protected:
     void RestoreSiblingOrder();
     // Gives a layout the margins and gaps of the attributes, scaled to the screen.
     void ApplyMarginsAndGaps(CLayout& layout) const;
+    // Gives a layout the axis, leading margin and spacing of the attributes. Without an orientation it does nothing.
+    std::optional<ScrollAxis> ApplyOrientation(CLayout& layout) const;
 
     // Moves a list's content so that an edge of the item comes to lie the margin inside that edge of the frame.
-    void ScrollToShow(CView& moved, const CView& item, const CView& frame, int margin, ScrollAxis axis, ScrollEdge edge);
+    void ScrollToShow(CView& moved, const CView& item, const CView& frame, int margin, ScrollAxis axis,
+                      ScrollEdge edge);
     void ScrollToShowNow(CView& moved, const CView& item, const CView& frame, int margin, ScrollEdge edge);
     // Takes a running scroll to its end.
     void FinishScroll();

@@ -1,0 +1,44 @@
+// A text editor of up to nine lines, with a caret.
+#pragma once
+
+#include <string>
+
+#include "gui/widgets/value_text.h"
+#include "gui/widgets/widget.h"
+
+enum class LineMove : uint8_t;
+
+// It reports nothing: its owner reads the value, which takes the text when the focus leaves.
+class CTextArea final : public CWidget {
+public:
+    explicit CTextArea(CView* parent);
+
+    CTextLabel& GetLabel() const { return *label_; }
+
+    void ApplyAttributes(const AttributeList& attributes) override;
+    void SetItemClass(ItemClass itemClass) override;
+    void SetValue(const WidgetValue& value) override;
+    void SetVisualState(VisualState state) override;
+    CView* GetContentView() override;
+    void RefreshStateColours() override;
+
+    void OnClick(const PointerEvent& event) override;
+    void OnReleaseOutside(const PointerEvent& event) override;
+    void OnHover(const PointerEvent& event) override { BeginHover(event); }
+    void OnLeave(const PointerEvent& event) override { EndHover(event); }
+    bool OnKey(KeyActionCode action) override;
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+
+private:
+    void ShowText();
+    bool TypeCharacter();
+    void MoveCaretVertical(LineMove move);
+
+    CTextLabel* const label_;
+    EditLimits limits_;
+    std::u16string text_;
+    size_t caret_ = 0;
+};
