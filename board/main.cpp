@@ -2,14 +2,16 @@
 
 #include "board/boot/board_variant.h"
 #include "board/boot/drive_locks.h"
+#include "board/flash/flash_disk.h"
+#include "board/flash/flash_driver.h"
 #include "board/forms_driver.h"
 #include "board/platform/boot_manager.h"
 #include "board/platform/console.h"
 #include "board/platform/debug_log.h"
-#include "board/platform/flash_disk.h"
 #include "board/platform/keyboard.h"
 #include "board/platform/picture_service.h"
 #include "board/platform/pointer.h"
+#include "board/platform/pppoe_encapsulation.h"
 #include "board/platform/variable_overlay.h"
 #include "board/sensors/sensors.h"
 #include "board/tools/profiles.h"
@@ -39,6 +41,8 @@ constexpr void (*kPreparations[])() = {
     InstallDriveLocks,
     InstallProfiles,
     InstallScreenKeyboard,
+    InstallPppoeEncapsulation,
+    PublishBoardModel,
     SelectSetupTextMode,
 };
 // clang-format on

@@ -46,4 +46,4 @@ target_include_directories(bearssl SYSTEM PUBLIC ${SOURCES}/bearssl/inc PRIVATE 
 file(COPY /usr/include/lzma/LzmaDec.c /usr/include/lzma/LzmaDec.h /usr/include/lzma/Types.h /usr/include/uthash.h
      DESTINATION ${CONFIGURED})
 add_third_party(lzma ${CONFIGURED} LzmaDec)
-target_include_directories(lzma SYSTEM PUBLIC ${CONFIGURED})
+target_include_directories(lzma SYSTEM PUBLIC ${CONFIGURED} ${CMAKE_CURRENT_LIST_DIR}/lzma)

@@ -18,8 +18,8 @@ struct BuildSettings {
     std::span<const uint8_t> updateKeyModulus;
     std::span<const uint8_t> updateKeyExponent;
 
-    const char* updateServer;
-    const char* factoryUpdateServer;
+    const char* uploadServer;  ///< The update server, unless FTMActiveFlag chooses the other one.
+    const char* downloadServer;
     const char* dnsResolver;
     const char* pppoeServiceName;
     uint32_t dhcpTimeoutSeconds;

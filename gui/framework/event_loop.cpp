@@ -71,12 +71,16 @@ void CEventLoop::RunModalLoop() {
     modalDone_ = outerDone;
 }
 
-void CEventLoop::DrawAndPoll() {
+void CEventLoop::Draw() {
     // A page built outside a pass would otherwise be drawn once before its containers have settled.
     GetDeferredUpdateQueue().FlushDeferredUpdates();
     for (const Phase phase : {Phase::Layout, Phase::Paint, Phase::Animate}) {
         if (std::exchange(phaseRequested_[static_cast<size_t>(phase)], false)) RunPhaseCallbacks(phase);
     }
+}
+
+void CEventLoop::DrawAndPoll() {
+    Draw();
     PollKeys();
     PollPointer();
     RunPeriodicTimers();

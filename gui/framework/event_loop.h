@@ -82,6 +82,8 @@ public:
     void RunMainLoop();
     // One pass of the main loop.
     void RunMainPass();
+    // Brings the screen up to date without taking any input.
+    void Draw();
     // Ends the main loop after the present pass.
     void Quit() { quit_ = true; }
     bool IsQuitting() const { return quit_; }

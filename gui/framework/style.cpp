@@ -94,10 +94,17 @@ void StyleTable::Set(StyleClass styleClass, const Attribute& attribute) {
     patches_.push_back({styleClass, attribute});
 }
 
+void StyleTable::Add(StyleClass styleClass, std::initializer_list<StyleRow> rows) {
+    for (const StyleRow& row : rows) added_.emplace_back(styleClass, row);
+}
+
 std::optional<AttributeList> StyleTable::BuildAttributeList(StyleClass styleClass) const {
     std::optional<AttributeList> list;
     const auto group = std::ranges::find(groups_, styleClass, &StyleGroup::styleClass);
     if (group != groups_.end()) list = ::BuildAttributeList(group->rows);
+    for (const auto& [addedClass, row] : added_) {
+        if (addedClass == styleClass) row.AppendTo(list ? *list : list.emplace());
+    }
 
     for (const Patch& patch : patches_) {
         if (patch.styleClass != styleClass) continue;

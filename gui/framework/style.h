@@ -96,6 +96,9 @@ public:
     // Overrides an attribute of a class, or adds it. Lengths are in design pixels.
     void Set(StyleClass styleClass, const Attribute& attribute);
 
+    // Adds rows to a class, as one whose place is computed needs.
+    void Add(StyleClass styleClass, std::initializer_list<StyleRow> rows);
+
     // Nothing when the table has no group for the class; the node then keeps the list it has.
     std::optional<AttributeList> BuildAttributeList(StyleClass styleClass) const;
 
@@ -106,6 +109,7 @@ private:
     };
 
     std::span<const StyleGroup> groups_;
+    std::vector<std::pair<StyleClass, StyleRow>> added_;
     std::vector<Patch> patches_;
 };
 

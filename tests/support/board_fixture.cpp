@@ -1,7 +1,8 @@
 #include "tests/support/board_fixture.h"
 
+#include "board/flash/flash_disk.h"
+#include "board/flash/flash_driver.h"
 #include "board/main.h"
-#include "board/platform/flash_disk.h"
 #include "driver/main.h"
 #include "engine/boot_flow.h"
 #include "tests/support/paths.h"
@@ -29,6 +30,7 @@ BoardTest::BoardTest()
       usb(platform::AddUsbDrive()) {
     platform::PlugInTablet();
     platform::RegisterDriver("setup", DriverMain);
+    platform::RegisterDriver("setup_flash", board::FlashDriverMain);
     platform::RegisterDriver("board", board::Main);
     platform::RegisterApplication("shell", [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; });
 }

@@ -1,13 +1,14 @@
 """Builds, runs and tests Brisk Setup. Each verb first installs what it lacks (Debian 12)."""
 
 import argparse
+import contextlib
 import os
 import socket
 import subprocess
 import sys
 from pathlib import Path
 
-from dev import machine, packages
+from dev import machine, network_lab, packages
 from dev.steps import BUILD, ROOT, StepFailed, run, say
 
 PYTHON = [sys.executable, "-B"]
@@ -45,6 +46,22 @@ def display_options(headless):
     return ["-display", "gtk,show-menubar=off,zoom-to-fit=off"]
 
 
+@contextlib.contextmanager
+def update_server(computer):
+    packages.install(packages.NETWORK_LAB)
+    try:
+        lab = network_lab.NetworkLab(computer.folder)
+    except network_lab.NotPermitted as error:
+        raise StepFailed("Making the update server's network", f"{error} Try again as root.") from error
+    with lab:
+        lab.attach(computer)
+        lab.publish(machine.NEXT_RELEASE.read_bytes(), machine.next_version())
+        lab.serve_names()
+        lab.serve_files(rate="500k")
+        say("an update waits under Tool > Firmware Update > via Internet > DHCP")
+        yield
+
+
 def run_machine(arguments):
     """Boot the product in QEMU. What follows -- goes to QEMU unchanged."""
     build(arguments)
@@ -53,9 +70,11 @@ def run_machine(arguments):
     computer.prepare()
     if arguments.online:
         computer.network = machine.OPEN_NETWORK
-    say(f"press DEL at the logo to enter setup; the machine's files are in {computer.folder}")
-    run("QEMU", [*computer.command(), *display_options(arguments.headless), *arguments.qemu],
-        "See its message above. Another machine may be using the same --state folder.", cwd=None)
+    with update_server(computer) if arguments.update_server else contextlib.nullcontext():
+        say(f"press DEL at the logo to enter setup; the machine's files are in {computer.folder}")
+        run("QEMU", [*computer.command(), *display_options(arguments.headless), *arguments.qemu],
+            "See its message above. Another machine may be using the same --state folder.", cwd=None,
+            pass_fds=computer.descriptors)
 
 
 def test(arguments):
@@ -115,7 +134,9 @@ def parse_arguments():
     verb("build", build)
     running = verb("run", run_machine)
     running.add_argument("--headless", action="store_true", help="show the screen over VNC on loopback")
-    running.add_argument("--online", action="store_true", help="let the machine reach the host's network")
+    network = running.add_mutually_exclusive_group()
+    network.add_argument("--online", action="store_true", help="let the machine reach the host's network")
+    network.add_argument("--update-server", action="store_true", help="plug it into a private network with an update")
     running.add_argument("--state", type=Path, default=BUILD / "machine", metavar="DIR",
                          help="keeps the variables, disks and logs between runs")
     running.add_argument("qemu", nargs="*", metavar="-- QEMU ARGS")

@@ -2,6 +2,7 @@
 
 import hashlib
 import os
+import re
 import shutil
 from pathlib import Path
 
@@ -11,6 +12,8 @@ from dev.steps import FIRMWARE
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 FLASH_SIZE = 8 * MIB
+NEXT_RELEASE = FIRMWARE / "next_release.cap"
+UPDATE_FILE = "UPDATE.CAP"
 SATA_MODELS = ["Terra SSD 500", "Terra Archive 2000"]
 # board/platform has the other ends of these.
 FLASH_SLOT, DEBUG_LOG_PORT, INPUT_IDLE_PORT = 0x10, 0xE9, 0xEA
@@ -19,6 +22,11 @@ SATA_SLOT = 0x11
 CLOSED_NETWORK = "user,restrict=on"
 OPEN_NETWORK = "user"
 SETUP_DISPLAY = "ramfb"
+
+
+def next_version():
+    """That of the update which the build made."""
+    return int(re.search(r"BRISK_VERSION:STRING=(\d+)", (FIRMWARE / "CMakeCache.txt").read_text())[1]) + 1
 
 
 class Machine:
@@ -32,10 +40,11 @@ class Machine:
         self.console_log = self.folder / "console.log"
         self.board = FIRMWARE / "board.efi"
         self.network = CLOSED_NETWORK
+        self.descriptors = []  # Open files that the command line refers to.
         self.display = SETUP_DISPLAY
 
     def prepare(self):
-        """Makes whichever files are missing, and brings the flash disk up to date with the build."""
+        """Makes whichever files are missing, and brings the flash disk and the update on the USB drive up to date."""
         self.folder.mkdir(parents=True, exist_ok=True)
         if not self.variable_store.exists():
             shutil.copyfile(STOCK_VARIABLES, self.variable_store)
@@ -55,6 +64,8 @@ class Machine:
             return
         self.write_flash(volume)
         stamp.write_text(digest)
+        if NEXT_RELEASE.exists():
+            self.usb.write(UPDATE_FILE, NEXT_RELEASE.read_bytes())
 
     def write_flash(self, volume):
         self.flash.write_bytes(volume.ljust(FLASH_SIZE, b"\xff"))

@@ -52,6 +52,20 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return ToUpper(x) == ToUpper(y); });
 }
 
+std::u16string_view Trimmed(std::u16string_view text) {
+    constexpr std::u16string_view kWhiteSpace = u" \t\r\n";
+    text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+    return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
+}
+
+std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string_view> pieces;
+    for (size_t start = 0; start <= text.size(); start += pieces.back().size() + 1) {
+        pieces.push_back(text.substr(start, text.find(separator, start) - start));
+    }
+    return pieces;
+}
+
 std::optional<unsigned> DigitValue(char16_t c, unsigned base) {
     const size_t value = std::u16string_view{u"0123456789ABCDEF"}.find(ToUpper(c));
     if (value >= base) return std::nullopt;
@@ -67,6 +81,15 @@ std::optional<uint64_t> ParseUnsigned(std::u16string_view text, unsigned base) {
         value = value * base + *digit;
     }
     return value;
+}
+
+SecretBytes SecretBytes::Joined(std::initializer_list<ByteView> pieces) {
+    size_t size = 0;
+    for (const ByteView piece : pieces) size += piece.size();
+    SecretBytes whole{size};
+    MutableByteView rest = whole.View();
+    for (const ByteView piece : pieces) rest = rest.subspan(CopyBytes(rest, piece));
+    return whole;
 }
 
 SecretText::SecretText(std::u16string_view text) {

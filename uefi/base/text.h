@@ -29,6 +29,11 @@ std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);
 bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b);
 
+/// Without the white space at both ends.
+std::u16string_view Trimmed(std::u16string_view text);
+/// The pieces between the separators, empty ones included.
+std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator);
+
 /// The value of a digit in the base (at most 16).
 std::optional<unsigned> DigitValue(char16_t c, unsigned base);
 
@@ -48,6 +53,8 @@ public:
         return *this;
     }
     ~SecretBytes() { Wipe(bytes_); }
+
+    static SecretBytes Joined(std::initializer_list<ByteView> pieces);
 
     ByteView View() const { return bytes_; }
     MutableByteView View() { return bytes_; }

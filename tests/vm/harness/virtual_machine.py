@@ -43,7 +43,6 @@ class VirtualMachine(Machine):
         shutil.rmtree(self.folder, ignore_errors=True)
         self.prepare()
         self.variables = VariableStore(self.variable_store)
-        self.launcher = []  # Words before the QEMU command, such as those that enter a network namespace.
         self._idle_log = self.folder / "idle.log"
         self._process = self._qmp = None
         self._log_position = self._console_position = 0
@@ -58,11 +57,11 @@ class VirtualMachine(Machine):
         self._log_position = self._console_position = 0
         ours, theirs = socket.socketpair()
         self._process = subprocess.Popen(
-            [*self.launcher, *self.command(), "-display", "none",
+            [*self.command(), "-display", "none",
              "-chardev", f"socket,id=qmp,fd={theirs.fileno()}", "-mon", "chardev=qmp,mode=control",
              "-chardev", f"file,id=idle,path={self._idle_log}",
              "-device", f"isa-debugcon,chardev=idle,iobase={INPUT_IDLE_PORT:#x}", *qemu_arguments],
-            pass_fds=[theirs.fileno()], stdin=subprocess.DEVNULL)
+            pass_fds=[theirs.fileno(), *self.descriptors], stdin=subprocess.DEVNULL)
         theirs.close()
         ours.settimeout(TIMEOUT)
         self._qmp = ours.makefile("rw")

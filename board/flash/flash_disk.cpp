@@ -1,4 +1,4 @@
-#include "board/platform/flash_disk.h"
+#include "board/flash/flash_disk.h"
 
 #include "uefi/base/device_path.h"
 #include "uefi/base/pool.h"

@@ -1,0 +1,95 @@
+#include "board/flash/flash_driver.h"
+
+#include <algorithm>
+
+#include "board/flash/flash_disk.h"
+#include "uefi/base/event.h"
+#include "uefi/base/protocols.h"
+#include "uefi/base/report.h"
+#include "uefi/base/text.h"
+#include "uefi/build_settings.h"
+#include "uefi/firmware_volume.h"
+#include "uefi/vendor/flash.h"
+
+namespace board {
+namespace {
+
+constexpr uint32_t kAccepted = 0, kFailed = 1;
+constexpr size_t kSectorSize = 64 * 1024;
+// What erasing a sector of a real chip takes.
+constexpr size_t kEraseTimeMs = 60;
+
+uint32_t gOptionWord;
+volatile uint32_t gSectorsLeft;
+FLASH_DATA_BLOCK gDataBlock{.OptionWord = &gOptionWord, .ProgressCounter = &gSectorsLeft, .ErrorText = ""};
+
+uint32_t Fail(const char* reason) {
+    gDataBlock.ErrorText = reason;
+    return kFailed;
+}
+
+/// The image comes without a length. The updater has just found this driver inside it, within the volume's bounds.
+std::optional<ByteView> VolumeOf(const void* image) {
+    const auto capsule = *ReadAt<UpdateCapsuleHeader>(ViewBytes(image, sizeof(UpdateCapsuleHeader)));
+    const auto* start = static_cast<const uint8_t*>(image);
+    if (capsule.CapsuleGuid == kUpdateCapsuleGuid) start += capsule.ImageOffset;
+    const auto volume = *ReadAt<EFI_FIRMWARE_VOLUME_HEADER>({start, sizeof(EFI_FIRMWARE_VOLUME_HEADER)});
+    if (volume.Signature != EFI_FVH_SIGNATURE) return std::nullopt;
+    return ByteView{start, volume.FvLength};
+}
+
+uint32_t Check(const void* image, void (*)(), uint32_t) {
+    const auto volume = VolumeOf(image);
+    const EFI_BLOCK_IO_PROTOCOL* disk = FindFlashDisk();
+    if (AsciiField(ReadVariable(kBoardModelVariable).value_or(Bytes{})) != gDataBlock.ModelText) {
+        return Fail("The image is for another board.");
+    }
+    if (!volume || !disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize) {
+        return Fail("The image does not fit the flash chip.");
+    }
+    gSectorsLeft = static_cast<uint32_t>(AlignUp(volume->size(), kSectorSize) / kSectorSize);
+    return kAccepted;
+}
+
+bool ProgramSector(EFI_BLOCK_IO_PROTOCOL& disk, size_t offset, ByteView data) {
+    const EFI_BLOCK_IO_MEDIA& media = *disk.Media;
+    const uint64_t block = offset / media.BlockSize;
+    Bytes written(data.size());
+    StallMilliseconds(kEraseTimeMs);
+    return !EFI_ERROR(disk.WriteBlocks(&disk, media.MediaId, block, data.size(), data.data())) &&
+           !EFI_ERROR(disk.FlushBlocks(&disk)) &&
+           !EFI_ERROR(disk.ReadBlocks(&disk, media.MediaId, block, written.size(), written.data())) &&
+           SameBytes(written, data);
+}
+
+uint32_t Flash(const void* image, void (*progress)(), uint32_t mode) {
+    if (Check(image, nullptr, mode) != kAccepted) return kFailed;
+    EFI_BLOCK_IO_PROTOCOL& disk = *FindFlashDisk();
+    const ByteView volume = *VolumeOf(image);
+    for (size_t offset = 0; offset < volume.size(); offset += kSectorSize) {
+        const ByteView sector = volume.subspan(offset, std::min(kSectorSize, volume.size() - offset));
+        if (!ProgramSector(disk, offset, sector)) return Fail("The flash chip cannot be written.");
+        gSectorsLeft = gSectorsLeft - 1;
+        progress();
+    }
+    return kAccepted;
+}
+
+VEXA_FLASH_PROTOCOL gFlash{.DataBlock = &gDataBlock, .Flash = Flash, .Check = Check};
+
+}  // namespace
+
+void PublishBoardModel() {
+    WriteVariable(kBoardModelVariable, kBootTimeVariable, ByteWriter{}.Ascii(gBuildSettings.boardModel).View());
+}
+
+EFI_STATUS FlashDriverMain(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+    gDataBlock.VersionPart1 = gBuildSettings.versionPart1;
+    gDataBlock.VersionPart2 = gBuildSettings.versionPart2;
+    gDataBlock.DateText = gBuildSettings.releaseDate;
+    gDataBlock.ModelText = gBuildSettings.boardModel;
+    ReportDebugText(std::string{"flash driver "} + gDataBlock.VersionPart1 + gDataBlock.VersionPart2 + " started\n");
+    return Install(image, gFlash);
+}
+
+}  // namespace board

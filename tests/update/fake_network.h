@@ -1,0 +1,27 @@
+// A network interface whose DHCP, DNS and HTTP servers are the test's, behind the platform's IPv4 protocols.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "uefi/base/bytes.h"
+
+struct FakeNetwork {
+    enum class Dns { Answers, NoSuchName, Silent };
+    enum class Server { Serves, Silent, CutsTheBody };
+
+    bool dhcpAnswers = true;
+    Dns dns = Dns::Answers;
+    Server server = Server::Serves;
+    /// The server closes each connection after one response. Other paths are answered with 404.
+    std::map<std::string, Bytes> files;
+
+    /// The last octet of each DNS server that was asked.
+    std::vector<int> resolversAsked;
+    int openTcpChildren = 0;
+};
+
+/// Plugs the interface in.
+FakeNetwork& AddFakeNetwork();

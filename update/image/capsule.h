@@ -1,0 +1,13 @@
+// Update capsules: their header, and those that the platform hands over in its hand-off blocks.
+#pragma once
+
+#include <optional>
+
+#include "uefi/base/bytes.h"
+#include "uefi/vendor/flash.h"
+
+/// Nothing unless the bytes are exactly one update capsule.
+std::optional<UpdateCapsuleHeader> ReadCapsuleHeader(ByteView image);
+
+/// The first update capsule among the platform's, without an outer header or padding.
+std::optional<ByteView> BriskFlash_FindCapsule();

@@ -1,0 +1,47 @@
+#include "update/internet/download_window.h"
+
+#include "engine/hii_strings.h"
+#include "uefi/vendor/post_services.h"
+#include "update/net/http.h"
+
+namespace {
+
+constexpr uint64_t kTickMs = 100;
+constexpr uint64_t kFullPercent = 100;
+
+Event gTimer;
+void* gWindow;
+uint64_t gPercent;
+
+void Show(ProgressAction action) {
+    if (auto* services = Locate<PostServicesProtocol>()) {
+        services->RunProgressWindow(action, EngineText(Str::DownloadTitle).c_str(),
+                                    EngineText(Str::Downloading).c_str(), nullptr, gPercent, &gWindow, nullptr);
+    }
+}
+
+// Drawing from a timer's notification would re-enter the event loop, so the transfer asks the timer instead.
+void NetUpdate_ProgressTimer() {
+    uint64_t total = 0, received = 0;
+    vexadownload.GetProgress(&vexadownload, &total, &received);
+    if (total == 0 || received * kFullPercent / total == gPercent || !gTimer.Poll()) return;
+    gPercent = received * kFullPercent / total;
+    Show(ProgressAction::Update);
+    gTimer.StartOnce(kTickMs);
+}
+
+}  // namespace
+
+NetUpdate_ProgressBox::NetUpdate_ProgressBox(HTTP_SESSION& session) : session_(session) {
+    gPercent = 0;
+    Show(ProgressAction::Open);
+    gTimer = Event::Timer();
+    gTimer.StartOnce(kTickMs);
+    session_.whileReceiving = NetUpdate_ProgressTimer;
+}
+
+NetUpdate_ProgressBox::~NetUpdate_ProgressBox() {
+    session_.whileReceiving = nullptr;
+    gTimer.Close();
+    Show(ProgressAction::Close);
+}

@@ -1,0 +1,30 @@
+#include "update/net/trace.h"
+
+#include "uefi/base/report.h"
+
+namespace {
+
+constexpr size_t kMaximumLength = 2008 - 1;
+constexpr std::string_view kOverflowMark = "... DEBUG BUFFER OVERFLOW!!!\n";
+
+}  // namespace
+
+void TraceText(std::string text) {
+    if (text.size() > kMaximumLength) text.replace(kMaximumLength - kOverflowMark.size(), text.size(), kOverflowMark);
+    ReportDebugText(text);
+}
+
+bool Failed(EFI_STATUS status, std::string_view format) {
+    if (EFI_ERROR(status)) Trace(format, status);
+    return EFI_ERROR(status);
+}
+
+std::string AddressText(const EFI_IPv4_ADDRESS& address) {
+    return Format("%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
+}
+
+std::string HexText(ByteView bytes) {
+    std::string text;
+    for (const uint8_t byte : bytes) text += Format("%x ", byte);
+    return text;
+}

@@ -1,0 +1,126 @@
+// What the client's users of the platform's network stack share: children of a service, tokens, waits and routes.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "uefi/base/event.h"
+#include "uefi/base/protocols.h"
+#include "uefi/protocol/service_binding.h"
+#include "update/net/interfaces.h"
+#include "update/net/trace.h"
+
+EFI_STATUS ListDevices(const EFI_GUID& service, size_t* count, EFI_HANDLE** handles, const char* failureMessage);
+
+/// A number from the clock, for ids that only have to differ from the last ones.
+uint32_t Net_Random32();
+
+/// What is traced when each step of opening a child fails.
+struct ChildFailureMessages {
+    const char* locate;
+    const char* create;
+    const char* open;
+};
+
+/// A child of a device's service binding with its protocol open. Destroying it aborts every token that is still
+/// queued, so it is declared after the tokens.
+template <typename Protocol>
+class ServiceChild {
+public:
+    ServiceChild() = default;
+    ServiceChild(const ServiceChild&) = delete;
+    ServiceChild& operator=(const ServiceChild&) = delete;
+    ~ServiceChild() { Close(); }
+
+    EFI_STATUS Open(EFI_HANDLE device, EFI_HANDLE agent, const ChildFailureMessages& messages) {
+        Close();
+        agent_ = agent;
+        binding_ = ProtocolOn<EFI_SERVICE_BINDING_PROTOCOL>(device, Protocol::kServiceGuid);
+        EFI_STATUS status = binding_ ? EFI_SUCCESS : EFI_UNSUPPORTED;
+        if (Failed(status, messages.locate)) return status;
+        status = binding_->CreateChild(binding_, &child_);
+        if (Failed(status, messages.create)) return status;
+        status = gBS->OpenProtocol(child_, &Protocol::kGuid, reinterpret_cast<void**>(&protocol_), agent, child_,
+                                   EFI_OPEN_PROTOCOL_BY_DRIVER);
+        Failed(status, messages.open);
+        return status;
+    }
+
+    void Close() {
+        if (Protocol* protocol = std::exchange(protocol_, nullptr)) {
+            if constexpr (requires { protocol->Configure; }) protocol->Configure(protocol, nullptr);
+            gBS->CloseProtocol(child_, &Protocol::kGuid, agent_, child_);
+        }
+        if (EFI_HANDLE child = std::exchange(child_, nullptr)) binding_->DestroyChild(binding_, child);
+    }
+
+    Protocol* Get() const { return protocol_; }
+    Protocol* operator->() const { return protocol_; }
+    explicit operator bool() const { return protocol_ != nullptr; }
+
+private:
+    EFI_SERVICE_BINDING_PROTOCOL* binding_ = nullptr;
+    EFI_HANDLE child_ = nullptr;
+    EFI_HANDLE agent_ = nullptr;
+    Protocol* protocol_ = nullptr;
+};
+
+/// Calls the step, which also drives the stack, until it returns true. False when the time runs out first.
+template <typename Step>
+bool PollUntil(uint64_t milliseconds, Step step) {
+    if (step()) return true;
+    const Event deadline = Event::Timer();
+    if (Failed(deadline.StartOnce(milliseconds), "Create Time Event fail = %r\n")) return false;
+    while (!step()) {
+        if (deadline.Poll()) return false;
+    }
+    return true;
+}
+
+/// The event of a completion token, and whether it has been signalled.
+class Completion {
+public:
+    Completion()
+        : event_(Event::OnSignal([](EFI_EVENT, void* self) { static_cast<Completion*>(self)->done_ = true; }, this)) {}
+    Completion(const Completion&) = delete;
+    Completion& operator=(const Completion&) = delete;
+
+    /// Readies a token for its next request.
+    template <typename Token>
+    void Arm(Token& token) {
+        done_ = false;
+        token.Event = event_.Get();
+        token.Status = EFI_NOT_READY;
+    }
+
+    bool Done() const { return done_; }
+
+    template <typename Protocol>
+    bool Wait(Protocol* protocol, uint64_t milliseconds) {
+        return PollUntil(milliseconds, [&] {
+            if (!done_) protocol->Poll(protocol);
+            return Done();
+        });
+    }
+
+private:
+    volatile bool done_ = false;
+    Event event_;
+};
+
+/// The routes of an address record, which may be null.
+std::vector<EFI_IP4_ROUTE_TABLE> RoutesOf(const CABLE_IP_CONFIG* config);
+
+/// Adds the routes that have a gateway to a UDP or TCP child, as far as the first that fails.
+template <typename Protocol>
+EFI_STATUS AddRoutes(Protocol* protocol, std::span<const EFI_IP4_ROUTE_TABLE> routes, const char* failureMessage) {
+    Trace("RouteTableSize=%x\n", routes.size());
+    for (const auto& [subnet, mask, gateway] : routes) {
+        if (gateway == EFI_IPv4_ADDRESS{}) continue;
+        Trace("SubnetAddress=%a SubnetMask=%a GatewayAddress=%a\n", AddressText(subnet), AddressText(mask),
+              AddressText(gateway));
+        const EFI_STATUS status = protocol->Routes(protocol, false, &subnet, &mask, &gateway);
+        if (Failed(status, failureMessage)) return status;
+    }
+    return EFI_SUCCESS;
+}
