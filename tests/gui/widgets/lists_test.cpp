@@ -1,0 +1,137 @@
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/list_box.h"
+#include "gui/widgets/list_item.h"
+#include "gui/widgets/setup_row.h"
+#include "gui/widgets/vertical_list.h"
+#include "gui/widgets/widget_host.h"
+#include "tests/gui/widgets/widget_fixture.h"
+
+using namespace platform::keys;
+
+namespace {
+
+class ListsTest : public WidgetTest {
+protected:
+    CListBox* AddList(const OptionTexts& options) {
+        auto* list = AddControl<CListBox>(page, {theme::kListBox, Box(50, 50, 300, 100)}, ItemClass::OneOf, {}, options);
+        Focus(list);
+        return list;
+    }
+
+    CComboBox* AddCombo(CWidget* parent, const OptionTexts& options, uint64_t chosen = 0) {
+        auto* combo = AddControl<CComboBox>(parent, {theme::kComboBox, Size(300, 32)}, ItemClass::OneOf,
+                                            WidgetValue::OfNumber(chosen), options);
+        Focus(combo);
+        return combo;
+    }
+
+    static bool ShowsCurrentRow(const CListBox& list) {
+        RunFor(200);
+        return list.GetView()->GetScreenRect().Contains(list.GetRow(list.GetCurrentIndex()).GetView()->GetScreenRect());
+    }
+};
+
+TEST_F(ListsTest, KeysMoveTheHighlightAndTheListScrollsAfterIt) {
+    CListBox* list = AddList(Options(25));
+    EXPECT_EQ(list->GetView()->GetHeight(), 10 * list->GetRow(0).GetView()->GetHeight() + 8);
+    const std::pair<platform::Key, size_t> steps[] = {{kUp, 0},    {kDown, 1},   {kPageDown, 19}, {kEnd, 24},
+                                                      {kDown, 24}, {kPageUp, 5}, {kHome, 0}};
+    for (const auto& [key, row] : steps) {
+        Press(key);
+        EXPECT_EQ(list->GetCurrentIndex(), row);
+        EXPECT_TRUE(ShowsCurrentRow(*list)) << row;
+    }
+    Press({u'-', u'+', kDown, kEnter, kDown, kEsc});
+    EXPECT_EQ(TakeResults(), (Texts{"24", "0", "1", "cancel"}));
+    EXPECT_EQ(list->GetCurrentIndex(), 0u);
+}
+
+TEST_F(ListsTest, AShorterListLeavesNoRowOrIndexBehind) {
+    CListBox* list = AddList(Options(25));
+    Press(kEnd);
+    list->SetData(Options(2));
+    EXPECT_TRUE(ShowsCurrentRow(*list));
+    Press({kDown, kEnter});
+    list->SetData(Options(0));
+    Press({kEnter, u'+', kEnd, kPageUp});
+    EXPECT_EQ(TakeResults(), Texts{"1"});
+}
+
+TEST_F(ListsTest, ThePointerChoosesDragsAndCancels) {
+    CListBox* list = AddList(Options(25));
+    Click(600, 600);
+    list->ApplyAttributes({{Attr::CancelOnOutsideRelease, true}});
+    Click(list->GetRow(3).GetView());
+    Drag(100, 250, 100, 60);
+    RunFor(3000);
+    EXPECT_LE(list->GetContentView()->GetY(), -190);
+    EXPECT_GE(list->GetContentView()->GetScreenRect().bottom, list->GetView()->GetScreenRect().bottom - 3);
+    Click(600, 600);
+    EXPECT_EQ(TakeResults(), (Texts{"3", "cancel"}));
+}
+
+TEST_F(ListsTest, MarkupsOfAnyLengthAreSafe) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"[:C 05 FFFF0000 FF00FF00]Hello there", "Hello"},
+        {u"[:C FF FFFF0000 FF00FF00]Hi", "Hi"},
+        {u"[:C 05", "[:C 05"},
+        {u"[:", "[:"},
+    };
+    for (const auto& [option, shown] : cases) {
+        CComboBox* combo = AddCombo(page, {{option, u"", option}});
+        EXPECT_EQ(TextOf(combo->GetLabel()), shown);
+        EXPECT_EQ(TextOf(combo->GetList().GetRow(0).GetLabel()), shown);
+    }
+    CComboBox* combo = AddCombo(page, {{cases[0].first, u"Plain"}});
+    EXPECT_EQ(combo->GetFrame().fill, 0xFF00FF00);
+    combo->SetValue(WidgetValue::OfNumber(1));
+    EXPECT_EQ(combo->GetFrame().fill, theme::kField);
+}
+
+TEST_F(ListsTest, ADisplayMarkupHidesTheThirdOption) {
+    CComboBox* combo = AddCombo(page, {{u"A", u"B", u"[:Y 04 R    ]Fail!"}}, 2);
+    EXPECT_EQ(TextOf(combo->GetLabel()), "Fail");
+    EXPECT_EQ(combo->GetLabel().GetView()->GetForegroundColor(), 0xFFFF0037);
+    Press({kEnter, kEnd, kEnter});
+    EXPECT_EQ(TakeResults(), Texts{"1"});
+
+    combo->SetData(OptionTexts{{u"A", u"B", u"[:N 04 R    ]Fail!"}});
+    combo->SetValue(WidgetValue::OfNumber(0));
+    EXPECT_EQ(TextOf(combo->GetLabel()), "A");
+    EXPECT_EQ(combo->GetList().GetRowCount(), 2u);
+}
+
+TEST_F(ListsTest, AComboBoxStepsFromItsValueWhateverWasHighlightedBefore) {
+    CComboBox* combo = AddCombo(page, Options(15), 12);
+    Press({u'+', kEnter});
+    EXPECT_TRUE(combo->IsOpen());
+    EXPECT_FALSE(gPageRefreshAllowed);
+    EXPECT_TRUE(ShowsCurrentRow(combo->GetList()));
+    Press({kUp, kUp, kLeft, u'+', u'+', kEnter, kDown, kEsc});
+    EXPECT_EQ(TakeResults(), (Texts{"13", "14", "0"}));
+    EXPECT_FALSE(combo->IsOpen());
+    EXPECT_TRUE(gPageRefreshAllowed);
+}
+
+TEST_F(ListsTest, ADropDownCoversTheOtherRowsAndLeavesThemInOrder) {
+    auto* rows = Add<CVerticalListContainer>(page, {Box(20, 20, 600, 330)});
+    std::vector<CComboBox*> combos;
+    for (int i = 0; i < 10; ++i) {
+        combos.push_back(AddCombo(Add<CSetupRowContainer>(rows, {Size(580, 32), {Attr::AutoHeight, true}}), Options(4)));
+    }
+    for (CComboBox* combo : {combos[0], combos[9]}) {
+        Click(combo->GetView());
+        EXPECT_TRUE(rows->GetView()->GetScreenRect().Contains(combo->GetList().GetView()->GetScreenRect()));
+        Click(combo->GetList().GetRow(2).GetView());
+        Click(combo->GetView()->GetScreenRect().right - 16, combo->GetView()->GetScreenY() + 16);  // Its button.
+        EXPECT_TRUE(combo->IsOpen());
+        Click(900, 700);
+        EXPECT_FALSE(combo->IsOpen());
+    }
+    EXPECT_EQ(TakeResults(), (Texts{"2", "2"}));
+    for (size_t i = 0; i < combos.size(); ++i) EXPECT_EQ(combos[i]->GetView()->GetScreenY(), 20 + 32 * int(i));
+    Press(kUp);
+    EXPECT_EQ(Focused(), combos[8]);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "tests/gui/widgets/widget_fixture.h"
+
+#include "engine/hii_strings.h"
+#include "uefi/base/format.h"
+#include "uefi/base/text.h"
+
+WidgetTest::WidgetTest() : page{Create<CPageContainer>(PageArea())} {
+    LocateHiiServices();  // An edit box's error dialog looks its texts up.
+    page->ApplyAttributes(BuildAttributeList({theme::kFullScreen, {Attr::Background, theme::kBlack}}));
+}
+
+void WidgetTest::Focus(CWidget* widget) {
+    GetEventLoop().SetFocusView(widget->GetView());
+    Pass();
+}
+
+CComponent* WidgetTest::Focused() {
+    const CView* view = GetFocusChain().GetFocusedView();
+    return view ? view->GetComponent() : nullptr;
+}
+
+std::string WidgetTest::TextOf(const CTextLabel& label) { return ToAscii(label.GetText()); }
+
+OptionTexts WidgetTest::Options(size_t count) {
+    OptionTexts options;
+    for (size_t i = 0; i < count; ++i) options.entries.push_back(Format(u"Option %d", i));
+    return options;
+}
+
+void WidgetTest::Record(WidgetEvent& event) {
+    events.push_back(event);
+    const WidgetValue& value = event.value;
+    if (event.code == WidgetEventCode::Cancelled) results_.push_back("cancel");
+    if (event.code == WidgetEventCode::Committed) {
+        const auto number = static_cast<int64_t>(value.Number());
+        results_.push_back(!value ? "commit" : value.IsText() ? ToAscii(value.Text()) : std::to_string(number));
+    }
+    if (onEvent) onEvent(event);
+}
