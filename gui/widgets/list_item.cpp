@@ -30,7 +30,7 @@ void CListItem::SetHighlighted(bool on) {
 
 void CListItem::Activate() {
     const Ref self{this};
-    if (clickTarget_) clickTarget_(index_);
+    if (clickTarget_ && IsEnabled()) clickTarget_(index_);
 }
 
 void CListItem::ApplyAttributes(const AttributeList& attributes) {

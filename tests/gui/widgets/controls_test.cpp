@@ -78,7 +78,7 @@ TEST_F(ControlsTest, ATextItemGrowsWithItsTextEvenWithAMargin) {
 
 TEST_F(ControlsTest, TheProgressBarMovesInWholePercent) {
     auto* bar = Add<CSlider>(page, {Size(202, 20)});
-    for (const auto [done, total, width] : {std::array{0u, 0u, 0u}, {37u, 0u, 74u}, {1u, 3u, 66u}, {250u, 0u, 200u},
+    for (const auto& [done, total, width] : {std::array{0u, 0u, 0u}, {37u, 0u, 74u}, {1u, 3u, 66u}, {250u, 0u, 200u},
                                             {3'000'000'000u, 4'000'000'000u, 150u}}) {
         bar->SetProgress(done, total);
         EXPECT_EQ(bar->GetBarWidth(), int(width));
@@ -120,7 +120,7 @@ TEST_F(ControlsTest, APickerWorksByPointerAndKeepsItsValueUnlessSet) {
     auto* picker = AddControl<CTimePicker>(page, {Size(200, 30)}, ItemClass::Time, WidgetValue::OfTime({}));
     Focus(picker);
     // The cells are 56 x 24: arrows, numbers, arrows, then Set and Cancel.
-    for (const auto [x, y] : {std::pair{130, 84}, {600, 600}, {40, 84}}) {
+    for (const auto& [x, y] : {std::pair{130, 84}, {600, 600}, {40, 84}}) {
         Press(kEnter);
         Click(84, 12);
         Click(140, 60);

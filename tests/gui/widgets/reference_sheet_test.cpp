@@ -140,7 +140,9 @@ TEST_F(ReferenceSheetTest, LooksAsApproved) {
     platform::Screen().SavePng(drawn);
 
     const std::string approvedPath = SourcePath("tests/data/widget_sheet.png");
-    const auto approved = DECODE(ReadHostFile(approvedPath));
+    const Bytes file = ReadHostFile(approvedPath);
+    raster::MemoryStream stream{file};
+    const auto approved = raster::CreateImageDecoder(stream)->Decode(stream);
     ASSERT_TRUE(approved);
     EXPECT_LT(CountChangedPixels(*approved, platform::Screen()), 40)
         << "Look at " << drawn << ". If it is right, copy it to " << approvedPath;
