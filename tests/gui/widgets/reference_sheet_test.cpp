@@ -60,7 +60,7 @@ protected:
     }
 
     void AddLookLines() {
-        auto* cells = Add<CPageContainer>(page, {Size(kCellWidth, 0)});  // A tree node takes its parent's width.
+        auto* cells = Add<CPageContainer>(page, {Size(kCellWidth, kScreenHeight)});  // A tree node takes its parent's width.
         const WidgetValue one = WidgetValue::OfNumber(1);
         AddLooks([&] { return AddLabelled<CTextItem>(page, {kLitText, kCell}, u"Text item"); });
         AddLooks([&] { return AddLabelled<CButton>(page, {kButton, kCell}, u"Button"); });
@@ -74,7 +74,7 @@ protected:
         AddLooks([&] { return AddControl<CComboBox>(page, {kComboBox, kCell}, ItemClass::OneOf, one, Options(3)); });
         AddLooks([&] { return AddControl<CDatePicker>(page, {kPicker}, ItemClass::Date, WidgetValue::OfTime({2024, 2, 28})); });
         AddLooks([&] { return Add<CClock>(page, {kClock}); });
-        AddLooks([&] { return AddLabelled<CImageLabel>(page, {kArrows, Size(32, 32)}, u"42"); });
+        AddLooks([&] { return AddLabelled<CImageLabel>(page, {Size(64, 32), {Attr::Image, Picture::LiveValue}, {Attr::HoverImage, Picture::UnderlineHover}, {Attr::TextSize, kTextSmall}}, u"42"); });
         AddLooks([&] { return Add<CImageButton>(page, {kArrows}); });
         AddLooks([&] {
             return AddLabelled<CTreeNodeContainer>(cells, {Size(200, 23), {Attr::TextSize, kTextBody}, {Attr::Expandable, true}, {Attr::CollapsedImage, Picture::ChevronRight}, {Attr::ActionImage, Picture::AddShortcut}, {Attr::HoverActionImage, Picture::AddShortcutLit}}, u"Tree node");
