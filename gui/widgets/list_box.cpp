@@ -93,6 +93,7 @@ void CListBox::SetData(WidgetData data) {
 
 void CListBox::ResizeRows(size_t count) {
     for (; rows_.size() > count; rows_.pop_back()) rows_.back()->GetView()->Destroy();
+    rowsView_->AutoSize();
     while (rows_.size() < count) {
         auto* row = Create<CListItem>(rowsView_, rowsView_->GetWidth());
         row->SetClickTarget(

@@ -23,7 +23,7 @@ CListComponent::CListComponent(CView* parent, DragAxis axis) : CComponent{parent
 void CListComponent::AddItem(CView& scrolled) {
     fling_.Target().view = &scrolled;
     UpdateLimits();
-    Watch(scrolled, kWidthChanged | kHeightChanged, *this, [this] { UpdateLimits(); });
+    Watch(scrolled, kWidthChanged | kHeightChanged, *this, [this] { FollowContentSize(); });
     if (fling_.Target().axis != DragAxis::Vertical) return;
     Watch(scrolled, kYChanged | kHeightChanged, *this, [this] { RepaintMovedThumb(); });
 }
@@ -33,6 +33,13 @@ void CListComponent::UpdateLimits() {
     if (!target.view) return;
     target.x = {GetView()->GetWidth() - target.view->GetWidth(), 0};
     target.y = {GetView()->GetHeight() - target.view->GetHeight(), 0};
+}
+
+// Content that has shrunk must not stay scrolled beyond its end.
+void CListComponent::FollowContentSize() {
+    UpdateLimits();
+    const DragTarget& target = fling_.Target();
+    if (target.view) target.MoveTo(target.view->GetX(), target.view->GetY());
 }
 
 raster::IntRect CListComponent::ThumbRect() {

@@ -22,6 +22,7 @@ public:
 
 private:
     void UpdateLimits();
+    void FollowContentSize();
     // Empty when there is no scroll bar.
     raster::IntRect ThumbRect();
     void RepaintMovedThumb();

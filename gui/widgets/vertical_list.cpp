@@ -33,6 +33,8 @@ CVerticalListContainer::CVerticalListContainer(CView* parent)
     layout_->SetVertical(true);
     scrolled_->SetAutoHeight(true);
     list_->AddItem(*scrolled_);
+    // Hiding the last item moves no other, so nothing else would refit the view.
+    Watch(*scrolled_, kLayoutChanged, *this, [this] { scrolled_->AutoSize(); });
 }
 
 void CVerticalListContainer::ApplyAttributes(const AttributeList& attributes) {
@@ -72,9 +74,7 @@ bool CVerticalListContainer::OnKey(KeyActionCode action) {
 
 void CVerticalListContainer::OnEvent(ViewEvent event) {
     switch (event) {
-        case ViewEvent::OrderChanged:
-            layout_->ApplyOrder(*scrolled_);
-            return RestoreSiblingOrder();
+        case ViewEvent::OrderChanged: layout_->ApplyOrder(*scrolled_); return RestoreSiblingOrder();
         case ViewEvent::NavigateUp:
         case ViewEvent::NavigateDown:
         case ViewEvent::PageUp:
@@ -103,7 +103,8 @@ bool CVerticalListContainer::Step(Direction direction) {
     // Either edge may be out: the pointer can have dragged the list away from the focus.
     FinishScroll();
     for (const ScrollEdge edge : {ScrollEdge::Leading, ScrollEdge::Trailing}) {
-        if (SticksOut(ItemAround(*target), *innerView_, ScrollAxis::Vertical, edge)) ScrollTo(ItemAround(*target), edge);
+        if (SticksOut(ItemAround(*target), *innerView_, ScrollAxis::Vertical, edge))
+            ScrollTo(ItemAround(*target), edge);
     }
     GetEventLoop().SetFocusView(target);
     return false;
