@@ -3,8 +3,7 @@
 import struct
 import zlib
 
-from dev.disks import LOADER
-from harness import Journey
+from harness import LOADER, Journey
 
 BOARD = "6D0B3F1C-52A9-4C77-9E48-1F8A27C5D3B6"
 PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -12,7 +11,7 @@ DRIVE_LOCK = "9C41E7A3-2D58-4B6F-8A10-5F3B7C92D4E8"
 FIRMWARE_ONLY = 0x03
 FIRST_DISK, SECOND_DISK, USB_DRIVE = (f"Started from {name}" for name in ("SATA disk 1", "SATA disk 2", "the USB drive"))
 SETUP_ENTERED, LOAD_ERROR = "progress 03050007", "error 03051002"
-LOGO_AREA, HINT_AREA, TEXT_LOGO_AREA = (300, 200, 724, 380), (300, 680, 724, 720), (112, 89, 512, 146)
+LOGO_AREA, HINT_AREA, TEXT_LOGO_AREA = (200, 240, 600, 380), (200, 520, 600, 540), (0, 5, 400, 62)
 
 
 def is_lit(screen, box):
@@ -125,20 +124,20 @@ class Passwords(BootJourney):
         self.set_passwords("user", "")
         self.vm.start().wait_for_console("Enter Password")
         for _ in range(3):
-            self.vm.type("wrong")
-            self.vm.screenshot("typing")
-            self.vm.press("enter", "enter")
+            self.enter("wrong")
+            self.vm.wait_for_console("Invalid Password")
+            self.vm.press("enter", wait=False)
         self.vm.wait_for_log("error 03051001")
-        self.vm.type("user")
-        self.vm.press("enter")
-        self.vm.screenshot("stopped")
+        self.vm.press(*"user", "enter", wait=False)
+        self.vm.wait_until_still(seconds=2)
         self.assertNotIn("waiting for hot keys", self.vm.log())
 
     def test_a_locked_drive_boots_only_with_its_password(self):
         checksums = struct.pack("<II", zlib.crc32(b"SESAME".ljust(32, b"\0")), 0)
         self.vm.variables.set("DriveLock0", checksums, DRIVE_LOCK, FIRMWARE_ONLY)
         self.vm.start().wait_for_console("Enter User password:")
-        self.vm.press("esc")
+        self.vm.press("esc", wait=False)
+        self.vm.wait_for_console("HDD is Locked")
         self.vm.screenshot("stays_locked")
         self.vm.press("enter", wait=False)
         self.vm.wait_for_console(SECOND_DISK)
