@@ -13,7 +13,6 @@ size_t gBgrtTableKey = 0;
 
 namespace {
 
-// Other drivers replace the picture in place, so its buffer is never smaller than this.
 constexpr size_t kLeastImageBuffer = 0x400000;
 constexpr uint8_t kNotDisplayed = 0;
 constexpr uint8_t kBmpImage = 0;

@@ -11,6 +11,7 @@
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/vendor/platform_state.h"
+#include "uefi/vendor/setup_extension.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*));
@@ -137,6 +138,19 @@ TEST_F(Passwords, ThePlatformCanWaiveTheBootPasswordButNotTheSetupOne) {
     EXPECT_EQ(gAccessLevel, AccessLevel::None);
     machine.Start(CheckSetupPassword);
     EXPECT_TRUE(machine.RunUntilShown(u"Enter Password"));
+}
+
+TEST_F(Passwords, TheSetupExtensionTakesOverThePrompt) {
+    static SetupExtensionProtocol extension{};
+    extension.Attach = [](auto...) {};
+    extension.ExchangeContextItem = [](auto...) { return EFI_SUCCESS; };
+    extension.PromptPassword = [](uint32_t context, size_t* tries, size_t) {
+        return context == 0 && *tries == 3 ? 1u : 2u;
+    };
+    InstallOnNewHandle(extension);
+    StorePasswords(u"user", u"admin");
+    ShowPost();
+    EXPECT_EQ(gAccessLevel, AccessLevel::User);
 }
 
 struct DriveLocks : Passwords {
