@@ -37,13 +37,6 @@ void OnBriskModeButton() {
     RefreshBriskMode();
 }
 
-// No two parts of this page that have children share a look, so a part's class serves as its id.
-constexpr PageTemplateRow Part(Style parent, WidgetKind kind, Style style, Str text = {}, NodeHandler handler = {},
-                               ModelCode model = ModelCode::None) {
-    return {
-        .id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
-}
-
 constexpr PageTemplateRow HoverButton(Style parent, Style style, Str text, NodeHandler handler) {
     return Part(parent, Button, style, text, handler, ModelCode::HoverButton);
 }

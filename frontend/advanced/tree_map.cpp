@@ -196,10 +196,6 @@ void TreePageDown() { SendKeyToTree(KeyActionCode::PageDown); }
 
 // The page
 
-constexpr PageTemplateRow Part(Style parent, WidgetKind kind, Style style, Str text = {}, NodeHandler handler = {}) {
-    return {.id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler};
-}
-
 // Tab visits the parts in this order.
 constexpr PageTemplateRow kTreeMap[] = {
     {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::TreeMapPage},

@@ -7,7 +7,6 @@ namespace {
 using Style = BriskStyle;
 
 constexpr int kTickPeriod = 10;     // In tenths of a second.
-constexpr int kNavigateHeader = 3;  // Up stays in the header.
 constexpr int kTextTiny = 11;
 
 constexpr StyleRow kLine[] = {theme::kBodyText, {Attr::TextSize, theme::kTextSmall}};
@@ -23,10 +22,8 @@ constexpr StyleRow kBootItem[] = {
     Size(271, 54),
     {Attr::TextSize, theme::kTextSmall},
     {Attr::Foreground, theme::kText},
-    {Attr::TextHAlign, Align::None},
     {Attr::TextVAlign, Align::Center},
     {Attr::TextX, 48},
-    {Attr::TextRightInset, 26},
     {Attr::LabelAutoHeight, true},
 };
 
@@ -41,7 +38,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::LowerTraces, {Box(0, 688, 370, 80)}},
     {Style::UpperTraces, {Box(654, 0, 370, 80)}},
 
-    {Style::Header, {Box(0, 0, 1024, 78), {Attr::NavigationMode, kNavigateHeader}}},
+    {Style::Header, {Box(0, 0, 1024, 78), {Attr::NavigationMode, NavigationMode::FirstRow}}},
     {Style::ClockHolder, {Box(18, 40, 170, 36)}},
     {Style::Clock, {theme::kClock}},
     {Style::HeaderDivider, {theme::kDivider, At(198, 46)}},

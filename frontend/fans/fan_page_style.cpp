@@ -1,13 +1,11 @@
 #include "frontend/fans/fan_page_style.h"
 
 #include "frontend/theme/styles.h"
+#include "gui/widgets/switch.h"
 
 namespace {
 
 using Style = FanStyle;
-
-constexpr int kNavigateSideways = 5;  // Left and right go round the children; up and down leave.
-constexpr int kPwmDcLegends = 2;
 
 // The mode buttons are the stops of a slider: moving onto one chooses it.
 constexpr StyleRow kModeStop[] = {
@@ -49,7 +47,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::Divider, {Box(275, 230, 1, 450), {Attr::Background, theme::kOutline}}},
 
     {Style::SwitchRow, {Box(331, 197, 500, 37)}},
-    {Style::Switch, {theme::kSwitch, At(380, 8), {Attr::LegendKind, kPwmDcLegends}}},
+    {Style::Switch, {theme::kSwitch, At(372, 4), {Attr::LegendKind, LegendKind::FanControl}}},
     {Style::Charts, {Box(325, 244, 515, 266)}},
     {Style::Chart, {Box(0, 0, 515, 266), {Attr::PlotX, 10}, {Attr::PlotY, 10}}},
     {Style::Point,
@@ -59,7 +57,7 @@ constexpr StyleGroup kStyles[] = {
       {Attr::HoverImage, Picture::CurvePointHover}}},
 
     {Style::Controls, {Box(285, 545, 739, 149)}},
-    {Style::ModeRow, {Box(4, 4, 420, 70), {Attr::NavigationMode, kNavigateSideways}, {Attr::CyclesActive, true}}},
+    {Style::ModeRow, {Box(4, 4, 420, 70), {Attr::NavigationMode, NavigationMode::MiddleRow}, {Attr::CyclesActive, true}}},
     {Style::Rail, {Box(39, 17, 341, 15), {Attr::Image, Picture::FanModeRail}}},
     {Style::Standard, {kModeStop, At(0, 11)}},
     {Style::Silent, {kModeStop, At(83, 11)}},

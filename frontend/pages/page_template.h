@@ -20,6 +20,12 @@ struct PageTemplateRow {
     uint32_t number = 0;                    // See NodePayload::number.
 };
 
+// For pages on which no two parts that have children share a look, so that a part's class can serve as its id.
+constexpr PageTemplateRow Part(NodeId parent, WidgetKind kind, NodeId style, Str text = {}, NodeHandler handler = {},
+                               ModelCode model = ModelCode::None) {
+    return {.id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
+}
+
 using PageTemplate = std::span<const PageTemplateRow>;
 
 // Builds and styles a page, and points `page` at it. What `page` held before is freed. The session owns the tree and
