@@ -130,13 +130,7 @@ void BuildPageNode(PageNode& area, PageRecord& page) {
     PageNode& body = AppendRowList(node);
     // A driver's first page learns its parent only when the page that links to it is built.
     if (HasParentPage(page) || (page.flags & PageFlag::kDriverPage)) AddBackRow(body, page);
-    for (ControlRecord* control : page.controls) {
-        if (IsListValued(*control)) {
-            ExpandDynamicControl(body, *control);
-        } else if (HasRow(*control)) {
-            AppendControlRow(body, *control);
-        }
-    }
+    AppendPageRows(body, page);
     ApplyRowStyles(node);
 }
 

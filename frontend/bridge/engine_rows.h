@@ -35,11 +35,11 @@ void MapControlToNode(PageNode& node, const ControlRecord& control);
 // Appends the value node of a row, with its periodic refresh started.
 PageNode& AppendValueNode(PageNode& row, ControlRecord& control);
 
-// Appends one row for each element of a list-valued control.
-void ExpandDynamicControl(PageNode& body, ControlRecord& control);
+// Appends a row for each of the page's controls, and for a list-valued one a row for each element.
+void AppendPageRows(PageNode& body, const PageRecord& page);
 
-// Brings the rows of a page's list-valued controls in line with the engine. True when there were any; the page is then
-// marked for new widgets.
+// Brings the rows of a page's list-valued controls in line with the engine. True when rows had to be replaced; the page
+// is then marked for new widgets.
 bool SyncDynamicRows(PageNode& page);
 
 // The row list of an engine page.

@@ -42,6 +42,12 @@ struct ElementTexts {
     std::optional<std::u16string> help;
 };
 
+struct Element {
+    const ControlRecord* source;
+    ControlRecord control;
+    ElementTexts texts = {};
+};
+
 uint16_t gDriverPageParent = 0;
 
 uint16_t CountElements(uint32_t variable) {
@@ -138,11 +144,58 @@ ElementTexts SetDynamicItemText(ControlRecord& link, SpecialKind kind, size_t in
     }
 }
 
-void AppendElementRow(PageNode& body, std::shared_ptr<ControlRecord> copy, ElementTexts texts) {
-    PageNode& row = AppendControlRow(body, *copy);
-    row.ownedControl = std::move(copy);
-    row.model.payload.text = std::move(texts.help);
-    if (PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt)) prompt->model.payload = std::move(texts.prompt);
+std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
+    const auto special = FindSpecialCondition(control);
+    if (!special || !control.ifr) return {};
+    const SpecialKind kind = special->record->kind;
+    const uint32_t variable = special->variableIndex;
+    if (special->record->flags & SpecialFlag::kNotifiesDriver) {
+        NotifyDriverChanged(control.hiiHandle, kListExpandingQuestion, special->record);
+    }
+
+    const bool isOneOf = control.ifr.Is(IfrOpcode::OneOf);
+    const bool isOrder = variable == VariableIndex::kBootManager || variable == VariableIndex::kDriverManager;
+    const bool listsBootEntries = !isOneOf && CountsBootOptions(variable);
+    const uint16_t count = CountElements(variable);
+    std::vector<Element> elements;
+    for (uint16_t element = 0; element < count; ++element) {
+        // Boot-now entries are numbered in boot order, so the option table cannot say which of them are hidden.
+        if (listsBootEntries ? IsBootNowEntryDisabled(element) || !GetBootNowEntryName(element)
+                             : IsHiddenOption(control, variable, element)) {
+            continue;
+        }
+        const uint16_t position = isOneOf && isOrder ? static_cast<uint16_t>(elements.size()) : element;
+
+        auto& [source, copy, texts] = elements.emplace_back(&control, control);
+        SetSpecialValue(copy, position);
+        if (isOneOf) {
+            texts.prompt.number = static_cast<uint32_t>(elements.size());
+            FillElementOptions(copy, kind, position, element);
+        } else if (control.type == ControlType::PageLink) {
+            texts = SetDynamicItemText(copy, kind, position);
+        }
+    }
+    gVariableEdited = false;
+    return elements;
+}
+
+void ShowElement(PageNode& row, Element& element) {
+    *row.ownedControl = std::move(element.control);
+    row.model.payload.text = std::move(element.texts.help);
+    PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt);
+    if (prompt) prompt->model.payload = std::move(element.texts.prompt);
+}
+
+void AppendElementRow(PageNode& body, Element& element) {
+    const auto control = std::make_shared<ControlRecord>(element.control);
+    PageNode& row = AppendControlRow(body, *control);
+    row.ownedControl = control;
+    ShowElement(row, element);
+}
+
+bool FitsRow(const PageNode* row, const Element& element) {
+    const ControlRecord& shown = *row->ownedControl;
+    return shown.type == element.control.type && shown.questionId == element.control.questionId;
 }
 
 bool IsControlRow(const PageNode& node) { return node.model.code == ModelCode::Row && node.model.control; }
@@ -153,6 +206,20 @@ std::vector<PageNode*> ControlRows(const PageNode& body, bool ofElements) {
         if (IsControlRow(*child) && (child->ownedControl != nullptr) == ofElements) rows.push_back(child.get());
     }
     return rows;
+}
+
+// Each element's row goes where its control stands among the page's others.
+void InsertElementRows(PageNode& body, std::span<ControlRecord* const> controls, std::span<Element> elements) {
+    auto& rows = body.children;
+    size_t position = std::ranges::find_if(rows, [](const auto& row) { return IsControlRow(*row); }) - rows.begin();
+    auto element = elements.begin();
+    for (const ControlRecord* control : controls) {
+        if (position < rows.size() && rows[position]->model.control == control) ++position;
+        for (; element != elements.end() && element->source == control; ++element) {
+            AppendElementRow(body, *element);
+            std::rotate(rows.begin() + position++, rows.end() - 1, rows.end());
+        }
+    }
 }
 
 // Points the rows at the page's new control records. False, with nothing changed, when they no longer fit.
@@ -174,10 +241,8 @@ bool RebindRows(const PageNode& body, const PageRecord& record) {
 }
 
 void RebuildRows(PageNode& page, PageNode& body, const PageRecord& record) {
-    for (PageNode* row : ControlRows(body, false)) FreeNode(*row);
-    for (ControlRecord* control : record.controls) {
-        if (HasRow(*control) && !IsListValued(*control)) AppendControlRow(body, *control);
-    }
+    while (!body.children.empty() && IsControlRow(*body.children.back())) FreeNode(*body.children.back());
+    AppendPageRows(body, record);
     ApplyRowStyles(body);
     page.dirty = DirtyLevel::Widgets;
 }
@@ -192,63 +257,33 @@ bool HasRow(const ControlRecord& control) {
     return control.ifr && !control.IsCheck() && control.type != ControlType::Rule && control.type != ControlType::None;
 }
 
-void ExpandDynamicControl(PageNode& body, ControlRecord& control) {
-    const auto special = FindSpecialCondition(control);
-    if (!special || !control.ifr) return;
-    const SpecialKind kind = special->record->kind;
-    const uint32_t variable = special->variableIndex;
-    if (special->record->flags & SpecialFlag::kNotifiesDriver) {
-        NotifyDriverChanged(control.hiiHandle, kListExpandingQuestion, special->record);
-    }
-
-    const bool isOneOf = control.ifr.Is(IfrOpcode::OneOf);
-    const bool isOrder = variable == VariableIndex::kBootManager || variable == VariableIndex::kDriverManager;
-    const bool listsBootEntries = !isOneOf && CountsBootOptions(variable);
-    const uint16_t count = CountElements(variable);
-    uint16_t shown = 0;
-    for (uint16_t element = 0; element < count; ++element) {
-        // Boot-now entries are numbered in boot order, so the option table cannot say which of them are hidden.
-        if (listsBootEntries ? IsBootNowEntryDisabled(element) || !GetBootNowEntryName(element)
-                             : IsHiddenOption(control, variable, element)) {
-            continue;
+void AppendPageRows(PageNode& body, const PageRecord& page) {
+    for (ControlRecord* control : page.controls) {
+        if (IsListValued(*control)) {
+            for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
+        } else if (HasRow(*control)) {
+            AppendControlRow(body, *control);
         }
-        const uint16_t position = isOneOf && isOrder ? shown : element;
-        ++shown;
-
-        auto copy = std::make_shared<ControlRecord>(control);
-        SetSpecialValue(*copy, position);
-        ElementTexts texts;
-        if (isOneOf) {
-            texts.prompt.number = shown;
-            FillElementOptions(*copy, kind, position, element);
-        } else if (control.type == ControlType::PageLink) {
-            texts = SetDynamicItemText(*copy, kind, position);
-        }
-        AppendElementRow(body, std::move(copy), std::move(texts));
     }
-    gVariableEdited = false;
 }
 
 bool SyncDynamicRows(PageNode& page) {
     PageNode* body = FindPageBody(page);
     if (!body || !page.model.page) return false;
     const std::vector<ControlRecord*> controls = page.model.page->controls;
-    if (std::ranges::none_of(controls, [](const ControlRecord* control) { return IsListValued(*control); }))
-        return false;
-
-    for (PageNode* row : ControlRows(*body, true)) FreeNode(*row);
-    auto& rows = body->children;
-    size_t position = std::ranges::find_if(rows, [](const auto& row) { return IsControlRow(*row); }) - rows.begin();
-    for (ControlRecord* control : controls) {
-        if (IsListValued(*control)) {
-            const size_t oldCount = rows.size();
-            ExpandDynamicControl(*body, *control);
-            std::rotate(rows.begin() + position, rows.begin() + oldCount, rows.end());
-            position += rows.size() - oldCount;
-        } else if (position < rows.size() && rows[position]->model.control == control) {
-            ++position;
-        }
+    std::vector<Element> elements;
+    for (const ControlRecord* control : controls) {
+        if (IsListValued(*control)) std::ranges::move(ExpandDynamicControl(*control), std::back_inserter(elements));
     }
+
+    // Keeping the rows keeps the page's focus and scroll position too.
+    const std::vector<PageNode*> rows = ControlRows(*body, true);
+    if (std::ranges::equal(rows, elements, FitsRow)) {
+        for (size_t i = 0; i < rows.size(); ++i) ShowElement(*rows[i], elements[i]);
+        return false;
+    }
+    for (PageNode* row : rows) FreeNode(*row);
+    InsertElementRows(*body, controls, elements);
     ApplyRowStyles(*body);
     page.dirty = DirtyLevel::Widgets;
     return true;

@@ -12,6 +12,9 @@ enum class DialogStyle {
     Ok,
     LoneOk,
     Cancel,
+    QuestionSign,
+    InformationSign,
+    WarningSign,
 
     Heading,  // These three stand in a column, which places them.
     Explanation,
@@ -25,23 +28,27 @@ enum class DialogStyle {
     SelectionCancel,
 
     ReviewBand,
+    ReviewSign,
     ReviewColumn,
     ReviewList,
     ReviewOk,
     ReviewCancel,
 
+    ProgressSign,
     ProgressTitle,
     ProgressText,
     ProgressPercent,
     ProgressBar,
 
     EditBand,
+    EditSign,
     EditTitle,
     EditPrompt,
     EditField,
     EditOk,
     EditCancel,
 
+    PasswordSign,
     PasswordTitle,
     PasswordSubject,
     CurrentLabel,

@@ -24,6 +24,7 @@ constexpr PageTemplateRow kEditBoxDialog[] = {
     {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::EditBand},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::EditSign},
     {.id = Row::Title,
      .parent = Row::Root,
      .kind = WidgetKind::TextItem,

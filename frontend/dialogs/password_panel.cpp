@@ -128,6 +128,7 @@ constexpr PageTemplateRow kPasswordPanel[] = {
      .model = ModelCode::Question},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::PasswordSign},
     {.parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::PasswordTitle, .text = Str::EnterPassword},
     {.id = Row::Subject, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::PasswordSubject},
     {.id = Row::Current,

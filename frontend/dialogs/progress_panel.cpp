@@ -22,6 +22,7 @@ constexpr PageTemplateRow kProgressPanel[] = {
     {.id = Row::Root, .kind = WidgetKind::Page, .style = Style::Root},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ProgressSign},
     {.id = Row::Title, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressTitle},
     {.id = Row::Text, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressText},
     {.id = Row::Percent, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressPercent},

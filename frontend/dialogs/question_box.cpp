@@ -1,7 +1,9 @@
 #include "frontend/dialogs/question_box.h"
 
+#include "engine/hii_strings.h"
 #include "frontend/dialogs/dialog_style.h"
 #include "frontend/pages/page_template.h"
+#include "uefi/base/text.h"
 
 namespace {
 
@@ -16,12 +18,21 @@ constexpr PageTemplateRow kQuestionBox[] = {
     {.id = Row::Text, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::Text},
 };
 
+// Other drivers say how grave a message is only by its title.
+Style SignOf(const Question& question) {
+    for (const Str grave : {Str::Error, Str::Warning}) {
+        if (EqualsIgnoringCase(question.title, EngineText(grave))) return Style::WarningSign;
+    }
+    return question.buttons == MessageBoxType::Ok ? Style::InformationSign : Style::QuestionSign;
+}
+
 }  // namespace
 
 void BuildQuestionBox(PageNode*& box, const Question& question) {
     BuildPage(box, kQuestionBox, {});
     FindNodeById(box, Row::Title)->model.payload.text = question.title;
     FindNodeById(box, Row::Text)->model.payload.text = question.text;
+    AppendNode(*box, {.kind = WidgetKind::StateImage, .style = SignOf(question)});
 
     const auto addButton = [&](Style style, Str text, NodeHandler handler) {
         AppendNode(

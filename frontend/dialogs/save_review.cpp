@@ -36,6 +36,7 @@ constexpr PageTemplateRow kReviewBox[] = {
     {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
     {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ReviewBand},
+    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ReviewSign},
     {.id = Row::Column, .parent = Row::Root, .kind = WidgetKind::SetupRow, .style = Style::ReviewColumn},
     {.id = Row::Title, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Heading},
     {.id = Row::Text, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Explanation},

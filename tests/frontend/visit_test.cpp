@@ -1,0 +1,130 @@
+// A visit as a whole, and the pages of other drivers in it.
+#include "engine/boot_flow.h"
+#include "engine/forms/browser.h"
+#include "engine/front_end.h"
+#include "engine/post_services.h"
+#include "frontend/pages/page_manager.h"
+#include "tests/engine/form_driver.h"
+#include "tests/engine/ifr_builder.h"
+#include "tests/frontend/setup_fixture.h"
+#include "uefi/vendor/image_resource.h"
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+using namespace ifr;
+using State = platform::Machine::State;
+
+namespace {
+
+enum Token : uint16_t { kSpeed = 2, kExtra };
+
+// The builder gives every statement the title as its prompt.
+Bytes Named(Token prompt, Bytes statement) {
+    WriteAt(statement, IfrField::kPrompt, prompt);
+    return statement;
+}
+
+const Bytes kSpeedRow = Named(kSpeed, Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK}));
+const Bytes kExtraRow = Named(kExtra, Checkbox({.id = 2, .offset = 2}));
+
+class Visit : public SetupTest {
+protected:
+    void InstallDriver() { driver.Install(FormDriver::FormSet(Form(1, kSpeedRow)), {u"Speed", u"Extra"}); }
+
+    void OpenDriverPage() {
+        InstallDriver();
+        EnterSetup();
+        Open("Advanced");
+        machine.Press({kEnd, kEnter});
+        ASSERT_TRUE(Shows("Speed"));
+    }
+
+    void OnChanging(std::function<EFI_STATUS(EFI_BROWSER_ACTION_REQUEST&)> react) {
+        driver.onCallback = [react](const FormDriver::Call& call, auto&, EFI_BROWSER_ACTION_REQUEST& request) {
+            return call.action == EFI_BROWSER_ACTION_CHANGING ? react(request) : EFI_SUCCESS;
+        };
+    }
+
+    FormDriver driver;
+};
+
+TEST_F(Visit, ADriverMayRefuseAnEditAndGetsTheOthersAtTheSave) {
+    OpenDriverPage();
+    OnChanging([](auto&) { return EFI_UNSUPPORTED; });
+    Enter("Speed", u"7");
+    EXPECT_EQ(ValueOf("Speed"), "0");
+
+    OnChanging([](auto&) { return EFI_SUCCESS; });
+    Enter("Speed", u"300");
+    EXPECT_EQ(ReadAt<uint16_t>(driver.store), 0);
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(ReadAt<uint16_t>(driver.store), 300);
+}
+
+TEST_F(Visit, ADriverReplacesAndThenRemovesThePageThatIsShown) {
+    OpenDriverPage();
+    OnChanging([&](auto&) {
+        driver.Update(FormDriver::FormSet(Form(1, kExtraRow, kSpeedRow)));
+        return EFI_SUCCESS;
+    });
+    Enter("Speed", u"5");
+    EXPECT_EQ(ValueOf("Speed"), "5");
+    Activate("Extra");
+    EXPECT_EQ(ValueOf("Extra"), "1");
+    machine.Press(kEsc);
+    EXPECT_TRUE(Shows("CPU Configuration"));
+
+    machine.Press({kEnd, kEnter});
+    RunInSetup([&] { driver.Remove(); });
+    EXPECT_TRUE(Shows("CPU Configuration"));
+    machine.Press({kEnd, kEnter});
+    EXPECT_FALSE(Shows("Speed"));
+}
+
+TEST_F(Visit, ADriversRequestToLeaveItsPageGoesBack) {
+    OpenDriverPage();
+    OnChanging([](EFI_BROWSER_ACTION_REQUEST& request) {
+        request = EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+        return EFI_SUCCESS;
+    });
+    Enter("Speed", u"5");
+    EXPECT_TRUE(Shows("CPU Configuration"));
+}
+
+TEST_F(Visit, SendFormWorksAgainAndAgainAndLeavesNothingBehind) {
+    LoadDriver();
+    InstallDriver();
+    const PostServicesProtocol before = gPostServices;
+    for (uint16_t visit = 1; visit <= 7; ++visit) {
+        machine.Start(
+            [&] { gFormBrowser.SendForm(&gFormBrowser, &driver.hiiHandle, 1, nullptr, 0, nullptr, nullptr); });
+        ASSERT_TRUE(machine.RunUntil([] { return Shows("Speed"); }, 5s));
+        EXPECT_EQ(ValueOf("Speed"), std::to_string(visit - 1));
+        Enter("Speed", std::u16string(1, u'0' + visit));
+        RunInSetup(ConfirmSaveAndExit);
+        machine.Press(kEnter);
+        ASSERT_EQ(machine.RunToEnd(), State::Returned);
+        EXPECT_EQ(gPostServices.ShowMessage, before.ShowMessage);
+        EXPECT_EQ(gShownPage, nullptr);
+    }
+}
+
+TEST_F(Visit, DoesNotStartWithoutThePictureService) {
+    LoadDriver();
+    Uninstall(HandlesWith<ImageResourceProtocol>().front(), *Locate<ImageResourceProtocol>());
+    EXPECT_EQ(EnterGraphicalSetup(), EFI_NOT_FOUND);
+    EXPECT_FALSE(gSetupActive);
+}
+
+TEST_F(Visit, TheResetIsAFullOneWhenTheChipsetAsksForThat) {
+    uint8_t written = 0;
+    platform::AttachPort(
+        0xCF9, [] { return 0x08; }, [&](uint8_t value) { written = value; });
+    EnterSetup();
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(written, 0x0E);
+}
+
+}  // namespace
