@@ -66,6 +66,8 @@ void DrawText(int column, int row, std::u16string_view text, uint8_t attribute) 
     }
 }
 
+void DrawGlyph(int column, int row, char16_t glyph, uint8_t attribute) { DrawText(column, row, {&glyph, 1}, attribute); }
+
 void DrawTextAligned(int startColumn, int endColumn, int row, TextAlignment alignment, std::u16string_view text,
                      uint8_t attribute) {
     const int room = endColumn - startColumn;
@@ -103,7 +105,7 @@ void DrawBoxBorder(int column, int row, int width, int height) {
     DrawRule(column, row, width, BOXDRAW_DOWN_RIGHT, BOXDRAW_DOWN_LEFT);
     DrawRule(column, row + height - 1, width, BOXDRAW_UP_RIGHT, BOXDRAW_UP_LEFT);
     for (int y = row + 1; y < row + height - 1; ++y) {
-        for (const int x : {column, column + width - 1}) DrawText(x, y, {&BOXDRAW_VERTICAL, 1}, kKeepAttribute);
+        for (const int x : {column, column + width - 1}) DrawGlyph(x, y, BOXDRAW_VERTICAL, kKeepAttribute);
     }
 }
 

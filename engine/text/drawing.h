@@ -12,6 +12,7 @@ enum class TextAlignment : uint8_t { Center = 0, Left = 1, Right = 2 };
 
 /// Understands colour escapes. Text that passes the end of the row goes on in the next one.
 void DrawText(int column, int row, std::u16string_view text, uint8_t attribute);
+void DrawGlyph(int column, int row, char16_t glyph, uint8_t attribute);
 void DrawTextAligned(int startColumn, int endColumn, int row, TextAlignment alignment, std::u16string_view text,
                      uint8_t attribute);
 /// Wraps the text to the width.

@@ -27,16 +27,7 @@ constexpr uint32_t kSecondFamily = 0x00810F00;
 constexpr uint32_t kPackageMask = 0xF0000000;
 constexpr uint32_t kBoardPackage = 0x20000000;
 
-struct PageMatch {
-    EFI_GUID formSet = {};
-    uint16_t formId = 0;
-    EFI_HII_HANDLE handle = nullptr;  // Null matches any.
-
-    bool Matches(const PageRecord& page) const {
-        const FormSetRecord* set = GetFormSet(page);
-        return page.formId == formId && (!handle || handle == page.hiiHandle) && set && set->guid == formSet;
-    }
-};
+bool gPageVisibilityApplied = false;
 
 constexpr PageMatch kPagesBelowRoot[] = {
     {kSetupFormSetGuid, 0x2713}, {kSetupFormSetGuid, 0x2714}, {kSetupFormSetGuid, 0x2719},
@@ -96,7 +87,17 @@ void NotifySetupEntryProtocol() {
     if (const auto* listener = Locate<DirectBootRequestProtocol>()) listener->SetupEntered();
 }
 
+bool PageMatch::Matches(const PageRecord& page) const {
+    const FormSetRecord* set = GetFormSet(page);
+    return page.formId == formId && (!handle || handle == page.hiiHandle) && set && set->guid == formSet;
+}
+
+std::span<const PageMatch> PageVisibilityList() {
+    return gPageVisibilityApplied ? kPagesBelowRoot : std::span<const PageMatch>{};
+}
+
 void ApplyPageVisibilityTables() {
+    gPageVisibilityApplied = true;
     for (PageRecord& page : gPageList) {
         for (const PageMatch& row : kPagesBelowRoot) {
             if (row.Matches(page)) page.parent = 0;

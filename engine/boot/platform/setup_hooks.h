@@ -5,8 +5,21 @@
 
 #include "uefi/base/bytes.h"
 
+struct PageRecord;
+
 void NotifySetupEntryProtocol();
+
+struct PageMatch {
+    EFI_GUID formSet = {};
+    uint16_t formId = 0;
+    EFI_HII_HANDLE handle = nullptr;  // Null matches any.
+
+    bool Matches(const PageRecord& page) const;
+};
+
 void ApplyPageVisibilityTables();
+// The pages that it puts below the root page, in the order of their tabs; empty until it has run.
+std::span<const PageMatch> PageVisibilityList();
 
 // Arranges for the CSM settings to be brought in line with Secure Boot when a save starts.
 void CheckVideoForCsm();

@@ -22,6 +22,11 @@ std::u16string MemoControl::Text() const {
     return record_.ifr ? HiiText(record_.hiiHandle, GetTitleToken(record_.ifr)) : text_;
 }
 
+void MemoControl::SetText(std::u16string text) {
+    if (text != text_) firstLine_ = 0;
+    text_ = std::move(text);
+}
+
 int MemoControl::GetControlHeight(const CellRect& frame) {
     return CountWrappedLines(Text(), frame.width - kFrameMargins);
 }

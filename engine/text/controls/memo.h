@@ -15,7 +15,8 @@ public:
     EFI_STATUS HandleAction(Action& action) override;
     int GetControlHeight(const CellRect& frame) override;
 
-    void SetText(std::u16string text) { text_ = std::move(text); }
+    /// Another text than before shows from its first line.
+    void SetText(std::u16string text);
     /// False for a value that is no alignment.
     bool SetAlignment(TextAlignment alignment);
     /// From now on the help keys scroll a text that has more lines than the control.

@@ -17,8 +17,6 @@ constexpr int kColumnsBesideLabels = 6;
 constexpr int kColumnsBesideTitle = 9;
 constexpr int kRowsAroundWindow = 10;
 
-void DrawGlyph(int column, int row, char16_t glyph, uint8_t attribute) { DrawText(column, row, {&glyph, 1}, attribute); }
-
 }  // namespace
 
 bool IsShownInMenu(const MenuItem& item) {
