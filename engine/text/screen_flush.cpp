@@ -1,5 +1,6 @@
 // Brings the console up to date with the active image, with as little output as is practical.
 #include <algorithm>
+#include <bitset>
 #include <optional>
 
 #include "engine/text/screen.h"
@@ -41,15 +42,23 @@ Range RunFrom(int begin, int limit) {
     return {begin, std::min(end, limit)};
 }
 
-// From the first to the last glyph that the console does not show; a glyph counts when it replaces half a wide one.
-std::optional<Range> ChangedPart(Range run) {
+using CellSet = std::bitset<TextScreenBuffer::kCells>;
+
+// The cells of a row in which the console shows the right half of a wide glyph, whatever the shadow holds there.
+CellSet RightHalvesOnConsole(Range row) {
+    CellSet halves;
+    for (int cell = row.begin; cell + 1 < row.end; ++cell) {
+        if (IsWideGlyph(gShadowScreen->cells[cell])) halves[++cell] = true;
+    }
+    return halves;
+}
+
+// From the first to the last glyph that the console does not show.
+std::optional<Range> ChangedPart(Range run, const CellSet& rightHalves) {
     std::optional<Range> changed;
-    bool halfLeftOver = false;
     for (int cell = run.begin, next; cell < run.end; cell = next) {
         next = std::min(cell + GlyphCells(cell), run.end);
-        if (!halfLeftOver && SameCharacters({cell, next})) continue;
-        changed = Range{changed ? changed->begin : cell, next};
-        halfLeftOver = IsWideGlyph(gShadowScreen->cells[next - 1]);
+        if (rightHalves[cell] || !SameCharacters({cell, next})) changed = Range{changed ? changed->begin : cell, next};
     }
     return changed;
 }
@@ -64,6 +73,7 @@ public:
         if (SameAttributes(whole) && SameCharacters(whole)) return;
         console_.EnableCursor(&console_, false);
         cursor_.reset();
+        rightHalves_ = RightHalvesOnConsole(whole);
         for (int cell = whole.begin; cell < WritableEnd(row);) cell = WriteSome(RunFrom(cell, WritableEnd(row)));
     }
 
@@ -71,7 +81,7 @@ private:
     // Returns the cell at which to go on.
     int WriteSome(Range run) {
         if (run.end - run.begin > kCheapStretch && SameAttributes(run)) {
-            const auto changed = ChangedPart(run);
+            const auto changed = ChangedPart(run, rightHalves_);
             if (!changed) return run.end;
             if (changed->begin - run.begin > kCheapStretch) return changed->begin;
             if (run.end - changed->end >= kCheapStretch) run.end = changed->end;
@@ -102,6 +112,7 @@ private:
     char16_t* text_;
     std::optional<uint8_t> attribute_;
     std::optional<int> cursor_;
+    CellSet rightHalves_;
 };
 
 void CopyToShadow(Range rows) {

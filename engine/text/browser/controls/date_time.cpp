@@ -98,7 +98,7 @@ void ClockControl::CommitFieldEntry() {
     SetField(value, field_, static_cast<unsigned>(TextToNumber(entry_, NumberBase::Decimal)));
     SnapshotControlValue(&record_);
     Write(value);
-    if ((record_.ifr.U8(IfrField::kKindFlags) & QF_STORAGE_MASK) == QF_STORAGE_NORMAL) NotifyDriver();
+    if ((record_.ifr.U8(IfrField::kKindFlags) & QF_STORAGE) == QF_STORAGE_NORMAL) NotifyDriver();
 }
 
 // The digits move in from the right.

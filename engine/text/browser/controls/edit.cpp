@@ -18,7 +18,7 @@ constexpr char16_t kPasswordEcho = u'*';
 }  // namespace
 
 EditControl::EditControl(const ControlRecord& record)
-    : PageControl(record), maximumLength_(std::max(kCharactersPerByte * record.storageWidth, kShortestLength)) {
+    : PageControl(record), maximumLength_(std::max(kCharactersPerByte * StorageWidth(), kShortestLength)) {
     text_ = Ucs2Field(ReadControlValue(record).value_or(Bytes{}));
 }
 
@@ -60,7 +60,7 @@ EFI_STATUS EditControl::HandleKey(const KeyRecord& key) {
         case KeyActionCode::Down:
         case KeyActionCode::Escape: return CancelEdit();
         case KeyActionCode::Select: {
-            Bytes field(record_.storageWidth);
+            Bytes field(StorageWidth());
             StoreUcs2Field(field, text_);
             OnValueReported(record_, field);
             active_ = false;

@@ -36,14 +36,14 @@ EFI_STATUS NumericControl::HandleAction(Action& action) { return gNumericControl
 
 NumericControl::Number NumericControl::FromStored(uint64_t bits) const {
     if (!IsSigned()) return bits;
-    const size_t unusedBits = 8 * (sizeof bits - std::clamp<size_t>(record_.storageWidth, 1, sizeof bits));
+    const size_t unusedBits = 8 * (sizeof bits - std::clamp<size_t>(StorageWidth(), 1, sizeof bits));
     return static_cast<int64_t>(bits << unusedBits) >> unusedBits;
 }
 
 // A value out of range shows as the default, and failing that as the nearest limit.
 NumericControl::Number NumericControl::ReadValue() const {
     const auto read = [this](bool fromDefaults) {
-        Bytes field(record_.storageWidth);
+        Bytes field(StorageWidth());
         ReadVariableField(record_.variableIndex, GetStorageOffset(record_), field, fromDefaults);
         return FromStored(LoadLittleEndian(field));
     };
@@ -77,7 +77,7 @@ EFI_STATUS NumericControl::Commit() {
         ShowRangeError();
         return CancelEdit();
     }
-    Bytes field(record_.storageWidth);
+    Bytes field(StorageWidth());
     StoreLittleEndian(field, static_cast<uint64_t>(*value));
     active_ = false;
     Report(field);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/forms/options.h"
 #include "engine/text/browser/layout.h"
 #include "engine/text/key_actions.h"
 
@@ -30,6 +31,7 @@ public:
 protected:
     virtual void DrawContents() = 0;
 
+    size_t StorageWidth() const { return GetValueSize(record_); }
     std::u16string Prompt() const;
     int PromptWidth() const { return labelWidth_ - bounds_.column; }
     int ValueColumn() const { return bounds_.column + labelWidth_; }

@@ -44,7 +44,7 @@ bool PopupSelectControl::SelectValue(std::optional<uint64_t> value) {
 }
 
 Bytes PopupSelectControl::AsField(uint64_t value) const {
-    Bytes field(record_.storageWidth);
+    Bytes field(StorageWidth());
     StoreLittleEndian(field, value);
     return field;
 }
@@ -55,7 +55,7 @@ void PopupSelectControl::SelectCurrentOption() {
     const auto value = ReadControlNumber(record_);
     if (!value || list_.options.empty() || SelectValue(value) || IsOptionOrder(record_.variableIndex)) return;
 
-    if (Bytes standard(record_.storageWidth); !record_.standardDefault.empty()) {
+    if (Bytes standard(StorageWidth()); !record_.standardDefault.empty()) {
         const bool found = !EFI_ERROR(ReadVariableField(record_.variableIndex, GetStorageOffset(record_), standard, true)) &&
                            SelectValue(LoadLittleEndian(standard));
         if (found && !EFI_ERROR(WriteControlValue(record_, standard))) return;

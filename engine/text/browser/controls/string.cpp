@@ -34,7 +34,7 @@ EFI_STATUS StringControl::HandleAction(Action& action) {
         ShowRangeError();
         return EFI_ABORTED;
     }
-    Bytes field(record_.storageWidth);
+    Bytes field(StorageWidth());
     StoreUcs2Field(field, text);
     return EFI_ERROR(Report(field)) ? EFI_ABORTED : EFI_SUCCESS;
 }
