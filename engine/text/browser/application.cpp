@@ -13,6 +13,7 @@ EFI_STATUS ApplicationObject::Initialize() {
 }
 
 void ApplicationObject::UpdatePages() {
+    const bool hadPage = CurrentPage() != nullptr;
     pages_.resize(gPageList.size());
     for (size_t index = 0; index < pages_.size(); ++index) {
         const PageRecord& record = gPageList[index];
@@ -21,9 +22,14 @@ void ApplicationObject::UpdatePages() {
         const auto focus = page ? page->ControlList().FocusedIndex() : std::nullopt;
         page = record.IsLive() ? std::make_shared<PageObject>(record) : nullptr;
         if (page && focus) page->ControlList().FocusControl(*focus);
-        if (!page && index == currentPage) ShowPage(record.parent, PageChange::PageLink);
         redraw = true;
     }
+    if (hadPage && !CurrentPage()) LeaveLostPage();
+}
+
+void ApplicationObject::LeaveLostPage() {
+    if (const PageRecord* lost = GetPageRecord(currentPage)) ShowPage(lost->parent, PageChange::PageLink);
+    for (size_t index = 0; index < pages_.size() && !CurrentPage(); ++index) ShowPage(index, PageChange::PageLink);
 }
 
 void ApplicationObject::ShowPage(size_t index, PageChange how) {

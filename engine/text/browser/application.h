@@ -36,6 +36,8 @@ public:
     bool exit = false;
 
 private:
+    void LeaveLostPage();
+
     std::vector<std::shared_ptr<PageObject>> pages_;
 };
 

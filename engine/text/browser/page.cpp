@@ -27,6 +27,7 @@ void ApplyFormSetChanges() {
 }  // namespace
 
 PageObject::PageObject(const PageRecord& record) : record_(record) {
+    for (const ControlRecord* control : record.controls) controls_.push_back(*control);
     for (const FrameLayoutRow& layout : CurrentTextLayout().frames) {
         frames_.push_back(std::make_unique<FrameObject>(layout, record));
     }
@@ -35,7 +36,9 @@ PageObject::PageObject(const PageRecord& record) : record_(record) {
 FrameObject& PageObject::Frame(FrameKind kind) const { return **std::ranges::find(frames_, kind, &FrameObject::Kind); }
 
 bool PageObject::Shows(const PageRecord& record) const {
-    return record.hiiHandle == record_.hiiHandle && record.parent == record_.parent && record.controls == record_.controls;
+    const auto isSame = [](const ControlRecord* now, const ControlRecord& then) { return now->ifr == then.ifr; };
+    return record.hiiHandle == record_.hiiHandle && record.parent == record_.parent &&
+           std::ranges::equal(record.controls, controls_, isSame);
 }
 
 bool PageObject::HasOpenPopup() const { return std::ranges::any_of(frames_, &FrameObject::HasOpenPopup); }

@@ -31,5 +31,6 @@ private:
     void LeaveSubPage();
 
     PageRecord record_;
+    std::vector<ControlRecord> controls_;  // As they were; the engine renews its records in place.
     std::vector<std::unique_ptr<FrameObject>> frames_;
 };

@@ -42,15 +42,18 @@ protected:
 
     template <typename T>
     Bytes Option(std::u16string text, T value) {
-        return Op(IfrOpcode::OneOfOption, Text(text), uint8_t{0}, static_cast<uint8_t>(std::countr_zero(sizeof(T))), value);
+        return Op(IfrOpcode::OneOfOption, Text(text), uint8_t{0}, static_cast<uint8_t>(std::countr_zero(sizeof(T))),
+                  value);
     }
 
     Bytes Link(std::u16string prompt, uint16_t form, uint8_t flags = 0) {
-        return Scoped(Op(IfrOpcode::Ref, Text(prompt), ifr::kTitle, uint16_t(0x100 + texts.size()), uint32_t{0}, flags, form));
+        return Scoped(
+            Op(IfrOpcode::Ref, Text(prompt), ifr::kTitle, uint16_t(0x100 + texts.size()), uint32_t{0}, flags, form));
     }
 
     static Bytes FormPackage(const Bytes& forms) {
-        const Bytes store = Op(IfrOpcode::VarStoreEfi, ifr::kStoreId, kGuid, kFirmwareVariable, kVariableSize, ByteWriter{}.Ascii("Sample").Take());
+        const Bytes store = Op(IfrOpcode::VarStoreEfi, ifr::kStoreId, kGuid, kFirmwareVariable, kVariableSize,
+                               ByteWriter{}.Ascii("Sample").Take());
         return Package(EFI_HII_PACKAGE_FORMS, ifr::FormSet(kGuid, store, forms));
     }
 
@@ -73,11 +76,12 @@ protected:
     static inline EFI_HII_CONFIG_ACCESS_PROTOCOL access{
         .ExtractConfig = [](auto...) { return EFI_NOT_FOUND; },
         .RouteConfig = [](auto...) { return EFI_NOT_FOUND; },
-        .Callback = [](auto*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, auto...) {
-            if (action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
-            changing.push_back(question);
-            return changeAnswer;
-        },
+        .Callback =
+            [](auto*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, auto...) {
+                if (action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+                changing.push_back(question);
+                return changeAnswer;
+            },
     };
     const DevicePath path = DevicePath{}.AppendNode(HardwareVendorNode{kGuid});
     std::vector<std::u16string> texts{u"Sample"};
@@ -89,9 +93,10 @@ TEST_F(BrowserControlsTest, NumbersKeepTheirSignWidthAndRange) {
                    Numeric<int8_t>(Question(u"Lowest", 1), EFI_IFR_DISPLAY_INT_DEC, -128, 127, 1),
                    Numeric<uint64_t>(Question(u"Huge", 8), EFI_IFR_DISPLAY_UINT_DEC, 3, UINT64_MAX, 1)),
          ifr::Join(int8_t{-2}, int8_t{-128}, Bytes(6), UINT64_MAX));
-    EXPECT_EQ(ListText(3), "   Small                                -2\n"
-                           "   Lowest                               -128\n"
-                           "   Huge                                 18446744073709551615\n");
+    EXPECT_EQ(ListText(3),
+              "   Small                                -2\n"
+              "   Lowest                               -128\n"
+              "   Huge                                 18446744073709551615\n");
     machine.Type(u"--");
     EXPECT_EQ(Edited<int8_t>(0), -4) << "a step does not pass the limit";
     machine.Type(u"\b\b-3\r");
@@ -115,7 +120,8 @@ TEST_F(BrowserControlsTest, NumbersKeepTheirSignWidthAndRange) {
 
 TEST_F(BrowserControlsTest, AValueThatIsNoOptionIsRepairedInItsWholeWidth) {
     const uint32_t limits[3] = {};
-    Show(ifr::Form(1, Scoped(Op(IfrOpcode::OneOf, Question(u"Wide", 0), IfrType::Uint32, limits), Option(u"Large", 0x30000u), Option(u"Small", 0x20000u))),
+    Show(ifr::Form(1, Scoped(Op(IfrOpcode::OneOf, Question(u"Wide", 0), IfrType::Uint32, limits),
+                             Option(u"Large", 0x30000u), Option(u"Small", 0x20000u))),
          ifr::Join(0x7FFF0000u));
     EXPECT_THAT(Edited<uint32_t>(0), testing::AnyOf(0x20000u, 0x30000u));
     EXPECT_EQ(ValueOf(u"Wide"), Edited<uint32_t>(0) == 0x20000u ? "[Small]" : "[Large]");
@@ -125,16 +131,22 @@ TEST_F(BrowserControlsTest, AnOrderedListIsReorderedByKeysAndByDragging) {
     constexpr uint8_t kContainers = 3;
     Bytes options;
     for (const uint8_t value : {1, 2, 3, 4}) options = ifr::Join(options, Option(Format(u"Port %d", value), value));
-    Show(ifr::Form(1, Scoped(Op(IfrOpcode::OrderedList, Question(u"Order", 0), kContainers, uint8_t{0}), options)), {3, 1, 2, 0x55});
-    EXPECT_EQ(ListText(3), "   Order                                [Port 3]\n"
-                           "                                        [Port 1]\n"
-                           "                                        [Port 2]\n");
+    Show(ifr::Form(1, Scoped(Op(IfrOpcode::OrderedList, Question(u"Order", 0), kContainers, uint8_t{0}), options)),
+         {3, 1, 2, 0x55});
+    EXPECT_EQ(ListText(3),
+              "   Order                                [Port 3]\n"
+              "                                        [Port 1]\n"
+              "                                        [Port 2]\n");
     machine.Type(u"\r+--\r");
     EXPECT_EQ(Edited<uint32_t>(0), 0x55030201u) << "the entry without a container is not stored";
 
     machine.Press(kEnter);
     const Cell entry = FindOnConsole(u"│ Port 3").value();
-    for (const int row : {entry.row, entry.row - 1}) Point({entry.column + 3, row}, TextPointerEvent::Move);
+    for (const uint32_t row : {entry.row, entry.row - 1}) {
+        // Frames pass on no pointer events.
+        Action move{PointerRecord{row, static_cast<uint32_t>(entry.column), TextPointerEvent::Move}};
+        gApplication->CurrentPage()->ControlList().FocusedControl()->HandleAction(move);
+    }
     machine.Press(kEnter);
     EXPECT_EQ(Edited<uint32_t>(0), 0x55020301u);
 }
@@ -146,14 +158,16 @@ TEST_F(BrowserControlsTest, ALongListScrolls) {
         rows = ifr::Join(rows, row == 2 ? ifr::SuppressIf(ifr::Truth(true), link) : link);
     }
     Show(ifr::Form(1, rows));
-    const auto window = [] { return Format("%s-%s %s", ConsoleRow(3).substr(3, 6), ConsoleRow(27).substr(3, 6), FocusedPrompt()); };
+    const auto window = [] {
+        return Format("%s-%s %s", ConsoleRow(3).substr(3, 6), ConsoleRow(27).substr(3, 6), FocusedPrompt());
+    };
     const auto thumb = [] { return FindOnConsole(u"█").value().row; };
     EXPECT_EQ(window(), "Headin-Row 25 Row 01");
     EXPECT_EQ(std::tuple(FindOnConsole(u"▲"), FindOnConsole(u"▼"), thumb()), std::tuple(Cell{65, 3}, Cell{65, 27}, 4));
 
     const std::pair<Key, const char*> steps[] = {
-        {kDown, "Headin-Row 25 Row 03"}, {kPageDown, "Row 26-Row 50 Row 50"}, {kDown, "Row 27-Row 51 Row 51"},
-        {kEnd, "Row 35-Row 59 Row 59"},  {kDown, "Headin-Row 25 Row 01"},     {kUp, "Row 35-Row 59 Row 59"},
+        {kDown, "Headin-Row 25 Row 03"},   {kPageDown, "Row 26-Row 50 Row 50"}, {kDown, "Row 27-Row 51 Row 51"},
+        {kEnd, "Row 35-Row 59 Row 59"},    {kDown, "Headin-Row 25 Row 01"},     {kUp, "Row 35-Row 59 Row 59"},
         {kPageUp, "Row 10-Row 34 Row 10"}, {kHome, "Headin-Row 25 Row 01"},
     };
     for (const auto& [key, expected] : steps) {
@@ -167,21 +181,25 @@ TEST_F(BrowserControlsTest, ALongListScrolls) {
 TEST_F(BrowserControlsTest, LongPromptsWrapAndTheHelpScrolls) {
     std::u16string help;
     for (int line = 0; line < 15; ++line) help += Format(u"Help %02d\n", line);
-    Show(ifr::Form(1, Scoped(Op(IfrOpcode::Checkbox, Question(u"A prompt that is far too long for its one line", 0, 0, help), uint8_t{0})),
+    Show(ifr::Form(1,
+                   Scoped(Op(IfrOpcode::Checkbox,
+                             Question(u"A prompt that is far too long for its one line", 0, 0, help), uint8_t{0})),
                    Op(IfrOpcode::Text, Text(u"Fact"), ifr::kTitle, Text(u"A value that needs a second line"))));
-    EXPECT_EQ(ListText(4), "   A prompt that is far too long for    [Disabled]\n"
-                           "   its one line\n"
-                           "   Fact                                 A value that needs a\n"
-                           "                                        second line\n");
+    EXPECT_EQ(ListText(4),
+              "   A prompt that is far too long for    [Disabled]\n"
+              "   its one line\n"
+              "   Fact                                 A value that needs a\n"
+              "                                        second line\n");
     machine.Type(u"mmmmmmk");
     EXPECT_EQ(FindOnConsole(u"Help 03"), (Cell{67, 3}));
 }
 
 TEST_F(BrowserControlsTest, TheDriverIsAskedAndMayRefuse) {
-    Show(ifr::Join(ifr::Form(1, Numeric<uint8_t>(Question(u"Number", 0, EFI_IFR_FLAG_CALLBACK), EFI_IFR_DISPLAY_UINT_DEC, 0, 9, 1),
-                             Scoped(Op(IfrOpcode::Action, Question(u"Act", 1, EFI_IFR_FLAG_CALLBACK), uint16_t{0})),
-                             Link(u"Guarded", 2, EFI_IFR_FLAG_CALLBACK)),
-                   ifr::Form(2)));
+    Show(ifr::Join(
+        ifr::Form(1, Numeric<uint8_t>(Question(u"Number", 0, EFI_IFR_FLAG_CALLBACK), EFI_IFR_DISPLAY_UINT_DEC, 0, 9, 1),
+                  Scoped(Op(IfrOpcode::Action, Question(u"Act", 1, EFI_IFR_FLAG_CALLBACK), uint16_t{0})),
+                  Link(u"Guarded", 2, EFI_IFR_FLAG_CALLBACK)),
+        ifr::Form(2)));
     machine.Press(u'+');
     changeAnswer = EFI_ACCESS_DENIED;
     machine.Press({u'+', kDown, kEnter});
@@ -196,9 +214,11 @@ TEST_F(BrowserControlsTest, TheDriverIsAskedAndMayRefuse) {
 }
 
 TEST_F(BrowserControlsTest, RefreshAndTheResetButtonChangeValuesBehindTheUser) {
-    Show(ifr::Form(1, Scoped(Op(IfrOpcode::ResetButton, Text(u"Reset"), ifr::kTitle, uint16_t{0})),
-                   Numeric<uint16_t>(Question(u"Setting", 0), EFI_IFR_DISPLAY_UINT_DEC, 0, 99, 1, ifr::Default16(0, 42)),
-                   Numeric<uint8_t>(Question(u"Sensor", 2), EFI_IFR_DISPLAY_UINT_DEC, 0, 99, 0, Op(IfrOpcode::Refresh, uint8_t{1}))));
+    Show(
+        ifr::Form(1, Scoped(Op(IfrOpcode::ResetButton, Text(u"Reset"), ifr::kTitle, uint16_t{0})),
+                  Numeric<uint16_t>(Question(u"Setting", 0), EFI_IFR_DISPLAY_UINT_DEC, 0, 99, 1, ifr::Default16(0, 42)),
+                  Numeric<uint8_t>(Question(u"Sensor", 2), EFI_IFR_DISPLAY_UINT_DEC, 0, 99, 0,
+                                   Op(IfrOpcode::Refresh, uint8_t{1}))));
     Bytes stored(kVariableSize);
     stored[2] = 77;
     WriteVariable(kVariable, kFirmwareVariable, stored);
@@ -209,8 +229,9 @@ TEST_F(BrowserControlsTest, RefreshAndTheResetButtonChangeValuesBehindTheUser) {
 }
 
 TEST_F(BrowserControlsTest, EscapeFollowsTheWayThereAndAModalPageIgnoresIt) {
-    Show(ifr::Join(ifr::Form(1, Link(u"To 2", 2), Link(u"To 4", 4)), ifr::Form(2, Link(u"To 3", 3)), ifr::Form(3, Link(u"To 4", 4)),
-                   ifr::Form(4, Link(u"To 5", 5)), ifr::Form(5, Op(IfrOpcode::ModalTag), Link(u"Back to 4", 4))));
+    Show(ifr::Join(ifr::Form(1, Link(u"To 2", 2), Link(u"To 4", 4)), ifr::Form(2, Link(u"To 3", 3)),
+                   ifr::Form(3, Link(u"To 4", 4)), ifr::Form(4, Link(u"To 5", 5)),
+                   ifr::Form(5, Op(IfrOpcode::ModalTag), Link(u"Back to 4", 4))));
     const auto escape = [] {
         Action action{KeyRecord{.scanCode = SCAN_ESC}};
         gApplication->CurrentPage()->HandleAction(action);

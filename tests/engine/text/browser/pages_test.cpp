@@ -38,7 +38,8 @@ protected:
 TEST_F(BrowserPagesTest, APageHasItsSixFrames) {
     Browse(kAdvancedForm);
     EXPECT_EQ(ConsoleRow(1), u"    My Favorites  Main  Tuning  Advanced  Monitor  Boot  Tool  Exit");
-    EXPECT_EQ(ConsoleRow(3), u" ► CPU Configuration                                               Processor features and cores.");
+    EXPECT_EQ(ConsoleRow(3),
+              u" ► CPU Configuration                                               Processor features and cores.");
     EXPECT_EQ(FindOnConsole(u"Brisk Setup Utility - Copyright (C) 2018"), (Cell{30, 0}));
     EXPECT_EQ(FindOnConsole(u"→←: Select Screen"), (Cell{67, 16}));
     EXPECT_EQ(FindOnConsole(u"Version 2.17.1246.")->row, 30);
@@ -150,7 +151,7 @@ TEST_F(BrowserPagesTest, TheLegendAndTheHotKeysAct) {
 }
 
 TEST_F(BrowserPagesTest, TheShellLinkBootsWarnsOrSavesFirst) {
-    RefuseImage("shell", EFI_ACCESS_DENIED);
+    RefuseImage("shell", EFI_LOAD_ERROR);
     Browse(kExitForm);
     Focus(u"Launch EFI Shell");
     machine.Press(kEnter);
@@ -172,8 +173,9 @@ TEST_F(BrowserPagesTest, PageZeroIsTheExitList) {
     ClearTextScreen();
     PageObject{PageRecord{}}.Draw();
     FlushTextScreen();
-    EXPECT_EQ(ListText(26), "   Load Fail-Safe Defaults\n   Load Optimized Defaults\n   Save & Exit Setup\n"
-                            "   Exit Without Saving\n   Save & reset\n   Reset Without Saving\n");
+    EXPECT_EQ(ListText(26),
+              "   Load Fail-Safe Defaults\n   Load Optimized Defaults\n   Save & Exit Setup\n"
+              "   Exit Without Saving\n   Save & reset\n   Reset Without Saving\n");
 }
 
 TEST_F(BrowserPagesTest, AStringIsEditedInAPopup) {
@@ -201,7 +203,8 @@ TEST_F(BrowserPagesTest, APasswordIsSetCheckedAndCleared) {
     machine.Type(u"\rsecret");
     EXPECT_TRUE(ConsoleShows(u"│******  "));
     machine.Type(u"\rSECRET\r");
-    EXPECT_THAT(ReadEngineVariable()->adminPassword, testing::ElementsAreArray(ToBytes(EncodePasswordCopy(u"SECRET", 40).View())));
+    EXPECT_THAT(ReadEngineVariable()->adminPassword,
+                testing::ElementsAreArray(ToBytes(EncodePasswordCopy(u"SECRET", 40).View())));
     refuses(u"\rwrong\r", u"Invalid Password");
     machine.Type(u"\rSecret\r\r");
     EXPECT_TRUE(ConsoleShows(u"Clear Old Password. Continue?"));
