@@ -77,7 +77,7 @@ void LoadValuesOf(EFI_HII_HANDLE handle, size_t oldVariableCount) {
     }
     for (uint32_t index = 0; index < gVariableList.size(); ++index) {
         const bool isNew = index >= oldVariableCount || gVariableCache[index].empty();
-        if (isNew && gVariableList[index].hiiHandle == handle) RefreshCacheEntry(index);
+        if (isNew && gVariableList[index].hiiHandle == handle) AcceptLoadedValue(index);
     }
 }
 

@@ -33,6 +33,7 @@ constexpr IndexRange kBookkeepingIndices[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22
 constexpr uint32_t kSpecialVarStoreId = 0xF017;
 
 ValueCache gCacheTemplate;
+ValueCache gLoadedValues;  // The current values as they were loaded.
 
 bool IsAmong(uint32_t index, std::span<const IndexRange> ranges) {
     return std::ranges::any_of(ranges, [&](IndexRange range) { return index >= range.first && index <= range.last; });
@@ -218,18 +219,31 @@ void LoadVariableCache(const ValueCache* defaults) {
         Bytes& entry = gVariableCache[index];
         if (entry.empty() && defaults && index < defaults->size()) entry = (*defaults)[index];
         MarkDisabledOrderEntries(index, entry);
+        if (!entry.empty()) *EntryOf(gLoadedValues, index) = entry;
     }
 }
 
 void ReloadCacheEntry(ValueCache& cache, uint32_t index) {
     const Bytes stored = ReadSetupVariable(index);
-    if (Bytes* entry = EntryOf(cache, index); entry && !stored.empty()) Assign(*entry, stored);
+    if (stored.empty()) return;
+    Assign(*EntryOf(cache, index), stored);
+    if (&cache == &gVariableCache) *EntryOf(gLoadedValues, index) = stored;
+}
+
+void AcceptLoadedValue(uint32_t index) {
+    RefreshCacheEntry(index);
+    *EntryOf(gLoadedValues, index) = CopyCacheEntry(index);
+}
+
+bool HasChangedSinceLoad(uint32_t index) {
+    const Bytes* loaded = EntryOf(gLoadedValues, index);
+    return loaded && *loaded != CopyCacheEntry(index);
 }
 
 void RefreshCacheEntry(uint32_t index) { ReloadCacheEntry(CurrentValues(), index); }
 
 void FitValueCaches() {
-    for (ValueCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) {
+    for (ValueCache* cache : {&gVariableCache, &gLoadedValues, &gStdDefaultsCache, &gMfgDefaultsCache}) {
         if (!cache->empty()) cache->resize(gVariableList.size());
     }
 }

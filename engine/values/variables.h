@@ -84,6 +84,10 @@ void FreeCacheTemplate();
 void ReloadCacheEntry(ValueCache& cache, uint32_t index);
 void RefreshCacheEntry(uint32_t index);
 
+// For a variable that has just appeared: its stored value, else the one in the cache, counts as the loaded one.
+void AcceptLoadedValue(uint32_t index);
+bool HasChangedSinceLoad(uint32_t index);
+
 // After the variable list has changed: gives each cache that is built an entry for every variable.
 void FitValueCaches();
 // Gives all three caches the stored values of the variables from an index on.

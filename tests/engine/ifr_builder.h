@@ -80,7 +80,7 @@ inline Bytes Checkbox(Question question, uint8_t defaults = 0) {
 
 inline Bytes Link(uint16_t form) { return Scoped(Op(IfrOpcode::Ref, Question{.store = 0}.Header(), form)); }
 
-inline Bytes Option(uint8_t value, uint8_t flags = 0) {
+inline Bytes Choice(uint8_t value, uint8_t flags = 0) {
     return Op(IfrOpcode::OneOfOption, kTitle, flags, IfrType::Uint8, value);
 }
 

@@ -18,7 +18,11 @@ class StockForms(Journey):
         for name in ("Secure Boot", "iSCSI", "IPv4", "VLAN", "RAM Disk"):
             self.assertIn(name, titles)
         self.assertGreater(sum(int(conditions) for *_, conditions in form_sets), 100)
-        self.assertEqual(re.findall("probe: fault.*", log), [])
+        # The display driver answers no request for its store, not even a direct one.
+        self.assertEqual(re.findall("probe: fault(?!.*value.*Preferred Resolution).*", log), [])
         self.assertIn("probe: saved 1", log)
         self.assertIn("probe: user defaults Success", log)
         self.assertEqual(self.vm.variables.get("Setup", SETUP)[HIDE_STORAGE_LIST], 1)
+        # The HTTP driver adds a boot option whenever its store is routed, so an untouched store must not be.
+        options = [name for name in self.vm.variables.names() if re.fullmatch("Boot[0-9A-F]{4}", name)]
+        self.assertEqual(len(options), len(self.vm.variables.get("BootOrder")) // 2)

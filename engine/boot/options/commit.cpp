@@ -14,7 +14,8 @@ constexpr uint16_t kResetFollows = 1;
 // Some variables that forms show are read-only; failing to write back what is stored anyway loses nothing.
 EFI_STATUS CommitCachedValue(uint32_t index) {
     const Bytes value = CopyCacheEntry(index);
-    if (value.empty()) return EFI_SUCCESS;
+    // A driver takes a routed value as an order to act, for instance to add a boot option.
+    if (value.empty() || (!IsPlainVariable(index) && !HasChangedSinceLoad(index))) return EFI_SUCCESS;
     const EFI_STATUS status = WriteSetupVariable(index, value);
     return EFI_ERROR(status) && ReadSetupVariable(index) != value ? status : EFI_SUCCESS;
 }

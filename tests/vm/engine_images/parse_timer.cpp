@@ -24,7 +24,7 @@ EFI_HII_HANDLE AddFormSet(uint16_t questionCount) {
         ByteWriter questions;
         for (uint16_t id = first + 1; id < first + kQuestionsPerForm; ++id) {
             questions.Append(
-                SuppressIf(Equals(first, 1), OneOf8({id, id}, Option(0), Option(1, EFI_IFR_OPTION_DEFAULT))));
+                SuppressIf(Equals(first, 1), OneOf8({id, id}, Choice(0), Choice(1, EFI_IFR_OPTION_DEFAULT))));
         }
         forms.Append(
             Form(first, Checkbox({.id = first, .store = 0}), questions.Take(), Link(first + kQuestionsPerForm)));

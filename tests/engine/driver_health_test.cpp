@@ -1,0 +1,100 @@
+#include "engine/driver_health.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/devices.h"
+#include "engine/values/variables.h"
+#include "tests/engine/form_driver.h"
+#include "uefi/base/pool.h"
+#include "uefi/base/protocols.h"
+#include "uefi/protocol/driver_health.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+// Manages one controller.
+class DriverHealthTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        self = this;
+        texts = {u"Cable loose"};
+        Open(ifr::Form(1));
+        number = HandlesWith<EFI_DRIVER_HEALTH_PROTOCOL>().size();
+        controller =
+            InstallOnNewHandle(EFI_DEVICE_PATH_PROTOCOL::kGuid, const_cast<EFI_DEVICE_PATH_PROTOCOL*>(path.Get()));
+        agent = InstallOnNewHandle(health);
+        Hold(controller, EFI_DEVICE_PATH_PROTOCOL::kGuid);
+    }
+
+    void Hold(EFI_HANDLE handle, const EFI_GUID& protocol) {
+        void* interface = nullptr;
+        gBS->OpenProtocol(handle, &protocol, &interface, agent, handle, EFI_OPEN_PROTOCOL_BY_DRIVER);
+    }
+
+    void Choose(EFI_DRIVER_HEALTH_STATUS newState) {
+        state = newState;
+        SaveDriverHealthCount(number);
+        ProcessDriverHealthItem(link, 0);
+    }
+
+    static EFI_STATUS GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE controller, EFI_HANDLE child,
+                                      EFI_DRIVER_HEALTH_STATUS* state, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                                      EFI_HII_HANDLE* form) {
+        if (child || (controller && controller != self->controller)) return EFI_UNSUPPORTED;
+        *state = self->state;
+        if (form) *form = self->driver.hiiHandle;
+        if (messages) {
+            *messages = Pool<EFI_DRIVER_HEALTH_HII_MESSAGE>::Allocate(2).Release();
+            **messages = {self->driver.hiiHandle, 2, 0};
+        }
+        return EFI_SUCCESS;
+    }
+
+    static inline DriverHealthTest* self;
+    EFI_DRIVER_HEALTH_PROTOCOL health{GetHealthStatus,
+                                      [](auto...) { return self->state = EfiDriverHealthStatusHealthy, EFI_SUCCESS; }};
+    EFI_DRIVER_HEALTH_STATUS state = EfiDriverHealthStatusRepairRequired;
+    const DevicePath path = DevicePath().AppendNode(PciNode{2, 0x1F});
+    EFI_HANDLE controller = nullptr;
+    EFI_HANDLE agent = nullptr;
+    size_t number = 0;
+    ControlRecord link{.page = 2};
+};
+
+}  // namespace
+
+TEST_F(DriverHealthTest, ListsAndRepairs) {
+    EXPECT_TRUE(BuildDriverHealthList(number)->ends_with(u"     Repair Required"));
+    EXPECT_FALSE(BuildDriverHealthList(number + 1));
+
+    Choose(EfiDriverHealthStatusRepairRequired);
+    ProcessDriverHealthItem(link, 1);
+    EXPECT_THAT(messages, ElementsAre(u"Driver Health: Cable loose\n"));
+    EXPECT_TRUE(BuildControllerHealthList(0)->ends_with(u"     Healthy"));
+    EXPECT_FALSE(BuildControllerHealthList(1));
+}
+
+TEST_F(DriverHealthTest, LeadsToTheConfigurationFormAndReboots) {
+    Choose(EfiDriverHealthStatusConfigurationRequired);
+    EXPECT_EQ(link.destinationPage, Page().number);
+    EXPECT_EQ(Page().parent, link.page);
+
+    Choose(EfiDriverHealthStatusRebootRequired);
+    EXPECT_EQ(machine.ResetType(), EfiResetCold);
+}
+
+TEST_F(DriverHealthTest, RepairsABootDeviceThroughItsDriver) {
+    Hold(agent, EFI_DRIVER_HEALTH_PROTOCOL::kGuid);  // A loop, for the search to get out of.
+    EXPECT_EQ(CheckBootDeviceHealth(DevicePath::Of(disk1.handle)), EFI_UNSUPPORTED);
+    EXPECT_EQ(state, EfiDriverHealthStatusRepairRequired);
+    EXPECT_EQ(CheckBootDeviceHealth(path), EFI_SUCCESS);
+}
+
+TEST(DevicePathTextTest, NamesNodesAndCutsLongPaths) {
+    DevicePath path = DevicePath().AppendNode(AcpiNode{}).AppendNode(PciNode{2, 0x1F}).AppendNode(UsbNode{1, 0});
+    EXPECT_EQ(DevicePathToText(path), u"PCI(1F|2)\\USB(1,0)\\");
+    for (int i = 0; i < 20; ++i) path.AppendNode(HardwareVendorNode{});
+    EXPECT_EQ(DevicePathToText(path).size(), 511u);
+}
