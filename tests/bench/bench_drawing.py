@@ -1,0 +1,32 @@
+"""How quickly graphical setup answers in the virtual machine, as tests/vm/engine_images/speed_probe.cpp sees it.
+
+Times are in frames, so that they mean the same on any host. A frame is what a plain loop takes, in the same run, to
+blend one 1024 x 768 layer and copy it to the screen.
+"""
+
+import re
+from collections import defaultdict
+from statistics import median
+
+from harness import FIRMWARE
+from harness.virtual_machine import VirtualMachine
+
+
+def measure():
+    with VirtualMachine("bench_drawing") as vm:
+        vm.board = FIRMWARE / "speed_probe.efi"
+        vm.start().wait_for_log("probe: done")
+        samples = defaultdict(list)
+        for name, number in re.findall(r"probe: (\w+) (\d+)", vm.log()):
+            samples[name].append(int(number))
+
+    frame = median(samples["frame"])
+    yield "frame_ms", frame / 1000
+    # The median, because the clock on the page ticks during some of the samples.
+    yield "idle_blits", median(samples["idle_blits"])
+    yield "idle_allocations", median(samples["idle_allocations"])
+    yield "focus_frames", median(samples["focus"]) / frame
+    yield "tab_frames", median(samples["tab"]) / frame
+    yield "slowest_tab_frames", max(samples["tab"]) / frame
+    yield "enter_frames", samples["enter"][0] / frame
+    yield "enter_frames_with_other_drivers", samples["enter_all"][0] / frame

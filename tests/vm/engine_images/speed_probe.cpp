@@ -1,0 +1,198 @@
+// The board with a stopwatch. It presses keys in the real driver, watches its blits, and logs "probe: NAME NUMBER"
+// lines with times in microseconds. The driver cannot tell it from the plain board.
+#include <algorithm>
+
+#include "board/form_ids.h"
+#include "board/main.h"
+#include "board/platform/debug_log.h"
+#include "gui/framework/clock.h"
+#include "uefi/base/event.h"
+#include "uefi/base/format.h"
+#include "uefi/base/protocols.h"
+#include "uefi/hardware.h"
+#include "uefi/protocol/graphics_output.h"
+#include "uefi/protocol/hii_config_routing.h"
+#include "uefi/protocol/hii_database.h"
+#include "uefi/protocol/hii_string.h"
+#include "uefi/vendor/key_code_input.h"
+#include "uefi/vendor/post_services.h"
+#include "uefi/vendor/setup_signals.h"
+
+namespace {
+
+constexpr size_t kWidth = 1024;
+constexpr size_t kHeight = 768;
+
+uint64_t Now() { return TicksToTime(hw::ReadTimeStamp(), 1'000'000); }
+void Note(const char* name, uint64_t number) { board::Log(Format("probe: %a %lu", name, number)); }
+
+// The time spent inside the services of other drivers.
+uint64_t gForeignTime;
+int gForeignDepth;
+
+template <auto kMember, typename Table>
+void CountAsForeign(Table* table) {
+    static auto service = table->*kMember;
+    table->*kMember = []<typename... Arguments>(Arguments... arguments) {
+        const uint64_t start = gForeignDepth++ == 0 ? Now() : 0;
+        const EFI_STATUS status = service(arguments...);
+        if (--gForeignDepth == 0) gForeignTime += Now() - start;
+        return status;
+    };
+}
+
+EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphics;
+decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::Blt) gRealBlt;
+decltype(EFI_BOOT_SERVICES::AllocatePool) gRealAllocatePool;
+uint64_t gBlits;
+uint64_t gAllocations;
+uint64_t gLastBlitEnd;
+bool gWholePageShown;
+
+EFI_STATUS WatchBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+                    EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY, size_t x, size_t y,
+                    size_t width, size_t height, size_t delta) {
+    const EFI_STATUS status = gRealBlt(self, buffer, operation, sourceX, sourceY, x, y, width, height, delta);
+    ++gBlits;
+    gLastBlitEnd = Now();
+    gWholePageShown |= operation == EfiBltBufferToVideo && width == kWidth && height == kHeight;
+    return status;
+}
+
+// The unit of all other figures: a plain loop blends one layer of the screen's size and copies the result out.
+uint64_t TimePlainFrame() {
+    static std::vector<uint32_t> layer(kWidth * kHeight, 0x80336699);
+    static std::vector<uint32_t> screen(kWidth * kHeight);
+    const uint64_t start = Now();
+    for (size_t i = 0; i < screen.size(); ++i) {
+        const uint32_t rest = 256 - (layer[i] >> 24);
+        screen[i] = layer[i] + ((screen[i] & 0xFF00FF) * rest >> 8 & 0xFF00FF) +
+                    ((screen[i] >> 8 & 0xFF00FF) * rest & 0xFF00FF00);
+    }
+    gRealBlt(gGraphics, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(screen.data()), EfiBltBufferToVideo, 0, 0, 0,
+             0, kWidth, kHeight, 0);
+    return Now() - start;
+}
+
+struct Step {
+    const char* name;
+    uint16_t scanCode;  // Without a key, the step counts what idle passes do.
+    int repeats;
+};
+
+// The first run to the right visits each tab for the first time.
+constexpr Step kScript[] = {
+    {"idle", SCAN_NULL, 9}, {"tab", SCAN_RIGHT, 4},  {"tab", SCAN_LEFT, 3}, {"focus", SCAN_DOWN, 5},
+    {"focus", SCAN_UP, 4},  {"focus", SCAN_DOWN, 4}, {"focus", SCAN_UP, 4},
+};
+
+// The driver asks for a key once in every pass, after it has drawn. So this runs between any two pictures.
+class Stopwatch {
+public:
+    void Arm() { armed_ = true; }
+
+    uint16_t NextKey() {
+        if (!armed_) return SCAN_NULL;
+        if (start_ == 0) {
+            gWholePageShown = false;
+            gForeignTime = 0;
+            start_ = Now();
+            return SCAN_DELETE;
+        }
+        if (!gWholePageShown) return SCAN_NULL;
+        if (!std::exchange(entered_, true)) {
+            Note("enter_all", gLastBlitEnd - start_);
+            Note("enter", gLastBlitEnd - start_ - gForeignTime);
+        }
+        ++polls_;
+        quietPolls_ = std::exchange(blitsSeen_, gBlits) == gBlits ? quietPolls_ + 1 : 0;
+        const bool idling = running_ && running_->scanCode == SCAN_NULL;
+        return (idling ? polls_ > kIdlePasses : quietPolls_ > kQuietPasses) ? StartNextStep() : SCAN_NULL;
+    }
+
+private:
+    static constexpr int kQuietPasses = 4;
+    static constexpr int kIdlePasses = 20;
+
+    void FinishStep() const {
+        if (running_->scanCode == SCAN_NULL) {
+            const uint64_t allocations = gAllocations;
+            Note("idle_blits", gBlits - blitsAtStart_);
+            Note("idle_allocations", allocations);
+        } else if (gBlits > blitsAtStart_) {
+            Note(running_->name, gLastBlitEnd - start_);
+        }
+    }
+
+    uint16_t StartNextStep() {
+        if (running_) FinishStep();
+        if (repeatsDone_ == next_->repeats) {
+            ++next_;
+            repeatsDone_ = 0;
+        }
+        if (next_ == std::end(kScript)) {
+            board::Log("probe: keys done");
+            for (int i = 0; i < 15; ++i) Note("frame", TimePlainFrame());
+            board::Log("probe: done");
+            hw::Halt();
+        }
+        ++repeatsDone_;
+        running_ = next_;
+        polls_ = quietPolls_ = 0;
+        gAllocations = 0;
+        blitsAtStart_ = gBlits;
+        start_ = Now();
+        return running_->scanCode;
+    }
+
+    bool armed_ = false;
+    bool entered_ = false;
+    const Step* running_ = nullptr;
+    const Step* next_ = kScript;
+    int repeatsDone_ = 0;
+    int polls_ = 0;
+    int quietPolls_ = 0;
+    uint64_t start_ = 0;
+    uint64_t blitsSeen_ = 0;
+    uint64_t blitsAtStart_ = 0;
+};
+
+Stopwatch gStopwatch;
+
+void InstallProbes() {
+    gGraphics = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    gRealBlt = std::exchange(gGraphics->Blt, WatchBlt);
+    gRealAllocatePool = std::exchange(gBS->AllocatePool, [](auto type, size_t size, void** block) {
+        ++gAllocations;
+        return gRealAllocatePool(type, size, block);
+    });
+    ProtocolOn<KeyCodeInputProtocol>(gST->ConsoleInHandle)->ReadKey = [](KeyCodeInputProtocol*, KeyRecord* key) {
+        *key = {.scanCode = gStopwatch.NextKey()};
+        return key->IsEmpty() ? EFI_NOT_READY : EFI_SUCCESS;
+    };
+    Event::OnInstall(kBootWaitStartGuid, [](EFI_EVENT, void*) { gStopwatch.Arm(); }).Release();
+
+    using Strings = EFI_HII_STRING_PROTOCOL;
+    using Database = EFI_HII_DATABASE_PROTOCOL;
+    using Routing = EFI_HII_CONFIG_ROUTING_PROTOCOL;
+    CountAsForeign<&EFI_GRAPHICS_OUTPUT_PROTOCOL::SetMode>(gGraphics);
+    CountAsForeign<&EFI_RUNTIME_SERVICES::GetVariable>(gRT);
+    CountAsForeign<&EFI_RUNTIME_SERVICES::SetVariable>(gRT);
+    CountAsForeign<&Strings::GetString>(Locate<Strings>());
+    CountAsForeign<&Strings::SetString>(Locate<Strings>());
+    CountAsForeign<&Strings::NewString>(Locate<Strings>());
+    CountAsForeign<&Database::ExportPackageLists>(Locate<Database>());
+    CountAsForeign<&Routing::ExtractConfig>(Locate<Routing>());
+}
+
+}  // namespace
+
+EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    board::PrepareBoard();
+    board::form::Setup::kStartInBriskMode.Store(0);
+    board::form::Setup::kNoTabAnimation.Store(1);
+    GetTscFrequency();
+    InstallProbes();
+    const EFI_STATUS status = board::StartSetupDriver();
+    return EFI_ERROR(status) ? status : Locate<PostServicesProtocol>()->RunBootFlow();
+}
