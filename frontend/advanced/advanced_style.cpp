@@ -9,6 +9,7 @@ using Style = AdvancedStyle;
 constexpr int kMonitorTickPeriod = 2;  // In tenths of a second.
 constexpr int kMonitorTextWidth = 164;
 constexpr int kReadingWidth = 80;
+constexpr int kReadingHeight = 58;  // Room for a label of two lines.
 
 constexpr StyleGroup kStyles[] = {
     {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::TabRing}}},
@@ -24,6 +25,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::Tab,
      {theme::kBarButton,
       Size(200, 29),
+      {Attr::VMargin, 4},
       {Attr::Font, kStrongFont},
       {Attr::Foreground, theme::kTextMuted},
       {Attr::ActiveForeground, theme::kAccent},
@@ -65,13 +67,15 @@ constexpr StyleGroup kStyles[] = {
 
     {Style::Monitor, {Box(844, 80, 180, 608), {Attr::TickPeriod, kMonitorTickPeriod}}},
     {Style::MonitorPanel, {Box(0, 31, 180, 577), {Attr::Image, Picture::MonitorPanel}}},
-    {Style::MonitorList, {Box(12, 42, kMonitorTextWidth + 4, 560), {Attr::GapX, 4}, {Attr::GapY, 4}}},
-    {Style::MonitorTitleRow, {Size(kMonitorTextWidth, 36), {Attr::GapX, 5}}},
+    {Style::MonitorList, {Box(12, 42, kMonitorTextWidth + 4, 560)}},
+    {Style::MonitorTitleRow, {Size(kMonitorTextWidth, 30), {Attr::GapX, 5}}},
     {Style::MonitorIcon, {Size(18, 24), {Attr::Image, Picture::MonitorIcon}}},
     {Style::MonitorTitle, {theme::kBodyText, Size(140, 24), {Attr::Font, kStrongFont}, {Attr::FixedHeight, 24}}},
-    {Style::GroupTitle, {theme::kHeadingText, Size(kMonitorTextWidth, 26), {Attr::TextSize, theme::kTextBody}}},
-    {Style::GroupRule, {theme::kSeparator, Size(kMonitorTextWidth - 8, 10)}},
-    {Style::Reading, {Size(kReadingWidth, 50)}},
+    {Style::GroupTitle,
+     {theme::kHeadingText, Size(kMonitorTextWidth, 30), {Attr::FixedHeight, 30}, {Attr::TextSize, theme::kTextBody}}},
+    {Style::GroupRule, {theme::kSeparator, Size(kMonitorTextWidth - 8, 16)}},
+    {Style::ReadingLine, {Size(kMonitorTextWidth + 4, kReadingHeight), {Attr::GapX, 4}}},
+    {Style::Reading, {Size(kReadingWidth, kReadingHeight)}},
     {Style::ReadingLabel, {theme::kCaptionText, {Attr::Width, kReadingWidth}}},
     {Style::ReadingValue, {theme::kValueText, {Attr::Width, kReadingWidth}}},
 };

@@ -42,6 +42,7 @@ enum class AdvancedStyle : uint32_t {
     MonitorTitle,
     GroupTitle,
     GroupRule,
+    ReadingLine,
     Reading,
     ReadingLabel,
     ReadingValue,
@@ -65,6 +66,10 @@ enum class PageStyle : uint32_t {
     DenseSubtitle,
     DensePrompt,
     DenseValue,
+
+    // What a sensor measures: read-only, but no reason to look disabled.
+    SensorPrompt,
+    SensorValue,
 
     // Prompts that leave room for live values
     PromptBesideOneColumn,

@@ -19,7 +19,9 @@ struct Reading {
     InfoItem source;
 };
 
-// In the order shown, two to a line.
+constexpr size_t kReadingsPerLine = 2;
+
+// In the order shown.
 constexpr Reading kReadings[] = {
     {Str::MonitorCpu, Str::MonitorCpuFrequency, Str::MonitorCpuFrequencyValue, InfoItem::CpuClock},
     {Str::MonitorCpu, Str::MonitorTemperature, Str::MonitorTemperatureValue, InfoItem::CpuTemperature},
@@ -46,13 +48,18 @@ void BuildMonitorPanel() {
     PageNode* list = FindNodeByClass(gAdvancedPage, Style::MonitorList);
     if (!list) return;
     Str group = {};
+    PageNode* line = nullptr;
     for (const Reading& reading : kReadings) {
         if (reading.group != group) {
             group = reading.group;
             AppendNode(*list, {.kind = WidgetKind::Separator, .style = Style::GroupRule});
             AppendText(*list, Style::GroupTitle, group);
+            line = nullptr;
         }
-        PageNode& cell = AppendNode(*list, {.kind = WidgetKind::SetupRow, .style = Style::Reading});
+        if (!line || line->children.size() == kReadingsPerLine) {
+            line = &AppendNode(*list, {.kind = WidgetKind::SetupRow, .style = Style::ReadingLine});
+        }
+        PageNode& cell = AppendNode(*line, {.kind = WidgetKind::SetupRow, .style = Style::Reading});
         AppendText(cell, Style::ReadingLabel, reading.label);
         AppendText(cell, Style::ReadingValue, reading.value);
     }

@@ -1,5 +1,7 @@
 #include "frontend/advanced/page_rows.h"
 
+#include <algorithm>
+
 #include "engine/boot/post/boot_flow_action.h"
 #include "engine/forms/conditions.h"
 #include "engine/hii_strings.h"
@@ -47,6 +49,10 @@ bool IsButton(const ControlRecord& control) {
            control.type == ControlType::Action;
 }
 
+bool IsSensorReading(const ControlRecord& control) {
+    return control.type == ControlType::OneOf && control.IsReadOnly() && FormIdOf(control) == kMonitorFormId;
+}
+
 NodeId RowClass(const ControlRecord& control) {
     if (IsSubtitle(control) || control.type == ControlType::Text) return PageStyle::TextRow;
     if (control.type == ControlType::Date || control.type == ControlType::Time) return PageStyle::PickerRow;
@@ -57,6 +63,7 @@ NodeId RowClass(const ControlRecord& control) {
 NodeId PromptClass(const ControlRecord& control) {
     const bool dense = FormIdOf(control) == kMemoryModuleFormId;
     if (IsButton(control)) return RowStyle::Link;
+    if (IsSensorReading(control)) return PageStyle::SensorPrompt;
     if (IsSubtitle(control)) return dense ? NodeId{PageStyle::DenseSubtitle} : RowStyle::Subtitle;
     switch (control.type) {
         case ControlType::Text: return dense ? NodeId{PageStyle::DensePrompt} : RowStyle::TextPrompt;
@@ -66,13 +73,20 @@ NodeId PromptClass(const ControlRecord& control) {
     }
 }
 
+uint32_t PositionOf(const PageNode& row) {
+    const auto& rows = row.parent->children;
+    return static_cast<uint32_t>(std::ranges::find(rows, &row, &std::unique_ptr<PageNode>::get) - rows.begin());
+}
+
+// The page remembers the row by its control, and by its place as the rows of a list share one control's keys.
 void OnRowFocused(WidgetBinding& row, NodeEvent event) {
     if (event.action == NodeAction::FocusLost) ShowHelpLine({});
     if (event.action != NodeAction::FocusGained) return;
     ShowHelpLine(ControlHelpText(row));
-    if (!gCurrentTabPage) return;
+    if (!gCurrentTabPage || !row.node->parent) return;
     gCurrentTabPage->model.focusedKey = row.control->key;
     gCurrentTabPage->model.focusedSubKey = row.control->subKey;
+    gCurrentTabPage->model.payload.number = PositionOf(*row.node) + 1;
 }
 
 void OnGoBack() {
@@ -170,6 +184,7 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
     AppendLiveColumns(row, prompt, control);
     PageNode& value = AppendValueNode(row, control);
     if (prompt.style == PageStyle::DensePrompt) value.style = PageStyle::DenseValue;
+    if (prompt.style == PageStyle::SensorPrompt) value.style = PageStyle::SensorValue;
     // An action's value shows nothing; it is there to carry the periodic refresh.
     if (control.type == ControlType::Action) value.style = {};
     return row;

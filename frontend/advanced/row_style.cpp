@@ -121,6 +121,15 @@ constexpr StyleGroup kStyles[] = {
     {PageStyle::LiveColumn,
      {Size(kColumnWidth, kLineHeight), {Attr::Image, Picture::LiveValue}, {Attr::TextSize, theme::kTextSmall}}},
 
+    {PageStyle::SensorPrompt, {kPrompt, {Attr::GreyedForeground, theme::kTextSoft}}},
+    {PageStyle::SensorValue,
+     {theme::kComboBox,
+      Size(kValueWidth, kLineHeight),
+      {Attr::Font, kStrongFont},
+      {Attr::GreyedForeground, theme::kText},
+      {Attr::GreyedBorder, theme::kClear},
+      {Attr::ButtonWidth, 0}}},
+
     {RowStyle::CheckBox, {theme::kSwitch}},
     {RowStyle::OneOf, {theme::kComboBox, Size(kValueWidth, kLineHeight)}},
     {RowStyle::EditBox, {kEditBox}},

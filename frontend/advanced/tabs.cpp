@@ -5,9 +5,9 @@
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/favourites.h"
 #include "frontend/advanced/page_rows.h"
+#include "frontend/board_info/board_info.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
-#include "frontend/board_info/board_info.h"
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
@@ -82,12 +82,17 @@ void RefreshPageRows(PageNode& page) {
     gPageChanged = wasChanged;
 }
 
+// A row list knows by itself where the focus was, unless its widgets are new.
+PageNode* FindRememberedRow(PageNode& page) {
+    if (std::exchange(gRestoreRowFocus, false)) return FindRow(page, page.model.focusedKey, page.model.focusedSubKey);
+    const PageNode* body = FindPageBody(page);
+    const size_t place = page.model.payload.number;  // Counted from 1.
+    if (!body || body->View()->GetFocusLink() || place == 0 || place > body->children.size()) return nullptr;
+    return body->children[place - 1].get();
+}
+
 void FocusPage(PageNode& page) {
-    if (std::exchange(gRestoreRowFocus, false)) {
-        PageNode* row = FindRow(page, page.model.focusedKey, page.model.focusedSubKey);
-        if (row && FocusRow(*row)) return;
-    }
-    // The search prefers the row that had the focus when the page was left.
+    if (PageNode* row = FindRememberedRow(page); row && FocusRow(*row)) return;
     if (CView* view = CView::FindFirstFocusable(page.View()->GetFirstChild())) {
         GetEventLoop().SetFocusView(view);
     } else if (WidgetBinding* tab = SelectedTab()) {
@@ -136,8 +141,8 @@ const PageRecord& TopLevelAncestor(const PageRecord& page) {
 }
 
 PageNode& AppendTabButton(PageNode& parent, const PageRecord& page, NodeId style, NodeHandler handler) {
-    PageNode& tab =
-        AppendNode(parent, {.kind = WidgetKind::Button, .style = style, .handler = handler, .model = ModelCode::TabButton});
+    PageNode& tab = AppendNode(
+        parent, {.kind = WidgetKind::Button, .style = style, .handler = handler, .model = ModelCode::TabButton});
     const FormSetRecord* formSet = GetFormSet(page);
     tab.model.payload.tab = {page.formId, formSet ? formSet->guid : EFI_GUID{}, page.number};
     tab.model.pageNumber = page.number;

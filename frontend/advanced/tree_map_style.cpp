@@ -16,6 +16,8 @@ constexpr StyleRow kItem[] = {
     Size(470, 23),
     {Attr::AutoHeight, true},
     {Attr::TextSize, theme::kTextBody},
+    {Attr::FocusedBackground, theme::kFocusWash},
+    {Attr::HoverBackground, theme::kHoverWash},
     {Attr::ActionImage, Picture::AddShortcut},
     {Attr::HoverActionImage, Picture::AddShortcutLit},
 };

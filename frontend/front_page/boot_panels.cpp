@@ -17,6 +17,7 @@ using enum WidgetKind;
 constexpr PageTemplateRow kBootPriorityPanel[] = {
     {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::BootPriorityPage},
     {.parent = Style::Root, .kind = StateImage, .style = Style::Background},
+    {.parent = Style::Root, .kind = StateImage, .style = Style::Logo},
     {.parent = Style::Root, .kind = TextItem, .style = Style::Title, .text = Str::BootPanelTitle},
     {.parent = Style::Root, .kind = TextItem, .style = Style::Heading, .text = Str::BootOrderHeading},
     {.parent = Style::Root, .kind = TextItem, .style = Style::HeadingHint, .text = Str::BootOrderHint},
@@ -36,6 +37,7 @@ constexpr PageTemplateRow kBootPriorityPanel[] = {
 constexpr PageTemplateRow kBbsMenuPanel[] = {
     {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::BbsMenuPage},
     {.parent = Style::Root, .kind = StateImage, .style = Style::Background},
+    {.parent = Style::Root, .kind = StateImage, .style = Style::Logo},
     {.parent = Style::Root, .kind = TextItem, .style = Style::Title, .text = Str::BbsMenuTitle},
     {.id = Style::EntryList, .parent = Style::Root, .kind = VerticalList, .style = Style::EntryList},
     {.parent = Style::Root,

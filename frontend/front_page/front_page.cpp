@@ -26,6 +26,7 @@ void ShowBbsMenuPanel() { ShowPage(gBbsMenuPanel); }
 constexpr PageTemplateRow kFrame[] = {
     {.id = Style::Root, .kind = WidgetKind::Page, .style = Style::Root},
     {.parent = Style::Root, .kind = WidgetKind::StateImage, .style = Style::Background},
+    {.parent = Style::Root, .kind = WidgetKind::StateImage, .style = Style::Logo},
     {.id = Style::Tiles,
      .parent = Style::Root,
      .kind = WidgetKind::ScrollList,

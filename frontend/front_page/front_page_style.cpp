@@ -39,8 +39,9 @@ constexpr StyleRow kBootItem[] = {
 };
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::Ring}}},
+    {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::TabRing}}},
     {Style::Background, {theme::kFullScreen, {Attr::Image, Picture::FrontBackdrop}}},
+    {Style::Logo, {Box(59, 52, 134, 28), {Attr::Image, Picture::LogoLarge}}},
     {Style::Title, {theme::kTitleText, At(59, 120), {Attr::Width, 600}, {Attr::TextSize, theme::kTextDisplay}}},
     {Style::FooterLine,
      {theme::kBodyText, theme::kCentredText, At(0, 700), {Attr::Width, 1024}, {Attr::Foreground, theme::kTextMuted}}},

@@ -6,6 +6,7 @@
 enum class FrontStyle : uint32_t {
     Root = 0x100,
     Background,
+    Logo,
     Title,
     FooterLine,
 

@@ -1,6 +1,7 @@
 #include "frontend/header/tooltip.h"
 
 #include "engine/hii_strings.h"
+#include "frontend/pages/page_manager.h"
 #include "gui/framework/root_component.h"
 #include "gui/framework/text_label.h"
 #include "resources/theme.h"
@@ -26,7 +27,7 @@ void ShowTooltip(Str text, TooltipOverflow overflow) {
     CView& view = *tooltip.GetView();
     view.SetPosition(x, y);
     view.SetSize(kWidth, kHeight);
-    view.SetBackgroundColor(theme::kAccentDeep);
+    view.SetBackgroundColor(theme::kOutline);
     tooltip.GetLabel()->GetView()->SetForegroundColor(theme::kText);
     tooltip.SetTooltipText(EngineText(text));
     view.SetVisible(true);
@@ -37,7 +38,8 @@ void ShowTooltip(Str text, TooltipOverflow overflow) {
 
 bool FollowPointerWithTooltip(NodeEvent event, Str text, TooltipOverflow overflow) {
     if (event.action == NodeAction::PointerEntered) {
-        ShowTooltip(text, overflow);
+        // A small popup leaves the button uncovered, but must not be covered by the button's hint.
+        if (gShownPage == gCurrentPage) ShowTooltip(text, overflow);
     } else if (event.action == NodeAction::PointerLeft) {
         GetRootComponent().GetTooltip()->GetView()->SendToBack();
     } else {

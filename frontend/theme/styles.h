@@ -144,7 +144,8 @@ inline constexpr StyleRow kSwitch[] = {
 
 inline constexpr StyleRow kFullScreen[] = {Box(0, 0, kScreenWidth, kScreenHeight)};
 inline constexpr StyleRow kDimmer[] = {kFullScreen, {Attr::Background, kBlack}, {Attr::Alpha, 70}};
-inline constexpr StyleRow kDialogBand[] = {Box(0, 229, kScreenWidth, 350), {Attr::Background, kDialog}};
+inline constexpr StyleRow kDialogBand[] = {
+    Box(0, 229, kScreenWidth, 350), {Attr::Background, kDialog}, {Attr::Image, Picture::DialogBand}};
 inline constexpr StyleRow kDialogButton[] = {kButton, Size(130, 35)};
 
 // The frame of the two mode pages
@@ -179,7 +180,7 @@ inline constexpr StyleRow kBarButton[] = {
 inline constexpr StyleRow kHeaderButton[] = {
     kBarButton,
     {Attr::IconLayout, IconLayout::Left},
-    {Attr::IconSize, 16},
+    {Attr::IconSize, 20},
     {Attr::ReportHover, true},
 };
 inline constexpr StyleRow kLanguageButton[] = {

@@ -126,8 +126,9 @@ void CTreeNodeContainer::OnPaint(raster::Canvas& canvas) {
     CWidget::OnPaint(canvas);
     const int width = innerView_->GetWidth();
     if (focused_ || hovered_) {
-        canvas.DrawRect(raster::IntRect::OfSize(width, kHeaderHeight),
-                        {.color = focused_ ? kFocusHighlight : kHoverHighlight});
+        const raster::Color styled = styles_[focused_ ? Look::Focused : Look::Hover].background;
+        const raster::Color usual = focused_ ? kFocusHighlight : kHoverHighlight;
+        canvas.DrawRect(raster::IntRect::OfSize(width, kHeaderHeight), {.color = styled != 0 ? styled : usual});
     }
     if (hovered_ && actionImage_ != 0 && hoverActionImage_ != 0) {
         const raster::Bitmap& icon = LoadIcon(overActionIcon_ ? hoverActionImage_ : actionImage_);
@@ -231,7 +232,8 @@ CTreeNodeContainer* CTreeNodeContainer::FindNode(CView* start, Direction directi
 
 CTreeNodeContainer* CTreeNodeContainer::FindShownChild(Direction direction) const {
     if (!IsEnabled() || !expandable_ || !expanded_) return nullptr;
-    return FindNode(direction == Direction::Forward ? stackView_->GetFirstChild() : stackView_->GetLastChild(), direction);
+    return FindNode(direction == Direction::Forward ? stackView_->GetFirstChild() : stackView_->GetLastChild(),
+                    direction);
 }
 
 CTreeNodeContainer* CTreeNodeContainer::PreviousNode() const {
@@ -278,7 +280,8 @@ void CTreeNodeContainer::ScrollHeaderIntoView() {
     if (!list) return;
     const raster::IntRect viewport = list->GetViewport().GetScreenRect();
     const int top = GetView()->GetScreenY();
-    const int wantedTop = top + kHeaderHeight > viewport.bottom ? viewport.bottom - kHeaderHeight : std::max(top, viewport.top);
+    const int wantedTop =
+        top + kHeaderHeight > viewport.bottom ? viewport.bottom - kHeaderHeight : std::max(top, viewport.top);
     CView& scrolled = *list->GetContentView();
     if (wantedTop != top) scrolled.SetY(scrolled.GetY() + wantedTop - top);
 }

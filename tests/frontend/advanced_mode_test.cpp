@@ -1,0 +1,124 @@
+#include "engine/forms/records.h"
+#include "frontend/advanced/advanced_style.h"
+#include "frontend/advanced/page_rows.h"
+#include "frontend/advanced/tabs.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/engine_rows.h"
+#include "frontend/pages/page_manager.h"
+#include "tests/frontend/setup_fixture.h"
+#include "uefi/base/text.h"
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+class AdvancedModeTest : public SetupTest {
+protected:
+    static std::string TextOf(AdvancedStyle style) {
+        return ToAscii(FindNodeByClass(gAdvancedPage, style)->model.shown.Text());
+    }
+    static std::string SelectedTabText() { return ToAscii(SelectedTab()->shown.Text()); }
+};
+
+TEST_F(AdvancedModeTest, ArrowsGoRoundTheTabsFromTheStartPage) {
+    EnterSetup();
+    std::vector<std::string> visited;
+    for (int step = 0; step < 9; ++step) {
+        visited.push_back(SelectedTabText());
+        EXPECT_EQ(gCurrentTabPage->model.formId, SelectedTab()->payload.tab.formId);
+        machine.Press(kRight);
+    }
+    EXPECT_THAT(visited,
+                ElementsAre("Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit", "My Favorites", "Main"));
+}
+
+TEST_F(AdvancedModeTest, TabRemembersItsSubPageAndBackReturnsToTheLink) {
+    EnterSetup();
+    Open("Advanced", {"Power Management"});
+    EXPECT_TRUE(Shows("Advanced\\Power Management"));
+
+    Click("Boot");
+    EXPECT_FALSE(Shows("After Power Loss"));
+    Click("Advanced");
+    EXPECT_TRUE(Shows("After Power Loss"));
+
+    machine.Press(kEnter);  // The back row has the focus.
+    EXPECT_EQ(FocusedText(), "Power Management");
+    EXPECT_EQ(FindNodeByClass(gCurrentTabPage, RowStyle::BackRow), nullptr);
+}
+
+TEST_F(AdvancedModeTest, HelpLineFollowsTheFocus) {
+    EnterSetup();
+    EXPECT_EQ(TextOf(AdvancedStyle::HelpLine), "Choose the language of setup.");
+    Focus("Asset Tag");
+    EXPECT_THAT(TextOf(AdvancedStyle::HelpLine), HasSubstr("identifies this computer"));
+    Activate("Security");
+    EXPECT_EQ(TextOf(AdvancedStyle::HelpLine), " ");
+}
+
+TEST_F(AdvancedModeTest, DialogReturnsToTheSameTabAndRow) {
+    EnterSetup();
+    Open("Tuning");
+    Focus("CPU Core Ratio");
+    machine.Press({kF1, kEsc});
+    EXPECT_EQ(SelectedTabText(), "Tuning");
+    EXPECT_EQ(FocusedText(), "CPU Core Ratio");
+}
+
+TEST_F(AdvancedModeTest, TabKeyReachesHeaderAndFooter) {
+    EnterSetup();
+    machine.Press({kTab, kRight});
+    EXPECT_EQ(FocusedText(), "English");
+    machine.Press(kTab);
+    EXPECT_EQ(FocusedText(), "Last Modified");
+    machine.Press(kTab);
+    EXPECT_EQ(FocusedText(), "System Language");
+}
+
+TEST_F(AdvancedModeTest, HurriedAnimatedSwitchesLeaveOnePageInPlace) {
+    board::form::Setup::kNoTabAnimation.Store(0);
+    EnterSetup();
+    machine.Press(kRight);
+    EXPECT_GT(gCurrentTabPage->View()->GetX(), 0);
+    machine.Press({kLeft, kRight, kRight});
+    machine.RunFor(1s);
+    for (const auto& page : PageArea()->children) {
+        EXPECT_EQ(page->View()->IsVisible(), page.get() == gCurrentTabPage);
+        EXPECT_EQ(page->View()->GetX(), 0);
+        EXPECT_EQ(page->View()->GetAlpha(), 255);
+    }
+    EXPECT_EQ(SelectedTabText(), "Advanced");
+}
+
+TEST_F(AdvancedModeTest, MonitorFillsInAfterOneRound) {
+    EnterSetup();
+    machine.RunFor(3s);
+    EXPECT_THAT(Texts(), Not(Contains("N/A")));
+    EXPECT_THAT(Texts(), Contains(HasSubstr("12.")));
+}
+
+TEST_F(AdvancedModeTest, TimingRowHasAColumnForEachChannel) {
+    EnterSetup();
+    Open("Tuning", {"DRAM Timing Control"});
+    std::vector<uint32_t> columns;
+    for (const auto& node : NodeWith("CAS Latency")->parent->children) {
+        if (node->model.code != ModelCode::LiveValue) continue;
+        columns.push_back(node->model.payload.number);
+        EXPECT_FALSE(node->model.shown.Text().empty());
+    }
+    EXPECT_THAT(columns, ElementsAre(0, 1));
+}
+
+TEST_F(AdvancedModeTest, LogoCanBeLeftOut) {
+    board::form::Setup::kOmitHeaderImage.Store(1);
+    EnterSetup();
+    EXPECT_EQ(FindNodeByClass(gAdvancedPage, AdvancedStyle::Logo), nullptr);
+    EXPECT_NE(FindNodeByClass(gAdvancedPage, AdvancedStyle::Title), nullptr);
+}
+
+}  // namespace
