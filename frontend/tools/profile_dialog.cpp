@@ -43,6 +43,7 @@ void BuildOcProfileFileList() {
 }
 
 void ChangeFolder(std::u16string folder) {
+    if (!OpenVolumeFile(gVolumeList, folder, FileAccess::Read)) return Tell(Str::ProfileReadFailed);
     gFolder = std::move(folder);
     BuildOcProfileFileList();
 }
@@ -178,7 +179,8 @@ void OpenOcProfileDialog() {
     BuildPage(gProfilePage, kProfileRows, ProfileStyles());
     if (gOmitHeaderImage) FreeNode(*FindNodeById(gProfilePage, Part::Logo));
     FillBoardLines();
-    ChangeFolder(gVolumeList.usbVolumes.front().name);
+    gFolder = gVolumeList.usbVolumes.front().name;
+    BuildOcProfileFileList();
 }
 
 }  // namespace
