@@ -1,5 +1,6 @@
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/base/text.h"
 
 using namespace platform::keys;
 using testing::Contains;

@@ -1,5 +1,6 @@
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/base/text.h"
 #include "uefi/image/bmp.h"
 
 using namespace platform::keys;
@@ -11,7 +12,7 @@ using ScreenshotTest = SetupTest;
 platform::Picture PictureIn(const Bytes& file) {
     DecodedImage image;
     EXPECT_EQ(DecodeBmpImage(file, image), EFI_SUCCESS);
-    return {int(image.width), int(image.height), ElementsOf<uint32_t>(BytesOfElements(image.pixels))};
+    return {int(image.size.width), int(image.size.height), ElementsOf<uint32_t>(BytesOfElements(image.pixels))};
 }
 
 TEST_F(ScreenshotTest, SavesTheScreenWithoutThePanelToTheChosenDriveAlsoInsideADialog) {
