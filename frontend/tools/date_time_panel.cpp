@@ -40,25 +40,25 @@ enum class Part {
 constexpr int kTicksPerSecond = 10;
 
 constexpr StyleRow kBorders[] = {
-    {Attr::DrawBorder, true},          {Attr::CornerRadius, kControlRadius},
-    {Attr::Border, kText},             {Attr::FocusedBorder, kAccentStrong},
-    {Attr::GreyedBorder, kTextGreyed}, {Attr::HoverBorder, kAccentStrong},
+    {Attr::Border, kText},
+    {Attr::FocusedBorder, kAccentStrong},
+    {Attr::GreyedBorder, kTextGreyed},
+    {Attr::HoverBorder, kAccentStrong},
     {Attr::HoverFocusedBorder, kAccentStrong},
 };
 constexpr StyleRow kLine[] = {kBodyText, {Attr::Width, 512}};
 constexpr StyleRow kLabel[] = {kBodyText, {Attr::Width, 90}, {Attr::TextSize, 10}};
 constexpr StyleRow kSign[] = {kBodyText, kCentredText, {Attr::Width, 22}, {Attr::TextSize, 24}};
 constexpr StyleRow kNumberField[] = {
+    kEditBox,
     kBorders,
     Size(70, 46),
     {Attr::HMargin, 5},
     {Attr::VMargin, 10},
     {Attr::TextX, 5},
     {Attr::TextSize, kTextTitle},
-    {Attr::Foreground, kText},
     {Attr::FocusedForeground, kAccent},
     {Attr::HoverFocusedForeground, kAccent},
-    {Attr::GreyedForeground, kTextGreyed},
     {Attr::Immediate, true},
 };
 
@@ -115,17 +115,24 @@ constexpr PageTemplateRow Text(Part parent, Part style, Str text) {
 }
 
 constexpr PageTemplateRow Field(Part parent, Part style, ModelCode field) {
-    return {.parent = parent, .kind = WidgetKind::EditBox, .style = style, .handler = DateTimeFieldEdited, .model = field};
+    return {
+        .parent = parent, .kind = WidgetKind::EditBox, .style = style, .handler = DateTimeFieldEdited, .model = field};
 }
 
-constexpr PageTemplateRow Row(Part row) { return {.id = row, .parent = Part::Root, .kind = WidgetKind::Page, .style = row}; }
+constexpr PageTemplateRow Row(Part row) {
+    return {.id = row, .parent = Part::Root, .kind = WidgetKind::Page, .style = row};
+}
 
 constexpr PageTemplateRow Button(Part style, Str text, NodeHandler handler) {
     return {.parent = Part::ButtonRow, .kind = WidgetKind::Button, .style = style, .text = text, .handler = handler};
 }
 
 constexpr PageTemplateRow kPanelRows[] = {
-    {.id = Part::Root, .kind = WidgetKind::ScrollPage, .style = Part::Root, .handler = RefreshDateTimePanel, .model = ModelCode::Popup},
+    {.id = Part::Root,
+     .kind = WidgetKind::ScrollPage,
+     .style = Part::Root,
+     .handler = RefreshDateTimePanel,
+     .model = ModelCode::Popup},
     {.parent = Part::Root, .kind = WidgetKind::StateImage, .style = Part::Dimmer},
     {.parent = Part::Root, .kind = WidgetKind::StateImage, .style = Part::Band},
     Text(Part::Root, Part::Title, Str::DateTimeTitle),

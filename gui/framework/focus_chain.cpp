@@ -102,7 +102,10 @@ void CFocusChain::SetFocus(CView* view) {
     if (!IsEnabled(view)) return;
     // Losing the focus can commit an edit, whose handler may rebuild the page and focus something of its own.
     const Weak<CView> wanted{view};
+    const Weak<CView> leaving = current_;
     DropFocus();
+    if (current_ && current_.Get() == leaving.Get())
+        return;  // A field that refused its input has taken the focus back.
     if (IsEnabled(wanted)) DropFocus();
     if (!IsEnabled(wanted)) return;
     current_ = wanted;

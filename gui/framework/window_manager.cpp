@@ -65,8 +65,9 @@ void CWindowManager::PrimaryDown(int x, int y) {
 }
 
 void CWindowManager::PrimaryUp(int x, int y) {
-    const auto press = std::exchange(pressPoint_, std::nullopt);
+    const auto press = pressPoint_;
     Release(x, y, press && std::abs(x - press->x) <= kClickSlop && std::abs(y - press->y) <= kClickSlop);
+    pressPoint_.reset();
 }
 
 void CWindowManager::CancelPress() {
@@ -81,6 +82,7 @@ void CWindowManager::Release(int x, int y, bool click) {
     const Ref<CView> focused{focusChain_.GetFocusedView()};
     const bool focusIsElsewhere = focused && focused.Get() != pressed.Get();
     if (focusIsElsewhere) focused->OnReleaseOutside(EventFor(hit ? *hit : *focused, x, y, hit.Get()));
+    click = click && pressPoint_;  // A dialog that came between, as for a refused input, has cancelled the press.
     pressed->OnRelease(EventFor(*pressed, x, y, hit.Get()));
 
     // Any of the handlers may have closed the page, and what is gone from the screen cannot be clicked.

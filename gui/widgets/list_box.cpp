@@ -24,7 +24,7 @@ CListBox::CListBox(CView* parent)
     rowsView_->CreateLayout<CLinearLayout>()->SetVertical(true);
     rowsView_->SetAutoHeight(true);
     list_->AddItem(*rowsView_);
-    list_->GetView()->SetPosition(frame_.inset, frame_.inset);
+    list_->GetView()->SetPosition(frame_.inset, kFrameRoom / 2);
     rowOverrides_[Look::Normal].foreground = 0;
     SetFrameColours(raster::kWhite, raster::kBlack);
     SwitchFrame(true);
@@ -72,7 +72,7 @@ void CListBox::OnWidthChanged() {
 
 void CListBox::OnHeightChanged() {
     CWidget::OnHeightChanged();
-    list_->GetView()->SetHeight(innerView_->GetHeight() - 2 * frame_.inset);
+    list_->GetView()->SetHeight(innerView_->GetHeight() - kFrameRoom);
 }
 
 void CListBox::SetData(WidgetData data) {

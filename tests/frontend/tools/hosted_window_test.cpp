@@ -22,7 +22,7 @@ protected:
     HostedWindowTest() {
         board::form::Setup::kHostedTool.Store(1);
         EnterSetup();
-        Open("Boot");
+        Open("Boot", {"Boot Configuration"});
     }
 
     void ClickField() {
@@ -63,10 +63,12 @@ TEST_F(HostedWindowTest, TheToolTypesIntoTheFieldThatOpenedItAndFollowsItsWindow
 
 TEST_F(HostedWindowTest, TheToolSeesThePointerOnlyStrictlyInsideItsArea) {
     TakeOverTool();
-    for (const auto& [x, inside] : {std::pair{kLeftEdge, false}, {kLeftEdge + 1, true}, {kLeftEdge + 10 * kKey, false}}) {
+    for (const auto& [x, inside] :
+         {std::pair{kLeftEdge, false}, {kLeftEdge + 1, true}, {kLeftEdge + 10 * kKey, false}}) {
         machine.MovePointer(x, kTopEdge + 20);
         int32_t seenX = -1, seenY = -1, seenZ = -1;
-        EXPECT_EQ(gToolPointer->GetPosition(gToolPointer, &seenX, &seenY, &seenZ), inside ? EFI_SUCCESS : EFI_NOT_READY);
+        EXPECT_EQ(gToolPointer->GetPosition(gToolPointer, &seenX, &seenY, &seenZ),
+                  inside ? EFI_SUCCESS : EFI_NOT_READY);
         EXPECT_EQ(seenX, inside ? x : 0);
     }
 }

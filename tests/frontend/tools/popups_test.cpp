@@ -56,6 +56,9 @@ TEST_F(PopupsTest, ThePanelFollowsTheClockUntilTypingAndThenSetsIt) {
     machine.Press(kRight);
     EXPECT_TRUE(Shows("Invalid Input Range"));
     machine.Press(kEnter);
+    machine.Type(u"0");
+    Click("Save");  // Refused too, and the click is lost.
+    machine.Press(kEnter);
     machine.Type(u"29");
     machine.Press(kRight);
     const uint64_t stopped = Field(ModelCode::Second);

@@ -44,7 +44,7 @@ TEST_F(ProfileTest, ALoadedProfileRestoresTheSettingsOnTheirPages) {
     EXPECT_EQ(gShownPage->model.code, ModelCode::ProfilePage);
     machine.Press({kEsc, kEnter});
 
-    Open("Boot");
+    Open("Boot", {"Boot Configuration"});
     Enter("POST Delay", u"17");
     Open("Tool", {"Overclocking Profiles"});
     machine.Press({kTab, kEnter, kDown, kEnter, kEnter});
@@ -52,7 +52,7 @@ TEST_F(ProfileTest, ALoadedProfileRestoresTheSettingsOnTheirPages) {
     Click("Exit");
     machine.Press(kEnter);
     EXPECT_EQ(FocusedText(), "Overclocking Profiles");
-    Open("Boot");
+    Open("Boot");  // It opens where it was left.
     EXPECT_EQ(ValueOf("POST Delay"), "3");
     EXPECT_EQ(usb.files.openFiles, 0);
 }

@@ -18,7 +18,7 @@ platform::Picture PictureIn(const Bytes& file) {
 TEST_F(ScreenshotTest, SavesTheScreenWithoutThePanelToTheChosenDriveAlsoInsideADialog) {
     platform::Drive& second = platform::AddUsbDrive();
     EnterSetup();
-    Open("Boot");
+    Open("Boot", {"Boot Configuration"});
     Enter("POST Delay", u"99");
     ASSERT_TRUE(Shows("Invalid Input Range"));
     const platform::Picture before = platform::Screen();

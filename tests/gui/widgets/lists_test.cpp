@@ -13,7 +13,8 @@ namespace {
 class ListsTest : public WidgetTest {
 protected:
     CListBox* AddList(const OptionTexts& options) {
-        auto* list = AddControl<CListBox>(page, {theme::kListBox, Box(50, 50, 300, 100)}, ItemClass::OneOf, {}, options);
+        auto* list =
+            AddControl<CListBox>(page, {theme::kListBox, Box(50, 50, 300, 100)}, ItemClass::OneOf, {}, options);
         Focus(list);
         return list;
     }
@@ -65,7 +66,7 @@ TEST_F(ListsTest, ThePointerChoosesDragsAndCancels) {
     Drag(100, 250, 100, 60);
     RunFor(3000);
     EXPECT_LE(list->GetContentView()->GetY(), -190);
-    EXPECT_GE(list->GetContentView()->GetScreenRect().bottom, list->GetView()->GetScreenRect().bottom - 3);
+    EXPECT_GE(list->GetContentView()->GetScreenRect().bottom, list->GetView()->GetScreenRect().bottom - 4);
     Click(600, 600);
     EXPECT_EQ(TakeResults(), (Texts{"3", "cancel"}));
 }
@@ -117,7 +118,8 @@ TEST_F(ListsTest, ADropDownCoversTheOtherRowsAndLeavesThemInOrder) {
     auto* rows = Add<CVerticalListContainer>(page, {Box(20, 20, 600, 330)});
     std::vector<CComboBox*> combos;
     for (int i = 0; i < 10; ++i) {
-        combos.push_back(AddCombo(Add<CSetupRowContainer>(rows, {Size(580, 32), {Attr::AutoHeight, true}}), Options(4)));
+        combos.push_back(
+            AddCombo(Add<CSetupRowContainer>(rows, {Size(580, 32), {Attr::AutoHeight, true}}), Options(4)));
     }
     for (CComboBox* combo : {combos[0], combos[9]}) {
         Click(combo->GetView());
