@@ -1,6 +1,7 @@
 // The input form: a window with several labelled text fields.
 #include <algorithm>
 
+#include "engine/boot_flow.h"
 #include "engine/hii_strings.h"
 #include "engine/text/controls/popup_edit.h"
 #include "engine/text/dialogs.h"
@@ -19,7 +20,7 @@ constexpr int kBorders = 2;
 // Holds the task priority at application level, so that the form can wait for keys whoever has called.
 class LoweredTpl {
 public:
-    LoweredTpl() : previous_(gBS->RaiseTPL(TPL_HIGH_LEVEL)) { gBS->RestoreTPL(TPL_APPLICATION); }
+    LoweredTpl() : previous_(CurrentTpl()) { LowerTaskPriority(); }
     ~LoweredTpl() { gBS->RaiseTPL(previous_); }
 
 private:
@@ -53,7 +54,8 @@ public:
     }
 
     EFI_STATUS Run() {
-        if (bounds_.width > gScreenColumns - kBorders || bounds_.height > gScreenRows - kBorders) return EFI_UNSUPPORTED;
+        if (bounds_.width > gScreenColumns - kBorders || bounds_.height > gScreenRows - kBorders)
+            return EFI_UNSUPPORTED;
         SaveScreen();
         const TextCursor cursor;
         ActionSource source;
@@ -106,7 +108,8 @@ private:
             case InputClass::Letters: return IsLetter(character);
             case InputClass::LettersAndDigits: return IsLetter(character) || IsDigit(character);
             case InputClass::Validated:
-                return !validator_ || validator_(static_cast<uint16_t>(current_), character, entries_[current_].Text().CStr());
+                return !validator_ ||
+                       validator_(static_cast<uint16_t>(current_), character, entries_[current_].Text().CStr());
             default: return true;
         }
     }
@@ -115,14 +118,16 @@ private:
         const TextEntry& entry = entries_[field];
         const uint8_t attribute = field == current_ ? kHighlightAttribute : Attribute();
         const int row = RowOf(field);
-        DrawTextAligned(bounds_.column, BracketColumn() - kLabelGap, row, TextAlignment::Right, labels_[field], Attribute());
+        DrawTextAligned(bounds_.column, BracketColumn() - kLabelGap, row, TextAlignment::Right, labels_[field],
+                        Attribute());
         DrawText(BracketColumn(), row, u'[' + std::u16string(entry.MaximumLength(), u' ') + u']', attribute);
         DrawText(BracketColumn() + 1, row, CutToCells(entry.ShownText(), entry.MaximumLength()), attribute);
     }
 
     void PlaceCursor(const TextCursor& cursor) const {
         const TextEntry& entry = entries_[current_];
-        cursor.Place(BracketColumn() + 1 + TextWidthInCells(entry.ShownText()), RowOf(current_), Attribute(), !entry.IsFull());
+        cursor.Place(BracketColumn() + 1 + TextWidthInCells(entry.ShownText()), RowOf(current_), Attribute(),
+                     !entry.IsFull());
     }
 
     void StoreTexts() const {
@@ -147,7 +152,8 @@ EFI_STATUS TextInputForm(EFI_HII_HANDLE handle, uint16_t title, InputFormField* 
                          InputValidator validator) {
     if (!handle) return EFI_UNSUPPORTED;
     const auto isIncomplete = [](const InputFormField& field) { return !field.buffer || field.maximumLength == 0; };
-    if (!fields || fieldCount == 0 || std::any_of(fields, fields + fieldCount, isIncomplete)) return EFI_INVALID_PARAMETER;
+    if (!fields || fieldCount == 0 || std::any_of(fields, fields + fieldCount, isIncomplete))
+        return EFI_INVALID_PARAMETER;
     const LoweredTpl lowered;
     return InputForm{handle, title, {fields, fieldCount}, validator}.Run();
 }

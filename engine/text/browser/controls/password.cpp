@@ -94,7 +94,7 @@ void PasswordControl::RunPasswordEntry() const {
 }
 
 EFI_STATUS PasswordControl::HandleAction(Action& action) {
-    if (!IsSelectedBy(action)) return EFI_UNSUPPORTED;
+    if (record_.IsReadOnly() || !IsSelectedBy(action)) return EFI_UNSUPPORTED;
     RunPasswordEntry();
     return EFI_SUCCESS;
 }

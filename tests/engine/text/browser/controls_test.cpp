@@ -123,8 +123,8 @@ TEST_F(BrowserControlsTest, AValueThatIsNoOptionIsRepairedInItsWholeWidth) {
     Show(ifr::Form(1, Scoped(Op(IfrOpcode::OneOf, Question(u"Wide", 0), IfrType::Uint32, limits),
                              Option(u"Large", 0x30000u), Option(u"Small", 0x20000u))),
          ifr::Join(0x7FFF0000u));
-    EXPECT_THAT(Edited<uint32_t>(0), testing::AnyOf(0x20000u, 0x30000u));
-    EXPECT_EQ(ValueOf(u"Wide"), Edited<uint32_t>(0) == 0x20000u ? "[Small]" : "[Large]");
+    EXPECT_EQ(Edited<uint32_t>(0), 0x20000u);
+    EXPECT_EQ(ValueOf(u"Wide"), "[Small]");
 }
 
 TEST_F(BrowserControlsTest, AnOrderedListIsReorderedByKeysAndByDragging) {

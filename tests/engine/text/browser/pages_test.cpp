@@ -2,8 +2,13 @@
 #include <gmock/gmock.h>
 
 #include "board/form_ids.h"
+#include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/passwords.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/options.h"
+#include "engine/hii_strings.h"
 #include "engine/text/browser/services.h"
+#include "engine/text/page_defaults.h"
 #include "engine/values/changes.h"
 #include "tests/engine/text/browser/browser_fixture.h"
 
@@ -29,6 +34,18 @@ EFI_TIME Clock() {
 class BrowserPagesTest : public BrowserTest {
 protected:
     void ClickLegend(std::u16string_view line) { Point(FindOnConsole(line).value(), TextPointerEvent::Click); }
+    /// Makes the current page's list row of that kind stand for one element, and follows it.
+    void FollowListRow(SpecialKind kind, uint16_t element) {
+        for (ControlRecord* row : GetPageRecord(gApplication->currentPage)->controls) {
+            const auto special = FindSpecialCondition(*row);
+            if (!special || special->record->kind != kind || row->type != ControlType::PageLink) continue;
+            SetSpecialValue(*row, element);
+            Focus(HiiText(row->hiiHandle, row->prompt));
+            return machine.Press(kEnter);
+        }
+        FAIL() << "no such row";
+    }
+
     static void SetClock(uint16_t year, uint8_t month, uint8_t day) {
         const EFI_TIME time{.Year = year, .Month = month, .Day = day, .Minute = 45};
         gRT->SetTime(&time);
@@ -70,6 +87,36 @@ TEST_F(BrowserPagesTest, TabsLinksAndTheWayBack) {
     EXPECT_EQ(gApplication->CurrentPage()->HandleAction(escape), EFI_SUCCESS);
     EXPECT_EQ(CurrentTitle(), u"Advanced");
     EXPECT_EQ(FocusedPrompt(), u"SATA Configuration");
+}
+
+TEST_F(BrowserPagesTest, TabsThatDoNotFitGoOnFurtherScreens) {
+    Browse(kAdvancedForm);
+    for (const auto& [form, letter] : {std::pair{kAdvancedForm, u'A'}, {kBootForm, u'B'}}) {
+        const PageRecord& page = *FindPageByFormSet(kSetupFormSetGuid, form);
+        SetHiiString(page.hiiHandle, page.title, "en-US", std::u16string(75, letter));
+    }
+    machine.Press(kLeft);
+    EXPECT_EQ(ConsoleRow(1), u"    My Favorites  Main  Tuning" + std::u16string(69, u' ') + u'►');
+    machine.Press({kRight, kRight, kRight});
+    EXPECT_EQ(ConsoleRow(1), u"  ◄ " + std::u16string(75, u'B') + u"  Tool  Exit");
+}
+
+TEST_F(BrowserPagesTest, PageDefaultsBecomeCurrentOnlyForNewVariables) {
+    Browse(kDevicesForm);
+    const PageRecord& page = *GetPageRecord(gApplication->currentPage);
+    const uint32_t variable =
+        *FindVariable(board::form::PostTimeout::kVariable.name, board::form::PostTimeout::kVariable.guid);
+    ControlRecord control = *page.controls.front();
+    control.variableIndex = variable;
+    control.standardDefault = {7};
+    control.manufacturingDefault = {9};
+    SetStorageOffset(control, 0);
+
+    StorePageDefaults({.controls = {&control}}, variable);
+    EXPECT_EQ(std::tuple(gStdDefaultsCache[variable][0], gMfgDefaultsCache[variable][0], gVariableCache[variable][0]),
+              std::tuple(7, 9, 3));
+    StorePageDefaults({.controls = {&control}}, variable - 1);
+    EXPECT_EQ(gVariableCache[variable][0], 7);
 }
 
 TEST_F(BrowserPagesTest, OptionsReachTheCacheAndConditionsFollow) {
@@ -166,6 +213,26 @@ TEST_F(BrowserPagesTest, TheShellLinkBootsWarnsOrSavesFirst) {
     gResetRequired = true;
     machine.Press(kEnter);
     EXPECT_TRUE(ConsoleShows(u"Save configuration and reset?"));
+}
+
+TEST_F(BrowserPagesTest, ABootOverrideRowStartsItsEntry) {
+    Browse(kBootForm);
+    FollowListRow(SpecialKind::BootOptions, 1);
+    EXPECT_EQ(StartedImages().back(), "disk 2");
+}
+
+TEST_F(BrowserPagesTest, ADrivePasswordGoesToTheDriveAndNotIntoTheCache) {
+    StartDriveSecurityCheck();
+    Browse(kSecurityForm);
+    FollowListRow(SpecialKind::SecuredDrives, 1);
+    machine.Type(u"\rkey\rkey\r");
+    EXPECT_EQ(ValueOf(u"Password Set"), "Yes");
+    EXPECT_EQ(ReadAt<DriveSecurityState>(CopyCacheEntry(VariableIndex::kDriveSecurity))->userPassword[0], 0);
+
+    machine.Type(u"\rwrong\r");
+    EXPECT_TRUE(ConsoleShows(u"Invalid Password"));
+    machine.Type(u"\r\rKEY\r\r\r");
+    EXPECT_EQ(ValueOf(u"Password Set"), "No");
 }
 
 TEST_F(BrowserPagesTest, PageZeroIsTheExitList) {
