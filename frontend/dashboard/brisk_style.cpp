@@ -11,8 +11,9 @@ constexpr int kTextTiny = 11;
 
 constexpr StyleRow kLine[] = {theme::kBodyText, {Attr::TextSize, theme::kTextSmall}};
 constexpr StyleRow kDescription[] = {theme::kCaptionText, {Attr::TextSize, kTextTiny}};
-constexpr StyleRow kColumn[] = {{Attr::TopMargin, 13}, {Attr::GapY, 3}};
-constexpr StyleRow kBarLabel[] = {kDescription, {Attr::Width, 82}, {Attr::Foreground, theme::kTextSoft}};
+constexpr StyleRow kColumn[] = {{Attr::TopMargin, 13}};
+constexpr StyleRow kOneLine[] = {{Attr::AutoHeight, false}, {Attr::Height, 19}};
+constexpr StyleRow kBarLabel[] = {kDescription, {Attr::Width, 100}, {Attr::Foreground, theme::kTextSoft}};
 constexpr StyleRow kArrow[] = {Size(25, 25), {Attr::CommitWhenNotFocusable, true}};
 constexpr StyleRow kSmallButton[] = {
     theme::kButton, {Attr::TextSize, theme::kTextHelp}, {Attr::Border, theme::kOutline}};
@@ -49,23 +50,23 @@ constexpr StyleGroup kStyles[] = {
     {Style::Information, {kColumn, Box(18, 0, 226, 127)}},
     {Style::ColumnTitle, {theme::kHeadingText, {Attr::Width, 226}}},
     {Style::ColumnLine, {kLine, {Attr::Width, 226}}},
-    {Style::LabelledLine, {Size(226, 17)}},
-    {Style::LineLabel, {theme::kCaptionText, {Attr::Width, 70}}},
-    {Style::LineValue, {kLine, {Attr::Width, 156}}},
-    {Style::TemperatureColumn, {kColumn, Box(258, 0, 200, 127)}},
-    {Style::TemperatureTitle, {theme::kHeadingText, Size(200, 21), {Attr::AutoHeight, false}}},
+    {Style::LabelledLine, {Size(226, 19)}},
+    {Style::LineLabel, {theme::kCaptionText, kOneLine, {Attr::Width, 66}}},
+    {Style::LineValue, {kLine, kOneLine, {Attr::Width, 160}}},
+    {Style::TemperatureColumn, {kColumn, Box(258, 0, 220, 127)}},
+    {Style::TemperatureTitle, {theme::kHeadingText, {Attr::Width, 220}}},
     {Style::TemperatureHistory, {Size(200, 80)}},
-    {Style::TemperatureValue, {theme::kTitleText, At(100, 50), {Attr::Width, 90}, {Attr::ItemHAlign, Align::End}}},
+    {Style::TemperatureValue, {theme::kTitleText, At(8, 1), {Attr::Width, 90}}},
     {Style::VoltageColumn, {kColumn, Box(496, 0, 218, 127)}},
     {Style::ReadingTitle, {theme::kHeadingText, {Attr::Width, 218}}},
-    {Style::ReadingValue, {theme::kTitleText, {Attr::Width, 218}, {Attr::FixedHeight, 27}}},
+    {Style::ReadingValue, {theme::kTitleText, {Attr::Width, 218}, {Attr::FixedHeight, 28}}},
 
     {Style::DeviceBand, {Box(0, 207, 726, 229)}},
-    {Style::Modules, {Box(18, 0, 335, 150), {Attr::TopMargin, 9}, {Attr::GapY, 5}}},
+    {Style::Modules, {Box(18, 0, 335, 150), {Attr::TopMargin, 9}, {Attr::GapY, 2}}},
     {Style::DeviceTitle, {theme::kHeadingText, {Attr::Width, 335}}},
     {Style::DeviceLine, {kLine, {Attr::Width, 335}}},
-    {Style::Storage, {Box(371, 0, 343, 188), {Attr::TopMargin, 9}, {Attr::GapY, 5}}},
-    {Style::StorageList, {Size(343, 135), {Attr::Spacing, 5}}},
+    {Style::Storage, {Box(371, 0, 343, 188), {Attr::TopMargin, 9}, {Attr::GapY, 2}}},
+    {Style::StorageList, {Size(343, 135), {Attr::Spacing, 2}}},
     {Style::MemoryProfile, {Box(18, 157, 338, 58), {Attr::GapX, 6}}},
     {Style::MemoryProfileTitle, {theme::kHeadingText, {Attr::Width, 338}, {Attr::FixedHeight, 25}}},
     {Style::MemoryProfileSelector, {theme::kComboBox, Size(116, 32), {Attr::TextSize, theme::kTextHelp}}},
@@ -80,29 +81,29 @@ constexpr StyleGroup kStyles[] = {
     {Style::FanName, {theme::kCaptionText, Size(128, 15), {Attr::AutoHeight, false}}},
     {Style::FanSpeed, {theme::kValueText, {Attr::Width, 128}, {Attr::TextSize, theme::kTextBody}}},
     {Style::PreviewTitle, {theme::kHeadingText, At(371, 9), {Attr::Width, 335}}},
-    {Style::PreviewFrame, {Box(371, 36, 270, 169), {Attr::Image, Picture::CurvePreviewFrame}}},
-    {Style::Preview, {Box(371, 36, 270, 169), {Attr::PlotX, 17}, {Attr::PlotY, 13}}},
-    {Style::FanButton, {kSmallButton, Box(385, 214, 150, 35), {Attr::ReportHover, true}}},
+    {Style::PreviewFrame, {Box(400, 36, 270, 169), {Attr::Image, Picture::CurvePreviewFrame}}},
+    {Style::Preview, {Box(400, 36, 270, 169), {Attr::PlotX, 17}, {Attr::PlotY, 13}}},
+    {Style::FanButton, {kSmallButton, Box(414, 214, 242, 35), {Attr::ReportHover, true}}},
 
     {Style::SideColumn, {Box(727, 84, 290, 608)}},
     {Style::TuningPanel, {Box(0, 0, 290, kTuningPanelHeight)}},
     {Style::TuningTitle, {theme::kHeadingText, At(11, 7), {Attr::Width, 270}}},
     {Style::TuningHelp, {kDescription, At(11, 31), {Attr::Width, 270}}},
-    {Style::QuietLabel, {kBarLabel, At(14, 88)}},
-    {Style::PerformanceLabel, {kBarLabel, At(14, 110)}},
-    {Style::EnergyLabel, {kBarLabel, At(14, 132)}},
-    {Style::TuningBars, {Box(11, 102, 50, 50), {Attr::Image, Picture::NormalBars}}},
-    {Style::TuningDial, {Box(100, 87, 90, 80), {Attr::Image, Picture::NormalDial}}},
+    {Style::QuietLabel, {kBarLabel, At(11, 84)}},
+    {Style::PerformanceLabel, {kBarLabel, At(11, 111)}},
+    {Style::EnergyLabel, {kBarLabel, At(11, 138)}},
+    {Style::TuningBars, {Box(11, 103, 76, 58), {Attr::Image, Picture::NormalBars}}},
+    {Style::TuningDial, {Box(140, 87, 90, 80), {Attr::Image, Picture::NormalDial}}},
     {Style::ModeButton,
      {theme::kListButton,
-      Box(80, 174, 130, 32),
+      Box(120, 174, 130, 32),
       {Attr::TextX, 0},
       {Attr::TextHAlign, Align::Center},
-      {Attr::Font, kStrongFont}}},
+      {Attr::Font, kStrongFont}, {Attr::FocusedFill, theme::kField}, {Attr::HoverFocusedFill, theme::kField}}},
     {Style::PreviousMode,
-     {kArrow, At(55, 178), {Attr::Image, Picture::PreviousMode}, {Attr::HoverImage, Picture::PreviousModeLit}}},
+     {kArrow, At(95, 178), {Attr::Image, Picture::PreviousMode}, {Attr::HoverImage, Picture::PreviousModeLit}}},
     {Style::NextMode,
-     {kArrow, At(210, 178), {Attr::Image, Picture::NextMode}, {Attr::HoverImage, Picture::NextModeLit}}},
+     {kArrow, At(250, 178), {Attr::Image, Picture::NextMode}, {Attr::HoverImage, Picture::NextModeLit}}},
     {Style::TuningRule, {kRule, Box(10, 224, 271, 1)}},
 
     {Style::BootPanel, {Box(0, kBootPanelY, 290, kBootPanelHeight)}},

@@ -10,7 +10,7 @@ using Style = FanStyle;
 // The mode buttons are the stops of a slider: moving onto one chooses it.
 constexpr StyleRow kModeStop[] = {
     Size(80, 47),
-    {Attr::TextSize, theme::kTextHelp},
+    {Attr::TextSize, theme::kTextSmall},
     {Attr::TextHAlign, Align::Center},
     {Attr::TextVAlign, Align::End},
     {Attr::ActivateOnFocus, true},
@@ -43,7 +43,7 @@ constexpr StyleGroup kStyles[] = {
      {theme::kListButton,
       Size(136, 35),
       {Attr::FocusedForeground, theme::kText},
-      {Attr::ActiveForeground, theme::kAccent}}},
+      {Attr::ActiveForeground, theme::kAccent}, {Attr::FocusedImage, Picture::ChosenFan}}},
     {Style::Divider, {Box(275, 230, 1, 450), {Attr::Background, theme::kOutline}}},
 
     {Style::SwitchRow, {Box(331, 197, 500, 37)}},

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "board/form_ids.h"
+#include "engine/boot/platform/setup_service.h"
 #include "engine/forms/conditions.h"
 #include "engine/values/changes.h"
 #include "tests/support/board_fixture.h"
@@ -14,6 +15,7 @@ class BoardFormsTest : public BoardTest {
 protected:
     void Open() {
         LoadDriver();
+        InstallSetupServiceProtocol();
         ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
     }
 

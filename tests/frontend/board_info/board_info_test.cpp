@@ -1,6 +1,7 @@
 #include "frontend/board_info/board_info.h"
 
 #include "board/form_ids.h"
+#include "engine/boot/platform/setup_service.h"
 #include "engine/values/changes.h"
 #include "frontend/board_info/live_memory.h"
 #include "frontend/board_info/tuning_mode.h"
@@ -15,7 +16,10 @@ using namespace board::form;
 
 class BoardInfoTest : public BoardTest {
 protected:
-    void SetUp() override { LoadDriver(); }
+    void SetUp() override {
+        LoadDriver();
+        InstallSetupServiceProtocol();
+    }
 
     static void SetBoardVariant(uint8_t variant) {
         static uint8_t reported;

@@ -4,7 +4,6 @@
 
 #include "board/form_ids.h"
 #include "board/sensors/sensors.h"
-#include "engine/values/variables.h"
 #include "frontend/board_info/cached_settings.h"
 #include "frontend/fans/chart_scale.h"
 #include "tests/support/board_fixture.h"
@@ -23,6 +22,7 @@ class FanProfilesTest : public BoardTest {
 protected:
     void SetUp() override {
         LoadDriver();
+        InstallSetupServiceProtocol();
         gControllerWrite = std::exchange(Locate<FanControlProtocol>()->Write, [](uint8_t bank, uint8_t index, uint8_t value) {
             gWrites.push_back({bank, index, value});
             return gControllerWrite(bank, index, value);

@@ -1,0 +1,183 @@
+#include <numeric>
+
+#include "engine/boot_flow.h"
+#include "frontend/dashboard/brisk_parts.h"
+#include "frontend/pages/page_manager.h"
+#include "tests/engine/boot/boot_fixture.h"
+#include "tests/frontend/setup_fixture.h"
+#include "uefi/base/format.h"
+#include "uefi/base/text.h"
+#include "uefi/vendor/board_information.h"
+#include "uefi/vendor/fan_control.h"
+
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+
+namespace {
+
+using namespace board::form;
+using namespace platform::keys;
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::EndsWith;
+using testing::HasSubstr;
+using Order = std::vector<uint16_t>;
+
+class DashboardTest : public SetupTest {
+protected:
+    DashboardTest() { board::form::Setup::kStartInBriskMode.Store(1); }
+
+    void SaveAndReset() {
+        machine.Press({kF10, kEnter});
+        ASSERT_EQ(machine.RunToEnd(), platform::Machine::State::Reset);
+    }
+
+    void DragBootItem(size_t from, size_t to) {
+        const auto& items = BriskNode(BriskStyle::BootList).children;
+        const CView &source = *items.at(from)->View(), &target = *items.at(to)->View();
+        const int x = source.GetScreenX() + 100, beyond = to > from ? 10 : -10;
+        machine.Drag(x, source.GetScreenY() + 27, x, target.GetScreenY() + 27 + beyond);
+    }
+
+    static Order StoredBootOrder() { return ElementsOf<uint16_t>(ReadVariable(u"BootOrder").value()); }
+};
+
+TEST_F(DashboardTest, ShowsTheMachineAndChangesPlaceWithAdvancedMode) {
+    EnterSetup();
+    machine.RunFor(3s);
+    for (const char* text : {"BIOS Ver. 3803", "Quad-Core", "3500 MHz", "16384 MB (DDR4 2400MHz)", "8192MB 2400MHz",
+                             "Test disk 1 (0.0GB)", " RPM", "1.23"}) {
+        EXPECT_THAT(Texts(), Contains(HasSubstr(text)));
+    }
+    EXPECT_FALSE(Shows("N/A"));
+
+    machine.Press(kF7);
+    EXPECT_EQ(gShownPage, gAdvancedPage);
+    machine.Press(kF7);
+    EXPECT_EQ(gShownPage, gBriskPage);
+    EXPECT_EQ(BriskNode(BriskStyle::BootList).children.size(), 2u);
+}
+
+TEST_F(DashboardTest, TheArrowKeysVisitEveryControlInTurn) {
+    EnterSetup();
+    std::vector<std::string> visited;
+    for (int step = 0; step < 14; ++step, machine.Press(kDown)) visited.push_back(FocusedText());
+    for (const char* text : {"Vento Control", "Normal", "Switch all", "Test disk 2", "Boot Menu(F8)", "Default(F5)"}) {
+        EXPECT_THAT(visited, Contains(HasSubstr(text)));
+    }
+}
+
+TEST_F(DashboardTest, DraggingMovesOnlyTheListedEntriesOfALongOrder) {
+    Order order(14);
+    std::iota(order.begin(), order.end(), 0x10);
+    for (const uint16_t number : order) {
+        const std::u16string name = Format(u"Boot%04X", number);
+        const uint32_t attributes = number == 0x11 ? kHidden : kActive;
+        const DevicePath path = DevicePath{}.AppendFile(name);
+        ByteWriter option;
+        option.U32(attributes).U16(static_cast<uint16_t>(path.View().size())).Ucs2(name).Append(path.View());
+        WriteVariable(name, kStoredVariable, option.View());
+    }
+    WriteVariable(u"BootOrder", kStoredVariable, BytesOfElements(order));
+    EnterSetup();
+    Order expected = StoredBootOrder();
+    ASSERT_EQ(BriskNode(BriskStyle::BootList).children.size(), expected.size() - 1);
+
+    Click("Switch all");
+    DragBootItem(0, 5);
+    SaveAndReset();
+
+    std::erase(expected, 0x11);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 6);
+    Order stored = StoredBootOrder();
+    EXPECT_EQ(std::erase(stored, 0x11), 1u);
+    EXPECT_EQ(stored, expected);
+}
+
+TEST_F(DashboardTest, ADraggedOrderDoesNotOutliveLoadingThePreviousValues) {
+    EnterSetup();
+    const Order before = StoredBootOrder();
+    DragBootItem(0, 1);
+    machine.Press(kF7);
+    Open("Boot");
+    EXPECT_THAT(ValueOf("Boot Option #1"), HasSubstr("disk 2"));
+
+    machine.Press({kF2, kEnter});
+    SaveAndReset();
+    EXPECT_EQ(StoredBootOrder(), before);
+}
+
+TEST_F(DashboardTest, TheTuningModeAndTheMemoryProfileAreSaved) {
+    EnterSetup();
+    for (const char* mode : {"Normal", "VEXA Optimal"}) Click(mode);
+    EXPECT_TRUE(Shows("Power Saving"));
+
+    const CView& selector = *BriskNode(BriskStyle::MemoryProfileSelector).View();
+    machine.Click(selector.GetScreenX() + 20, selector.GetScreenY() + 15);
+    machine.Press({kUp, kEnter});
+    EXPECT_TRUE(Shows("DDR4-2933 16-17-17-36 1.35V"));
+
+    SaveAndReset();
+    EXPECT_EQ(board::form::Setup::kTuningMode.Stored(), 0);
+    EXPECT_EQ(Overclock::kPowerSaving.Stored(), 1);
+    EXPECT_EQ(Overclock::kMemoryProfile.Stored(), 1);
+}
+
+TEST_F(DashboardTest, LoadingDefaultsResetsThePanels) {
+    Overclock::kMemoryProfile.Store(0);
+    EnterSetup();
+    Click("Normal");
+    DragBootItem(0, 1);
+    machine.Press({kF5, kEnter});
+
+    EXPECT_TRUE(Shows("Normal"));
+    EXPECT_THAT(Texts(), testing::Not(Contains(HasSubstr("DDR4-3200"))));
+    EXPECT_EQ(BriskNode(BriskStyle::BootList).FirstChild()->model.payload.number, StoredBootOrder().front());
+}
+
+TEST_F(DashboardTest, ItsAnimationsRedrawLittleAndItsMemoryStaysFlat) {
+    EnterSetup();
+    machine.RunFor(10s);
+    const size_t heap = __sanitizer_get_current_allocated_bytes();
+    const size_t blocks = platform::PoolBlocksInUse();
+    const uint64_t pixels = platform::PixelsDrawn();
+
+    constexpr auto kWatched = 20s;
+    machine.RunFor(kWatched);
+    const uint64_t pixelsPerStep = (platform::PixelsDrawn() - pixels) / (kWatched / 62ms);
+    EXPECT_GT(pixelsPerStep, 370u * 80);
+    EXPECT_LT(pixelsPerStep, 1024u * 768 / 8);
+    EXPECT_EQ(platform::PoolBlocksInUse(), blocks);
+    EXPECT_LT(__sanitizer_get_current_allocated_bytes(), heap + 8192);  // Room for the glyphs of new digits.
+}
+
+class IncompleteBoardTest : public DashboardTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(IncompleteBoardTest, BothPagesStillOpen) {
+    const bool withoutProtocols = GetParam();
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+    if (withoutProtocols) {
+        for (const EFI_GUID& guid : {PlatformInfoProtocol::kGuid, HardwareMonitorProtocol::kGuid, CpuNameProtocol::kGuid,
+                                     VoltageInfoProtocol::kGuid, SystemInfoProviderProtocol::kGuid,
+                                     MemoryProfileProtocol::kGuid, StorageInfoProtocol::kGuid, FanControlProtocol::kGuid}) {
+            ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(guid).at(0), &guid, Locate<void>(guid)), EFI_SUCCESS);
+        }
+    } else {
+        for (const auto* variable : {&Vento::kVariable, &VentoConfig::kVariable, &Overclock::kVariable}) {
+            WriteVariable(variable->Id(), variable->attributes, Bytes{1});
+        }
+    }
+    machine.Press(kDelete);
+    machine.RunFor(4s);
+
+    ASSERT_EQ(gShownPage, gBriskPage);
+    EXPECT_THAT(ToAscii(BriskNode(BriskStyle::FanSpeed).model.shown.Text()), EndsWith("N/A"));
+    Click("Normal");
+    machine.Press({kF6, kRight, kLeft, kLeft, kEsc});
+    SaveAndReset();
+}
+
+INSTANTIATE_TEST_SUITE_P(, IncompleteBoardTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "NoProtocols" : "ShortVariables"; });
+
+}  // namespace
