@@ -36,7 +36,7 @@ CONFIGURATION = Form(
         one_of(Setup.refuseBootMenu, "Boot Menu Key", "Let F8 open the boot menu at start-up.", {0: "Enabled", 1: "Disabled"}, 0),
         subtitle("Setup"),
         one_of(Setup.startInBriskMode, Pinned(0x6CE, "Setup Mode"), "The screen that setup opens with.",
-               {0: "Advanced Mode", 1: "BRISK Mode"}, 0),
+               {0: "Advanced Mode", 1: "BRISK Mode"}, 1),
         one_of(Setup.noTabAnimation, "Setup Animation", "Slide the pages when the tab changes.", {0: "Enabled", 1: "Disabled"}, 0),
         one_of(Setup.omitHeaderImage, "Header Logo", "Show the maker's logo at the top of setup.",
                {0: "Enabled", 1: "Disabled"}, 0, reset=True),

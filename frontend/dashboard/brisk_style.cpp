@@ -6,7 +6,7 @@ namespace {
 
 using Style = BriskStyle;
 
-constexpr int kTickPeriod = 10;     // In tenths of a second.
+constexpr int kTickPeriod = 10;  // In tenths of a second.
 constexpr int kTextTiny = 11;
 
 constexpr StyleRow kLine[] = {theme::kBodyText, {Attr::TextSize, theme::kTextSmall}};
@@ -25,6 +25,7 @@ constexpr StyleRow kBootItem[] = {
     {Attr::Foreground, theme::kText},
     {Attr::TextVAlign, Align::Center},
     {Attr::TextX, 48},
+    {Attr::TextRightInset, 26},
     {Attr::LabelAutoHeight, true},
 };
 
@@ -99,7 +100,9 @@ constexpr StyleGroup kStyles[] = {
       Box(120, 174, 130, 32),
       {Attr::TextX, 0},
       {Attr::TextHAlign, Align::Center},
-      {Attr::Font, kStrongFont}, {Attr::FocusedFill, theme::kField}, {Attr::HoverFocusedFill, theme::kField}}},
+      {Attr::Font, kStrongFont},
+      {Attr::FocusedFill, theme::kField},
+      {Attr::HoverFocusedFill, theme::kField}}},
     {Style::PreviousMode,
      {kArrow, At(95, 178), {Attr::Image, Picture::PreviousMode}, {Attr::HoverImage, Picture::PreviousModeLit}}},
     {Style::NextMode,

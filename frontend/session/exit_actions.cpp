@@ -89,6 +89,7 @@ void DiscardGuiState() {
 
 void LoadPreviousValues() {
     DiscardChanges();
+    RememberOcSettings();
     gEditedBootOrder.clear();
     if (const std::string saved = AsciiField(SavedLanguage()); !saved.empty()) gCurrentLanguageCode = saved;
     RefreshBriskPanels();
@@ -144,6 +145,7 @@ void RunConfirmedAction(ConfirmAction action) {
             return ShowCurrentPage();
         case ConfirmAction::RestoreUserDefaults:
             RestoreUserDefaults();
+            RememberOcSettings();
             RefreshOpenPanels();
             return ShowCurrentPageWithAdvancedFocus();
         case ConfirmAction::WriteBootOrder: WriteEditedBootOrder(); return EnterPage(gFrontPage);

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int kLeadingGap = 2;     // Before the first of icon and text.
-constexpr int kIconGap = 5;        // The second starts this far beyond the first one's width.
-constexpr int kIconRoom = 9;       // Added to the widths of the two.
-constexpr int kTallTextRoom = 4;   // Added to the height of a text that makes its button grow.
+constexpr int kLeadingGap = 2;    // Before the first of icon and text.
+constexpr int kIconGap = 5;       // The second starts this far beyond the first one's width.
+constexpr int kIconRoom = 9;      // Added to the widths of the two.
+constexpr int kTallTextRoom = 4;  // Added to the height of a text that makes its button grow.
 constexpr uint32_t kActiveAlpha = 0x14;
 
 int Centred(int outer, int inner) { return outer / 2 - inner / 2; }
@@ -44,6 +44,7 @@ void CCaptionedWidget::ApplyCaptionAttribute(const Attribute& attribute) {
         case Attr::TextAutoSize: textView_->SetAutoSize(attribute.Bool()); break;
         case Attr::IconSize: iconView_->SetSize(attribute.Int(), attribute.Int()); break;
         case Attr::IconLayout: iconLayout_ = attribute.As<IconLayout>(); break;
+        case Attr::TextRightInset: label_->SetRightInset(attribute.Int()); break;
         case Attr::LabelBackground: labelBackground_ = attribute.Uint(); break;
         case Attr::FocusedLabelBackground: focusedLabelBackground_ = attribute.Uint(); break;
         case Attr::TextX:

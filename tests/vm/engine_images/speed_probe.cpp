@@ -86,6 +86,32 @@ constexpr Step kScript[] = {
     {"focus", SCAN_UP, 4},  {"focus", SCAN_DOWN, 4}, {"focus", SCAN_UP, 4},
 };
 
+// Adds up the passes that draw while the dashboard is left alone, and shares them out among its background's frames.
+class AnimationWatch {
+public:
+    // True once it has logged its figure.
+    bool OnPass() {
+        const uint64_t now = Now();
+        if (start_ == 0) start_ = now;
+        const bool drew = std::exchange(blitsSeen_, gBlits) != gBlits;
+        if (drew && now - start_ > kWarmUp) busy_ += now - lastPass_;
+        lastPass_ = now;
+        if (now - start_ < kWarmUp + kSteps * kStep) return false;
+        Note("animation_step", busy_ / kSteps);
+        return true;
+    }
+
+private:
+    static constexpr uint64_t kWarmUp = 6'000'000;  // Until the fans turn and every picture is decoded.
+    static constexpr uint64_t kStep = 62'000;
+    static constexpr uint64_t kSteps = 100;
+
+    uint64_t start_ = 0;
+    uint64_t lastPass_ = 0;
+    uint64_t blitsSeen_ = 0;
+    uint64_t busy_ = 0;
+};
+
 // The driver asks for a key once in every pass, after it has drawn. So this runs between any two pictures.
 class Stopwatch {
 public:
@@ -104,6 +130,10 @@ public:
             Note("enter_all", gLastBlitEnd - start_);
             Note("enter", gLastBlitEnd - start_ - gForeignTime);
         }
+        if (dashboard_) {
+            if (dashboard_->OnPass()) Finish();
+            return SCAN_NULL;
+        }
         ++polls_;
         quietPolls_ = std::exchange(blitsSeen_, gBlits) == gBlits ? quietPolls_ + 1 : 0;
         const bool idling = running_ && running_->scanCode == SCAN_NULL;
@@ -113,6 +143,12 @@ public:
 private:
     static constexpr int kQuietPasses = 4;
     static constexpr int kIdlePasses = 20;
+
+    static void Finish() {
+        for (int i = 0; i < 15; ++i) Note("frame", TimePlainFrame());
+        board::Log("probe: done");
+        hw::Halt();
+    }
 
     void FinishStep() const {
         if (running_->scanCode == SCAN_NULL) {
@@ -132,9 +168,8 @@ private:
         }
         if (next_ == std::end(kScript)) {
             board::Log("probe: keys done");
-            for (int i = 0; i < 15; ++i) Note("frame", TimePlainFrame());
-            board::Log("probe: done");
-            hw::Halt();
+            dashboard_.emplace();
+            return SCAN_F7;
         }
         ++repeatsDone_;
         running_ = next_;
@@ -145,6 +180,7 @@ private:
         return running_->scanCode;
     }
 
+    std::optional<AnimationWatch> dashboard_;
     bool armed_ = false;
     bool entered_ = false;
     const Step* running_ = nullptr;

@@ -1,0 +1,104 @@
+"""BRISK Mode and the fan tuning page, on a new board."""
+
+import struct
+
+from harness import SETUP, Journey, differs
+
+OVERCLOCK = ("VARSTORE_OCMR_SETTINGS_NAME", "C05FBA7D-7A92-49E0-BCEE-233B14DCA803")
+TUNING_MODE, MEMORY_PROFILE, PERFORMANCE_BOOST = 437, 0, 8
+CPU_FAN_MODE, CPU_MIDDLE_TEMPERATURE, CPU_MIDDLE_DUTY, CHASSIS_FAN_CONTROL = 1, 7, 9, 18
+
+# Left, top, right and bottom
+HISTORY_END = (450, 160, 458, 196)
+FAN_ICON = (18, 479, 49, 510)
+TRACES = (0, 704, 370, 768)
+FIRST_SATA_LINE, SECOND_SATA_LINE = (440, 242, 700, 262), (440, 264, 700, 284)
+CPU_FAN_SPEED = (58, 496, 180, 514)
+CHASSIS_FAN_SPEED = (226, 496, 350, 514)
+PREVIEW = (400, 473, 670, 642)
+CLOCKS = (84, 150, 244, 200)
+
+FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY = (850, 407), (850, 480)
+NEXT_TUNING_MODE, MEMORY_SELECTOR, TUNING_TAB = (989, 274), (60, 405), (265, 96)
+CHASSIS_FAN, FULL_SPEED, MANUAL, APPLY = (180, 341), (582, 573), (667, 573), (692, 662)
+
+
+def plot_point(degrees, percent):
+    return 335 + round(degrees * 4.95), 500 - round(percent * 2.46)
+
+
+def ink(picture, box):
+    return sum(min(pixel) > 160 for pixel in picture.crop(box).getdata())
+
+
+class Dashboard(Journey):
+    def wait_for_change(self, box, what, before=None):
+        before = before or self.vm.screenshot()
+        self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), box), what)
+
+    def save(self):
+        self.vm.press("f10")
+        self.vm.screenshot("review")
+        self.vm.press("enter", wait=False)
+
+    def test_it_is_alive_and_f7_switches_both_ways(self):
+        self.vm.start().enter_setup()
+        self.wait_for_change(TRACES, "the background to move")
+        self.wait_for_change(HISTORY_END, "a temperature sample")
+        self.wait_for_change(FAN_ICON, "the fan to turn")
+        dashboard = self.vm.screenshot("dashboard")
+        self.assertGreater(ink(dashboard, FIRST_SATA_LINE), 3 * ink(dashboard, SECOND_SATA_LINE))
+
+        self.vm.press("f7")
+        self.assertTrue(differs(dashboard, self.vm.screenshot(), FIRST_SATA_LINE))
+        self.vm.click(*TUNING_TAB)
+        self.vm.press(*["down"] * 6, "enter")
+        self.vm.wait_until_still((12, 111, 832, 577))
+        self.vm.screenshot("live_timings")
+        self.vm.press("f7")
+        self.assertFalse(differs(dashboard, self.vm.screenshot("back"), FIRST_SATA_LINE))
+
+    def test_a_dragged_entry_boots_first_and_the_tuning_is_kept(self):
+        self.vm.start().enter_setup()
+        before = self.vm.screenshot()
+        first, second, *rest = (n for n, in struct.iter_unpack("<H", self.vm.variables.get("BootOrder")))
+        self.vm.drag(FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY)
+        self.vm.click(*NEXT_TUNING_MODE)
+        self.vm.click(*MEMORY_SELECTOR)
+        self.vm.press("home", "enter")
+        self.vm.screenshot("edited")
+        self.save()
+
+        self.vm.wait_for_console("Started from SATA disk 2")
+        self.assertEqual([n for n, in struct.iter_unpack("<H", self.vm.variables.get("BootOrder"))], [second, first, *rest])
+        self.assertEqual(self.vm.variables.get("Setup", SETUP)[TUNING_MODE], 2)
+        overclock = self.vm.variables.get(*OVERCLOCK)
+        self.assertEqual((overclock[MEMORY_PROFILE], overclock[PERFORMANCE_BOOST]), (0, 1))
+
+        self.vm.wait_for_post()  # That of the boot just seen.
+        self.vm.reset()
+        self.vm.enter_setup()
+        self.assertTrue(differs(before, self.vm.screenshot("tuned"), CLOCKS))
+
+    def test_fan_curves_are_applied_and_saved(self):
+        self.vm.start().enter_setup()
+        self.wait_for_change(HISTORY_END, "the first readings")
+        before = self.vm.screenshot()
+        self.vm.press("f6")
+        self.vm.click(*MANUAL)
+        self.vm.drag(plot_point(50, 45), plot_point(40, 90))
+        self.vm.screenshot("dragged")
+        self.vm.click(*APPLY)
+        self.vm.click(*CHASSIS_FAN)
+        self.vm.click(*FULL_SPEED)
+        self.vm.press("esc")
+        self.assertTrue(differs(before, self.vm.screenshot(), PREVIEW))
+        self.wait_for_change(CPU_FAN_SPEED, "the CPU fan to speed up", before)
+        self.wait_for_change(CHASSIS_FAN_SPEED, "the chassis fan to speed up", before)
+        self.vm.screenshot("faster")
+        self.save()
+
+        self.vm.wait_for_post()
+        vento = self.vm.variables.get("Vento", SETUP)
+        self.assertEqual([vento[i] for i in (CPU_FAN_MODE, CPU_MIDDLE_TEMPERATURE, CPU_MIDDLE_DUTY, CHASSIS_FAN_CONTROL)],
+                         [3, 40, 90, 0])
