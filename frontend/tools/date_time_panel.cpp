@@ -39,23 +39,16 @@ enum class Part {
 
 constexpr int kTicksPerSecond = 10;
 
-constexpr StyleRow kBorders[] = {
-    {Attr::Border, kText},
-    {Attr::FocusedBorder, kAccentStrong},
-    {Attr::GreyedBorder, kTextGreyed},
-    {Attr::HoverBorder, kAccentStrong},
-    {Attr::HoverFocusedBorder, kAccentStrong},
-};
 constexpr StyleRow kLine[] = {kBodyText, {Attr::Width, 512}};
-constexpr StyleRow kLabel[] = {kBodyText, {Attr::Width, 90}, {Attr::TextSize, 10}};
+constexpr StyleRow kLabel[] = {kCaptionText, {Attr::Width, 90}};
 constexpr StyleRow kSign[] = {kBodyText, kCentredText, {Attr::Width, 22}, {Attr::TextSize, 24}};
 constexpr StyleRow kNumberField[] = {
     kEditBox,
-    kBorders,
+    kControlFrame,
     Size(70, 46),
     {Attr::HMargin, 5},
     {Attr::VMargin, 10},
-    {Attr::TextX, 5},
+    {Attr::TextHAlign, Align::Center},
     {Attr::TextSize, kTextTitle},
     {Attr::FocusedForeground, kAccent},
     {Attr::HoverFocusedForeground, kAccent},
@@ -66,14 +59,14 @@ constexpr StyleGroup kStyles[] = {
     {Part::Root, {kFullScreen, {Attr::TickPeriod, kTicksPerSecond}}},
     {Part::Dimmer, {kDimmer}},
     {Part::Band, {kDialogBand, Box(0, 216, kScreenWidth, 351)}},
-    {Part::Title, {kLine, kTitleText, At(254, 224)}},
-    {Part::Help, {kLine, At(254, 251)}},
+    {Part::Title, {kLine, kTitleText, At(254, 230)}},
+    {Part::Help, {kLine, At(254, 260)}},
     {Part::DateRow, {Box(0, 306, kScreenWidth, 80), {Attr::NavigationMode, NavigationMode::FirstRow}}},
     {Part::TimeRow, {Box(0, 386, kScreenWidth, 80), {Attr::NavigationMode, NavigationMode::MiddleRow}}},
     {Part::ButtonRow, {Box(0, 512, kScreenWidth, 80), {Attr::NavigationMode, NavigationMode::LastRow}}},
-    {Part::Label1, {kLabel, At(370, 17)}},
-    {Part::Label2, {kLabel, At(462, 17)}},
-    {Part::Label3, {kLabel, At(554, 17)}},
+    {Part::Label1, {kLabel, At(373, 14)}},
+    {Part::Label2, {kLabel, At(465, 14)}},
+    {Part::Label3, {kLabel, At(557, 14)}},
     {Part::Field1, {kNumberField, At(370, 34)}},
     {Part::Field2, {kNumberField, At(462, 34)}},
     {Part::Field3, {kNumberField, At(554, 34)}},
@@ -81,8 +74,8 @@ constexpr StyleGroup kStyles[] = {
     {Part::Slash2, {kSign, At(532, 43)}},
     {Part::Colon1, {kSign, At(440, 40)}},
     {Part::Colon2, {kSign, At(532, 40)}},
-    {Part::Save, {kDialogButton, kBorders, At(493, 10)}},
-    {Part::Cancel, {kDialogButton, kBorders, At(633, 10)}},
+    {Part::Save, {kDialogButton, At(493, 10)}},
+    {Part::Cancel, {kDialogButton, At(633, 10)}},
 };
 
 PageNode* gDateTimePanel = nullptr;

@@ -49,7 +49,7 @@ void CImageLabel::ApplyAttributes(const AttributeList& attributes) {
         if (attribute.id == Attr::LabelX) labelX_ = attribute.Int();
         if (attribute.id == Attr::LabelY) labelY_ = attribute.Int();
     }
-    label_->SetFontSize(ScaleY(textSize_ != 0 ? textSize_ : kCaptionSize));
+    label_->SetFontSize(textSize_ != 0 ? textSize_ : ScaleY(kCaptionSize));
     label_->SetHAlign(Align::Center);
     CView& labelView = *label_->GetView();
     UpdateBackground(labelView, styles_[Look::Normal].background);
