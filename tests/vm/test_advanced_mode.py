@@ -49,6 +49,7 @@ class AdvancedMode(Journey):
         self.assertTrue(differs(self.page(), pages[0], HELP_LINE))
 
         self.vm.click(*FIRST_TAB)
+        self.vm.move(0, 0)
         self.assertFalse(differs(self.page(), pages[-1], PROMPTS))
 
     def test_sub_page_opens_and_closes_by_pointer(self):
