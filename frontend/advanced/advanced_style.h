@@ -62,10 +62,9 @@ enum class PageStyle : uint32_t {
     BackButton,
     Separator,
 
-    // The page that lists what the memory modules say of themselves has a great many lines.
-    DenseSubtitle,
-    DensePrompt,
-    DenseValue,
+    // What a memory module says of itself needs a wide column.
+    ModulePrompt,
+    ModuleValue,
 
     // What a sensor measures: read-only, but no reason to look disabled.
     SensorPrompt,

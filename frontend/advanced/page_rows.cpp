@@ -61,12 +61,11 @@ NodeId RowClass(const ControlRecord& control) {
 }
 
 NodeId PromptClass(const ControlRecord& control) {
-    const bool dense = FormIdOf(control) == kMemoryModuleFormId;
     if (IsButton(control)) return RowStyle::Link;
     if (IsSensorReading(control)) return PageStyle::SensorPrompt;
-    if (IsSubtitle(control)) return dense ? NodeId{PageStyle::DenseSubtitle} : RowStyle::Subtitle;
+    if (IsSubtitle(control)) return RowStyle::Subtitle;
     switch (control.type) {
-        case ControlType::Text: return dense ? NodeId{PageStyle::DensePrompt} : RowStyle::TextPrompt;
+        case ControlType::Text: return FormIdOf(control) == kMemoryModuleFormId ? NodeId{PageStyle::ModulePrompt} : RowStyle::TextPrompt;
         case ControlType::Checkbox: return RowStyle::CheckBoxPrompt;
         case ControlType::OneOf: return RowStyle::OneOfPrompt;
         default: return RowStyle::Prompt;
@@ -183,7 +182,7 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
 
     AppendLiveColumns(row, prompt, control);
     PageNode& value = AppendValueNode(row, control);
-    if (prompt.style == PageStyle::DensePrompt) value.style = PageStyle::DenseValue;
+    if (prompt.style == PageStyle::ModulePrompt) value.style = PageStyle::ModuleValue;
     if (prompt.style == PageStyle::SensorPrompt) value.style = PageStyle::SensorValue;
     // An action's value shows nothing; it is there to carry the periodic refresh.
     if (control.type == ControlType::Action) value.style = {};

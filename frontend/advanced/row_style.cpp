@@ -8,13 +8,13 @@ namespace {
 constexpr int kRowWidth = 792;
 constexpr int kLineHeight = 32;
 constexpr int kTextLineHeight = 24;
-constexpr int kDenseLineHeight = 20;
 constexpr int kGap = 4;
 constexpr int kArrowWidth = 20;
 constexpr int kPromptX = 30;
 constexpr int kPromptWidth = 448;
 constexpr int kValueWidth = 304;
 constexpr int kFullWidth = kPromptWidth + kGap + kValueWidth;
+constexpr int kModulePromptWidth = 240;
 constexpr int kColumnWidth = 64;
 
 constexpr StyleRow kRow[] = {
@@ -41,11 +41,6 @@ constexpr StyleRow kSubtitle[] = {
     {Attr::Width, kFullWidth},
     {Attr::Font, kStrongFont},
     {Attr::Foreground, theme::kAccent},
-};
-constexpr StyleRow kDense[] = {
-    {Attr::TextSize, theme::kTextSmall},
-    {Attr::Height, kDenseLineHeight},
-    {Attr::FixedHeight, kDenseLineHeight},
 };
 
 constexpr StyleRow kLink[] = {
@@ -110,9 +105,8 @@ constexpr StyleGroup kStyles[] = {
     {RowStyle::Subtitle, {kSubtitle}},
     {RowStyle::TextPrompt, {kTextLine, {Attr::Width, kPromptWidth + 12}}},
     {RowStyle::TextValue, {kTextValue, {Attr::Width, kValueWidth - 12}}},
-    {PageStyle::DenseSubtitle, {kSubtitle, kDense}},
-    {PageStyle::DensePrompt, {kTextLine, kDense, {Attr::Width, 200}}},
-    {PageStyle::DenseValue, {kTextValue, kDense, {Attr::Width, kFullWidth - 200 - kGap}}},
+    {PageStyle::ModulePrompt, {kTextLine, {Attr::Width, kModulePromptWidth}}},
+    {PageStyle::ModuleValue, {kTextValue, {Attr::Width, kFullWidth - kModulePromptWidth - kGap}}},
 
     {PageStyle::PromptBesideOneColumn, {kPrompt, PromptBeside(1)}},
     {PageStyle::PromptBesideTwoColumns, {kPrompt, PromptBeside(2)}},

@@ -27,8 +27,10 @@ protected:
     // For a text view that sizes itself: sets the text, and makes the widget just wide enough for it and the icon.
     void FitAroundText(std::u16string_view text);
     void PlaceIconBesideText();
-    // An active widget that is neither focused nor hovered wears a faint form of the focused look.
-    bool IsOnlyActive() const { return active_ && CurrentOrPressedLook() == Look::Normal; }
+    // An active widget without the focus wears a faint form of the focused look, also under the pointer that chose it.
+    bool IsOnlyActive() const {
+        return active_ && (CurrentOrPressedLook() == Look::Normal || CurrentOrPressedLook() == Look::Hover);
+    }
     void ShowLook(Look look, raster::Color textColor, const ImageRef& icon);
 
     CView* const iconView_;
