@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frontend/advanced/advanced_page.h"
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/favourites.h"
 #include "frontend/advanced/page_rows.h"
@@ -172,7 +173,10 @@ PageNode* FindTabPage(uint16_t formId) {
 }
 
 void RetireTabNode(const PageRecord& page) {
-    if (PageNode* node = FindTabNode(page.number)) FreeNode(*node);
+    PageNode* node = FindTabNode(page.number);
+    if (!node) return;
+    if (node == gCurrentTabPage) ShowHelpLine({});  // Its focused row will not be told that it has lost the focus.
+    FreeNode(*node);
 }
 
 uint16_t FrontEndCurrentPage() { return gCurrentPageNumber; }

@@ -24,7 +24,12 @@ Bytes Named(Token prompt, Bytes statement) {
     return statement;
 }
 
-const Bytes kSpeedRow = Named(kSpeed, Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK}));
+Bytes Unsigned(Bytes numeric) {
+    numeric[IfrField::kKindFlags] |= static_cast<uint8_t>(DisplayForm::UnsignedDecimal);
+    return numeric;
+}
+
+const Bytes kSpeedRow = Named(kSpeed, Unsigned(Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK})));
 const Bytes kExtraRow = Named(kExtra, Checkbox({.id = 2, .offset = 2}));
 
 class Visit : public SetupTest {
