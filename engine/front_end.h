@@ -44,6 +44,8 @@ uint16_t DriverPageParent();
 // Form sets come and go while setup runs. The engine calls these only while it drains their notices.
 void BuildPageItemList(size_t firstPage, size_t endPage);
 void SwitchToTab(uint16_t pageNumber);
+// Makes Advanced Mode the current page and shows it, on the start page, else on the first tab or page there is.
+void ShowStartTab();
 // A form set was parsed again: pages of gPageList may hold other control records now.
 void RebindFormsetPages();
 // The page is about to lose its HII handle: its tab node, when it has one, joins the removed tabs.

@@ -90,7 +90,7 @@ void ShowUpdatedPages(EFI_HII_HANDLE handle, std::optional<uint16_t> lostFormId)
         if (page.formId == lostFormId) returnPage = page.number;
         BuildPageItemList(page.number, page.number + 1);
     }
-    if (lostFormId) SwitchToTab(returnPage);
+    if (lostFormId) returnPage ? SwitchToTab(returnPage) : ShowStartTab();
 }
 
 // Brings the tables in line with what the HII database holds for a handle now, whatever happened to it in between.

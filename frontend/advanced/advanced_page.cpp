@@ -1,5 +1,7 @@
 #include "frontend/advanced/advanced_page.h"
 
+#include <algorithm>
+
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/monitor_panel.h"
 #include "frontend/advanced/tabs.h"
@@ -106,6 +108,10 @@ void EnterAdvancedModeTabs() {
 void ShowStartTab() {
     gCurrentPage = gAdvancedPage;
     ShowAdvancedPageOnTab(kStartFormId);
+    // A form set that another driver asks for by its GUID has no tab.
+    if (!TopLevelPages().empty()) return;
+    const auto first = std::ranges::find_if(gPageList, &PageRecord::IsLive);
+    if (first != gPageList.end()) SwitchToTab(first->number);
 }
 
 void ShowHelpLine(std::u16string_view text) {

@@ -8,9 +8,6 @@
 // Builds gAdvancedPage with its tabs and the rows of the pages that are opened most.
 void EnterAdvancedModeTabs();
 
-// Makes Advanced Mode the current page and shows it, on the start page or else on the first tab.
-void ShowStartTab();
-
 void ShowHelpLine(std::u16string_view text);
 
 // F7: from Advanced Mode to the dashboard, and back.

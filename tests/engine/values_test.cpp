@@ -102,7 +102,7 @@ TEST_F(ValuesTest, TheLanguageIsStoredAtOnceAndTakenBackByADiscard) {
 TEST_F(ValuesTest, DefaultImagesOverrideControlsButNeverPasswords) {
     Bytes image = Join(Nvar(kNamed, kLast, Named(FormDriver::kGuid, "Store", {9, 0})),
                        Nvar(kNamed, kLast, Named(EngineVariable::kGuid, "ZIRIZEZozed", Bytes(81, 2))));
-    WriteVariable({u"StdDefaults", "4599D26F-1A11-49B8-B91F-858745CFF824"_guid}, kStoredVariable, image);
+    WriteVariable({u"StdDefaults", "4599D26F-1A11-49B8-B91F-858745CFF824"_guid}, kBootTimeVariable, image);
     Open(Form(1, Numeric16({1, 0}, Default16(0, 7)), Numeric16({2, 2}, Default16(0, 8))));
     LoadDefaults(gStdDefaultsCache);
 
