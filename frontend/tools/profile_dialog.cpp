@@ -11,7 +11,8 @@
 #include "frontend/tools/profile_style.h"
 #include "frontend/tools/settings_list.h"
 #include "frontend/tools/volumes.h"
-#include "gui/widgets/widget.h"
+#include "gui/framework/text_label.h"
+#include "gui/widgets/text_item.h"
 #include "uefi/base/format.h"
 #include "uefi/build_settings.h"
 
@@ -33,10 +34,13 @@ void BuildOcProfileFileList() {
     PageNode& files = *FindNodeById(gProfilePage, Part::FileList);
     std::vector<std::u16string>& lines = files.model.payload.list.texts;
     lines.clear();
-    for (const DirectoryEntry& entry : ListDirectory(gVolumeList, gFolder, kProfileFilters).value_or(DirectoryListing{})) {
+    for (const DirectoryEntry& entry :
+         ListDirectory(gVolumeList, gFolder, kProfileFilters).value_or(DirectoryListing{})) {
         lines.push_back(FormatDirectoryLine(entry));
     }
     if (!files.widget) return;
+    // Broken between words, a long path would vanish whole from its one line.
+    FindNodeById(gProfilePage, Part::Path)->WidgetAs<CTextItem>()->GetLabel().SetWordWrap(false);
     UpdateNodeTexts(*gProfilePage);
     ShowPage(gProfilePage, &files.model);
     files.widget->SetValue(WidgetValue::OfNumber(0));
@@ -113,7 +117,7 @@ void OnOcProfileKey(WidgetBinding&, NodeEvent event) {
     if (event.action == NodeAction::Cancelled) return ConfirmOcProfileExit();
     const KeyRecord key = GetEventLoop().GetKeyRecord();
     if (event.action != NodeAction::Key || key.scanCode != SCAN_F2) return;
-    key.shiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED) ? SaveSettingsList() : SaveProfile();
+    key.shiftState&(EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED) ? SaveSettingsList() : SaveProfile();
     BuildOcProfileFileList();
 }
 
@@ -131,13 +135,23 @@ void OnOcProfileFileSelect(WidgetBinding&, NodeEvent event) {
 
 constexpr PageTemplateRow Item(Part part, WidgetKind kind, Str text = {}, NodeHandler handler = {},
                                ModelCode model = ModelCode::None) {
-    return {.id = part, .parent = Part::Root, .kind = kind, .style = part, .text = text, .handler = handler, .model = model};
+    return {.id = part,
+            .parent = Part::Root,
+            .kind = kind,
+            .style = part,
+            .text = text,
+            .handler = handler,
+            .model = model};
 }
 constexpr PageTemplateRow Image(Part part) { return Item(part, WidgetKind::StateImage); }
 constexpr PageTemplateRow Text(Part part, Str text) { return Item(part, WidgetKind::TextItem, text); }
 
 constexpr PageTemplateRow kProfileRows[] = {
-    {.id = Part::Root, .kind = WidgetKind::Page, .style = Part::Root, .handler = OnOcProfileKey, .model = ModelCode::ProfilePage},
+    {.id = Part::Root,
+     .kind = WidgetKind::Page,
+     .style = Part::Root,
+     .handler = OnOcProfileKey,
+     .model = ModelCode::ProfilePage},
     Image(Part::Background),
     Image(Part::Header),
     Image(Part::Footer),
@@ -169,10 +183,12 @@ constexpr PageTemplateRow kProfileRows[] = {
 
 void FillBoardLines() {
     const BuildSettings& build = gBuildSettings;
-    SetHiiStringAllLanguages(Str::ProfileModelLine, Format(u"%s %a", EngineText(Str::ProfileModelLabel), build.boardModel));
+    SetHiiStringAllLanguages(Str::ProfileModelLine,
+                             Format(u"%s %a", EngineText(Str::ProfileModelLabel), build.boardModel));
     SetHiiStringAllLanguages(Str::ProfileVersionLine, Format(u"%s %a%a", EngineText(Str::ProfileVersionLabel),
                                                              build.versionPart1, build.versionPart2));
-    SetHiiStringAllLanguages(Str::ProfileDateLine, Format(u"%s%a", EngineText(Str::ProfileDateLabel), build.releaseDate));
+    SetHiiStringAllLanguages(Str::ProfileDateLine,
+                             Format(u"%s%a", EngineText(Str::ProfileDateLabel), build.releaseDate));
 }
 
 void OpenOcProfileDialog() {

@@ -10,7 +10,8 @@ using Part = ProfilePart;
 
 constexpr StyleRow kHeading[] = {kHeadingText, {Attr::Width, 190}};
 constexpr StyleRow kInfoLine[] = {kBodyText, {Attr::Width, 280}};
-constexpr StyleRow kTallList[] = {kListBox, {Attr::Height, 330}, {Attr::ListAutoSize, false}};
+constexpr StyleRow kTallList[] = {
+    kListBox, {Attr::Height, 330}, {Attr::ListAutoSize, false}, {Attr::FocusedBorder, kAccent}};
 
 constexpr StyleGroup kStyles[] = {
     {Part::Root, {kFullScreen, {Attr::NavigationMode, NavigationMode::TabRing}}},
@@ -39,7 +40,8 @@ constexpr StyleGroup kStyles[] = {
     {Part::HelpPanel, {Box(16, 592, 992, 100), {Attr::Image, Picture::ProfileHelpPanel}}},
     {Part::HelpIcon, {Box(30, 622, 40, 40), {Attr::Image, Picture::ProfileHelpIcon}}},
     {Part::HelpHeading, {kHeading, At(84, 600)}},
-    {Part::HelpText, {kBodyText, At(84, 627), {Attr::Width, 910}, {Attr::TextSize, kTextHelp}, {Attr::Foreground, kTextSoft}}},
+    {Part::HelpText,
+     {kBodyText, At(84, 627), {Attr::Width, 910}, {Attr::TextSize, kTextHelp}, {Attr::Foreground, kTextSoft}}},
     {Part::Exit, {kDialogButton, At(881, 718)}},
 };
 

@@ -43,6 +43,7 @@ void CListBox::ApplyListAttribute(const Attribute& attribute) {
             break;
         case Attr::CancelOnOutsideRelease: cancelOnOutsideRelease_ = attribute.Bool(); break;
         case Attr::Border: SetFrameColours(color, frame_.fill); break;
+        case Attr::FocusedBorder: borderShowsFocus_ = true; break;
         case Attr::Fill: SetFrameColours(frame_.border, color); break;
         case Attr::ListForeground: styles_[Look::Normal].foreground = color; break;
         case Attr::ListBackground: styles_[Look::Normal].background = color; break;
@@ -153,6 +154,7 @@ void CListBox::ReturnToSelection() {
 
 void CListBox::ShowHighlight(bool on) {
     highlightShown_ = on;
+    if (borderShowsFocus_) SetFrameColours(styles_[on ? Look::Focused : Look::Normal].border, frame_.fill);
     SetCurrent(current_);
 }
 

@@ -55,5 +55,6 @@ private:
     size_t current_ = 0;
     std::optional<int> fixedHeight_;  // Without one the list is as high as its first rows.
     bool highlightShown_ = false;
+    bool borderShowsFocus_ = false;  // An empty list has no other way to.
     bool cancelOnOutsideRelease_ = false;
 };

@@ -1,5 +1,6 @@
 """The virtual machine's disk images: FAT volumes that boot GRUB, and access to the files on them."""
 
+import re
 import subprocess
 import tempfile
 from pathlib import Path
@@ -58,6 +59,9 @@ class FatDisk:
 
     def remove(self, name):
         self._mtools("mdel", f"::{name}")
+
+    def free_space(self):
+        return int(re.search(r"([\d ]+) bytes free", self._mtools("mdir", "::").decode())[1].replace(" ", ""))
 
     def names(self, folder=""):
         listing = self._mtools("mdir", "-b", f"::{folder}", check=False).decode()

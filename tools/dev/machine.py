@@ -35,6 +35,7 @@ class Machine:
         self.variable_store = self.folder / "vars.fd"
         self.flash = self.folder / "flash.img"
         self.usb = FatDisk(self.folder / "usb.img")
+        self.usb_read_only = False
         self.sata = [FatDisk(self.folder / f"sata{port + 1}.img") for port in range(len(SATA_MODELS))]
         self.debug_log = self.folder / "debug.log"
         self.console_log = self.folder / "console.log"
@@ -74,8 +75,8 @@ class Machine:
         def path(file):
             return str(file).replace(",", ",,")
 
-        def drive(name, file):
-            return ["-drive", f"if=none,id={name},format=raw,file={path(file)}"]
+        def drive(name, file, read_only=False):
+            return ["-drive", f"if=none,id={name},format=raw,readonly={'on' if read_only else 'off'},file={path(file)}"]
 
         command = [
             "qemu-system-x86_64", "-name", "Brisk Setup", "-nodefaults", "-machine", "q35,smm=off", "-m", "512",
@@ -84,7 +85,8 @@ class Machine:
             "-drive", f"if=pflash,format=raw,file={path(self.variable_store)}",
             "-kernel", str(self.board), "-boot", "menu=on,splash-time=0", "-device", self.display,
             "-device", "qemu-xhci,id=usb", "-device", "usb-tablet",
-            *drive("stick", self.usb.path), "-device", "usb-storage,id=usb-drive,drive=stick,removable=on",
+            *drive("stick", self.usb.path, self.usb_read_only),
+            "-device", "usb-storage,id=usb-drive,drive=stick,removable=on",
             "-device", f"ahci,id=sata,addr={SATA_SLOT:#x}",
             # The stock network stack waits for a source of random numbers.
             "-netdev", f"{self.network},id=net", "-device", "virtio-net-pci,netdev=net,romfile=",
