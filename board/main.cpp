@@ -31,6 +31,7 @@ constexpr void (*kPreparations[])() = {
     InstallDebugLog,
     ConnectAllControllers,
     InstallVariableOverlay,
+    HideOwnVolume,
     RefreshBootOptions,
     InstallKeyCodeInput,
     InstallPointer,

@@ -131,6 +131,14 @@ std::u16string AtaModelName(EFI_DISK_INFO_PROTOCOL& disk) {
     return model.substr(0, model.find_last_not_of(u' ') + 1);
 }
 
+void HideOwnVolume() {
+    for (EFI_HANDLE volume : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+        if (DevicePath::Of(volume).Contains(DeviceNodeKind::MediaVendor)) {
+            Uninstall(volume, *ProtocolOn<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume));
+        }
+    }
+}
+
 void RefreshBootOptions() {
     const Order stored = ElementsOf<uint16_t>(ReadVariable(kBootOrder).value_or(Bytes{}));
     Order order = stored;

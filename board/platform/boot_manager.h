@@ -7,6 +7,9 @@
 
 namespace board {
 
+/// The virtual machine hands the board over on a file system of its own, which is no drive of the user's.
+void HideOwnVolume();
+
 /// Drops the stock firmware's options for its own menu, and appends one for each bootable volume that has none.
 void RefreshBootOptions();
 

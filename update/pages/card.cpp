@@ -21,8 +21,7 @@ void MarkTile(const Tile& tile) {
     ApplyStyleTable(mark, CardStyles());
     CreateNodeWidgets(mark);
     const CView& button = *CardNode(tile.style).View();
-    mark.View()->SetX(button.GetX() + button.GetWidth() - mark.View()->GetWidth());
-    mark.View()->SetY(button.GetY());
+    mark.View()->SetY(button.GetY() + (button.GetHeight() - mark.View()->GetHeight()) / 2);
 }
 
 void TakeMarkedTile() {

@@ -40,8 +40,8 @@ constexpr StyleGroup kFilePage[] = {
     {Rule, {kSeparator, Box(19, 283, 262, 1)}},
     {StorageIcon, {Box(22, 296, 16, 16), {Attr::Image, Picture::UpdaterDrive}}},
     {StorageHeading, {kBodyText, At(46, 294), {Attr::Width, 235}, {Attr::Foreground, kTextSoft}}},
-    {Drives, {kListBox, Box(16, 320, 268, 208)}},
-    {Files, {kListBox, Box(290, 234, 718, 294)}},
+    {Drives, {kListBox, Box(16, 320, 268, 200), {Attr::ListAutoSize, false}}},
+    {Files, {kListBox, Box(290, 234, 718, 286), {Attr::ListAutoSize, false}}},
 
     {FileIcon, {kCardIcon, {Attr::Y, 550}, {Attr::Image, Picture::UpdaterFile}}},
     {FileHeading, {kCardHeading, {Attr::Y, 548}}},
@@ -72,19 +72,18 @@ constexpr int kOctetPitch = 86;
 
 constexpr StyleRow kTile[] = {
     kControlFrame,
-    {Attr::Y, kBodyTop},
-    {Attr::Height, 180},
-    {Attr::CornerRadius, kPanelRadius},
-    {Attr::TextHAlign, Align::Center},
-    {Attr::IconLayout, IconLayout::Above},
-    {Attr::IconSize, 112},
+    {Attr::X, kLeft - 3},
+    {Attr::Width, kInnerWidth + 6},
+    {Attr::TextSize, kTextHeading},
+    {Attr::TextX, 92},
+    {Attr::TextVAlign, Align::Center},
     {Attr::Fill, kRaised},
     {Attr::HoverFill, kRaised},
     {Attr::FocusedFill, kAccentDeep},
     {Attr::HoverFocusedFill, kAccentDeep},
 };
-constexpr StyleRow kWideTile[] = {kTile, {Attr::Width, 280}};
-constexpr StyleRow kNarrowTile[] = {kTile, {Attr::Width, 184}};
+constexpr StyleRow kTallTile[] = {kTile, {Attr::Height, 96}};
+constexpr StyleRow kLowTile[] = {kTile, {Attr::Height, 64}};
 constexpr StyleRow kLabel[] = {kBodyText, {Attr::X, kLeft}, {Attr::Width, kFieldLeft - kLeft - 10}};
 constexpr StyleRow kAccountField[] = {kEditBox, {Attr::X, kFieldLeft}, Size(329, 38)};
 constexpr StyleRow kNoteText[] = {kBodyText, {Attr::X, kLeft + 96}, {Attr::Width, kInnerWidth - 96}};
@@ -97,12 +96,12 @@ constexpr StyleGroup kCard[] = {
     {CardStyle::LeftButton, {kDialogButton, At(529, kButtonTop)}},
     {CardStyle::RightButton, {kDialogButton, At(669, kButtonTop)}},
 
-    {CardStyle::ViaStorage, {kWideTile, {Attr::X, 225}, {Attr::Icon, Picture::TileStorage}}},
-    {CardStyle::ViaInternet, {kWideTile, {Attr::X, 519}, {Attr::Icon, Picture::TileInternet}}},
-    {CardStyle::Dhcp, {kNarrowTile, {Attr::X, 225}, {Attr::Icon, Picture::TileDhcp}}},
-    {CardStyle::Pppoe, {kNarrowTile, {Attr::X, 420}, {Attr::Icon, Picture::TilePppoe}}},
-    {CardStyle::FixedIp, {kNarrowTile, {Attr::X, 615}, {Attr::Icon, Picture::TileFixedIp}}},
-    {CardStyle::Mark, {Size(46, 46), {Attr::Image, Picture::TileMark}}},
+    {CardStyle::ViaStorage, {kTallTile, {Attr::Y, kBodyTop}, {Attr::Image, Picture::TileStorage}}},
+    {CardStyle::ViaInternet, {kTallTile, {Attr::Y, kBodyTop + 102}, {Attr::Image, Picture::TileInternet}}},
+    {CardStyle::Dhcp, {kLowTile, {Attr::Y, kBodyTop}, {Attr::Image, Picture::TileDhcp}}},
+    {CardStyle::Pppoe, {kLowTile, {Attr::Y, kBodyTop + 67}, {Attr::Image, Picture::TilePppoe}}},
+    {CardStyle::FixedIp, {kLowTile, {Attr::Y, kBodyTop + 134}, {Attr::Image, Picture::TileFixedIp}}},
+    {CardStyle::Mark, {Size(22, 22), {Attr::X, kLeft + kInnerWidth - 44}, {Attr::Image, Picture::TileMark}}},
 
     {CardStyle::AccountLabel, {kLabel, {Attr::Y, 349}}},
     {CardStyle::Account, {kAccountField, {Attr::Y, 340}}},
@@ -117,7 +116,7 @@ constexpr StyleGroup kCard[] = {
     {CardStyle::GoodResultIcon, {Box(464, 350, 96, 96), {Attr::Image, Picture::UpdaterUpToDate}}},
 };
 
-constexpr StyleRow kOctet[] = {kEditBox, Size(kOctetWidth, 36)};
+constexpr StyleRow kOctet[] = {kEditBox, Size(kOctetWidth, 36), {Attr::Immediate, true}};
 constexpr StyleRow kDot[] = {kBodyText, kCentredText, {Attr::Width, kOctetPitch - kOctetWidth}};
 
 }  // namespace

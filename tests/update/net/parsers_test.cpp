@@ -2,6 +2,7 @@
 
 #include "tests/platform/platform.h"
 #include "tests/update/zip_archive.h"
+#include "uefi/base/text.h"
 #include "update/net/dns_message.h"
 #include "update/net/http_message.h"
 #include "update/net/interfaces.h"
@@ -102,7 +103,7 @@ TEST_F(NetworkParsers, ZipMemberIsCheckedAndLosesItsFolders) {
     for (size_t size = 0; size < archive.size(); ++size) {
         EXPECT_TRUE(EFI_ERROR(Unzip_ROM(ByteView{archive}.first(size), member)));
     }
-    archive[archive.size() / 2 + 20] ^= 0x10;
+    archive[14] ^= 0x10;  // The stored checksum.
     EXPECT_EQ(Unzip_ROM(archive, member), EFI_CRC_ERROR);
 }
 

@@ -1,0 +1,272 @@
+#include "board/flash/flash_driver.h"
+#include "tests/frontend/setup_fixture.h"
+#include "tests/support/paths.h"
+#include "tests/update/fake_network.h"
+#include "tests/update/zip_archive.h"
+#include "uefi/base/event.h"
+#include "uefi/vendor/post_services.h"
+#include "uefi/vendor/setup_variable.h"
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+using platform::Machine;
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr VariableId kEnterUpdater{kEnterUpdaterName, kEnterUpdaterGuid};
+constexpr char kSucceeded[] = "Update successfully! System will be reset!";
+
+class UpdaterTest : public SetupTest {
+protected:
+    UpdaterTest() {
+        platform::RegisterDriver("next_release_flash", board::FlashDriverMain);
+        flash.blocks.resize(8 << 20);
+        flashBefore = flash.blocks;
+    }
+
+    testing::AssertionResult Await(const std::string& text) {
+        const auto shown = [&] { return testing::Value(Texts(), Contains(HasSubstr(text))); };
+        for (int second = 0; second < 60 && !shown(); ++second) machine.RunFor(1s);
+        return shown() ? testing::AssertionSuccess() : testing::AssertionFailure() << testing::PrintToString(Texts());
+    }
+
+    void StartInUpdater() {
+        WriteVariableAs<uint8_t>(kEnterUpdater, kFirmwareVariable, 1);
+        Boot();
+        ASSERT_TRUE(Await("Please select the BIOS update method."));
+    }
+
+    /// Shows the USB drive's root folder, with the focus on its first entry.
+    void OpenUsbDrive() {
+        StartInUpdater();
+        machine.Press({kEnter, kEnter, kDown, kDown, kEnter});
+    }
+
+    bool IsFlashed() const { return SameBytes(ByteView{flash.blocks}.first(volume.size()), volume); }
+    static long DriversRun() { return std::ranges::count(platform::StartedImages(), "next_release_flash"); }
+
+    const Bytes capsule = ReadHostFile(BuildPath("next_release.cap"));
+    const Bytes volume = ReadHostFile(BuildPath("next_release.fv"));
+    Bytes flashBefore;
+};
+
+TEST_F(UpdaterTest, FlashesAFileFromAFolderAndResetsByItself) {
+    usb.files.AddFile(u"bios\\skipped.Cap", capsule);
+    usb.files.AddFile(u"bios\\new.cap", capsule);
+    OpenUsbDrive();
+    EXPECT_EQ(ReadVariableAs<uint8_t>(kEnterUpdater), 0);
+    machine.Press(kEnter);
+    EXPECT_TRUE(Shows("File Path: fs2:\\bios\\"));
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("skipped"))));
+    machine.Press({kDown, kEnter});
+    Click("Yes");
+    ASSERT_TRUE(Await("Model: TERRA X410M-C"));
+    Click("Yes");
+    ASSERT_TRUE(Shows("Processing..."));
+
+    Click("Exit");
+    ASSERT_TRUE(Await(kSucceeded)) << "a click during the flash must not interrupt it";
+    EXPECT_EQ(machine.RunToEnd(6s), Machine::State::Reset);
+    EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(UpdaterTest, RefusesBadFilesWithoutRunningThem) {
+    Bytes altered = capsule;
+    altered[capsule.size() / 2] ^= 1;
+    const std::pair<Bytes, const char*> cases[] = {
+        {{}, "Reading failed!"},
+        {Bytes(10'000, 0x5A), "Selected file is not a UEFI BIOS!"},
+        {ToBytes(ByteView{capsule}.first(capsule.size() / 2)), "Selected file is not a proper BIOS!"},
+        {altered, "Selected file is not a proper BIOS!"},
+    };
+    usb.files.AddFile(u"A.CAP", {});
+    OpenUsbDrive();
+    for (const auto& [contents, message] : cases) {
+        usb.files.AddFile(u"A.CAP", contents);
+        machine.Press(kEnter);
+        Click("Yes");
+        EXPECT_TRUE(Await(message));
+        machine.Press(kEnter);
+    }
+    EXPECT_EQ(DriversRun(), 0);
+    EXPECT_EQ(flash.blocks, flashBefore);
+
+    usb.Pull();
+    machine.Press({kEnter, kEsc});
+    Click("Yes");
+    EXPECT_TRUE(Shows("Main"));
+}
+
+TEST_F(UpdaterTest, AFailedFlashSaysSoAndCanBeTriedAgain) {
+    usb.files.AddFile(u"A.CAP", capsule);
+    OpenUsbDrive();
+    for (const EFI_STATUS failure : {EFI_DEVICE_ERROR, EFI_SUCCESS}) {
+        flash.blockFailure = failure;
+        machine.Press(kEnter);
+        Click("Yes");
+        Click("Yes");
+        ASSERT_TRUE(Await(EFI_ERROR(failure) ? "The flash chip cannot be written." : kSucceeded));
+        machine.Press(kEnter);
+    }
+    EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(UpdaterTest, FlashUpdateModeTakesTheFirstWholeCapsuleBehindItsOuterHeader) {
+    constexpr EFI_GUID kOuter{7};
+    WriteVariableAs({u"FwUpdCapGuid", "8E99C26B-2C18-44CE-9F89-1D934857CEA2"_guid}, kStoredVariable, kOuter);
+    platform::SetBootMode(BOOT_ON_FLASH_UPDATE);
+    platform::AddCapsule(ByteWriter{}.Guid(kOuter).U32(UINT32_MAX).View());
+    platform::AddCapsule(ByteView{capsule}.first(5000));
+    platform::AddCapsule(ByteWriter{}.Guid(kOuter).U32(32).Align(32).Append(capsule).Fill(100).View());
+    EnterSetup();
+    EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
+    EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(UpdaterTest, FlashUpdateModeReportsAFailedFlash) {
+    platform::SetBootMode(BOOT_ON_FLASH_UPDATE);
+    platform::AddCapsule(capsule);
+    const auto breakFlash = [](EFI_EVENT, void* drive) {
+        static_cast<platform::Drive*>(drive)->blockFailure = EFI_DEVICE_ERROR;
+    };
+    const Event onceStarted = Event::OnInstall(PostServicesProtocol::kGuid, breakFlash, &flash);
+    EnterSetup();
+    EXPECT_TRUE(Await("Update failed!"));
+    EXPECT_EQ(machine.RunToEnd(10s), Machine::State::Running);
+}
+
+TEST_F(UpdaterTest, LeavingInRecoveryResets) {
+    platform::SetBootMode(BOOT_IN_RECOVERY_MODE);
+    EnterSetup();
+    EXPECT_TRUE(Shows("Version:  3803"));
+    Click("Exit");
+    Click("Yes");
+    EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
+}
+
+TEST_F(UpdaterTest, EnablingTheNetworkResetsOnlyAfterGoodWrites) {
+    board::form::NetworkStack::kEnabled.Store(0);
+    board::form::Setup::kNetworkRom.Store(1);
+    StartInUpdater();
+    Click("via Internet");
+    platform::FailVariableWrites(kSetupVariableName);
+    Click("via Internet");
+    Click("Yes");
+    EXPECT_TRUE(Await("Update failed!"));
+    machine.Press(kEnter);
+
+    platform::FailVariableWrites(kSetupVariableName, EFI_SUCCESS);
+    Click("Internet (Offline)");
+    Click("Yes");
+    EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
+    EXPECT_EQ(ReadVariableAs<uint8_t>(kEnterUpdater), 1);
+    EXPECT_EQ(board::form::Setup::kNetworkRom.Stored(), 6);
+    EXPECT_EQ(board::form::NetworkStack::kEnabled.Stored(), 1);
+}
+
+class InternetUpdateTest : public UpdaterTest {
+protected:
+    static constexpr char kIndex[] = "/pub/VEXA/mb/idx/AM4/private/TERRA-X410M-C.idx";
+    static constexpr char kPackage[] = "/pub/new.zip";
+
+    InternetUpdateTest() {
+        PublishIndex("3804");
+        network.files[kPackage] = ZipArchive("EFI/BOOT/NEW.CAP", capsule);
+        StartInUpdater();
+        machine.Press(kEsc);
+    }
+
+    void PublishIndex(const std::string& version) {
+        network.files[kIndex] =
+            ToBytes(BytesOfElements("<version>" + version + "\r\n<release-date>1/2/2018\r\n<path>\\pub\\new.zip\r\n"));
+    }
+
+    void ConnectByDhcp() {
+        Click("Internet (Offline)");
+        machine.Press({kEnter, kEnter});
+    }
+
+    void ExpectFailure(const std::string& message) {
+        EXPECT_TRUE(Await(message));
+        machine.Press(kEnter);
+        EXPECT_EQ(network.openTcpChildren, 0) << message;
+    }
+
+    FakeNetwork& network = AddFakeNetwork();
+};
+
+TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
+    network.dhcpAnswers = false;
+    ConnectByDhcp();
+    ExpectFailure("Connection Failed.");
+    network.dhcpAnswers = true;
+
+    for (const auto fault : {FakeNetwork::Dns::NoSuchName, FakeNetwork::Dns::Silent}) {
+        network.dns = fault;
+        ConnectByDhcp();
+        ExpectFailure("Connection Failed.");
+    }
+    EXPECT_EQ(network.resolversAsked.size(), 1u + 3u);
+    network.dns = FakeNetwork::Dns::Answers;
+
+    for (const auto fault : {FakeNetwork::Server::Silent, FakeNetwork::Server::CutsTheBody}) {
+        network.server = fault;
+        ConnectByDhcp();
+        ExpectFailure("File not found!");
+    }
+    network.server = FakeNetwork::Server::Serves;
+
+    PublishIndex("none");
+    ConnectByDhcp();
+    ExpectFailure("File not found!");
+
+    PublishIndex("3804");
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(Await("Download successfully!"));
+    EXPECT_THAT(usb.files.List(), testing::ElementsAre(u"NEW.CAP"));
+    EXPECT_EQ(usb.files.Contents(u"NEW.CAP"), capsule);
+    Click("Yes");
+    EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
+    EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(InternetUpdateTest, AnUnsignedDownloadIsNeitherRunNorCopied) {
+    network.files[kPackage] = ZipArchive("NEW.CAP", volume);
+    ConnectByDhcp();
+    machine.Press(kEnter);
+    EXPECT_TRUE(Await("Selected file is not a proper BIOS!"));
+    EXPECT_EQ(DriversRun(), 0);
+    EXPECT_TRUE(usb.files.List().empty());
+}
+
+TEST_F(InternetUpdateTest, UpToDateKeepsTheConnectionForTheNextCheck) {
+    PublishIndex("3803");
+    ConnectByDhcp();
+    EXPECT_TRUE(Await("BIOS version is already up to date!"));
+    machine.Press(kEnter);
+    PublishIndex("3804");
+    Click("Internet (Online)");
+    EXPECT_TRUE(Await("new.zip"));
+    EXPECT_EQ(network.resolversAsked.size(), 1u);
+}
+
+TEST_F(InternetUpdateTest, AFixedAddressAsksItsOwnResolverFirst) {
+    network.dns = FakeNetwork::Dns::Silent;
+    Click("Internet (Offline)");
+    Click("Fixed IP");
+    Click("Next");
+    for (const auto* octet : {u"192", u"0", u"2", u"9", u"255", u"255", u"255", u"0", u"192", u"0", u"2", u"1", u"192",
+                              u"0", u"2", u"53"}) {
+        machine.Type(octet);
+        machine.Press(kTab);
+    }
+    Click("OK");
+    ExpectFailure("Connection Failed.");
+    EXPECT_THAT(network.resolversAsked, testing::ElementsAre(53, 1, 1));
+}
+
+}  // namespace

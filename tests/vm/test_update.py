@@ -1,0 +1,187 @@
+"""Firmware updates, from the USB drive and from servers that nobody here wrote."""
+
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+from harness import FIRMWARE, Journey, differs, updater
+from harness.concentrator import ACCOUNT, PASSWORD
+
+from dev.machine import UPDATE_FILE
+from dev.network_lab import GATEWAY, IMAGE_NAME, TAP, WEB_SERVER, NetworkLab, NotPermitted
+
+CAPSULE, VERSION = updater.next_release()
+NEW_DRIVER = f"flash driver {VERSION} started"
+FLASH_BAR, DOWNLOAD_BAR = (35, 660, 990, 682), (300, 450, 700, 480)
+CARD_TITLE, BOX_TEXT = (228, 205, 800, 240), (200, 240, 830, 420)
+FILE_NAME = IMAGE_NAME.format(version=VERSION)
+USB_DRIVE_KEYS = ("enter",)
+MARKER = "Marker", b"kept", "0E5F1A2B-3C4D-4E5F-8A9B-0C1D2E3F4A5B"
+
+
+class UpdateJourney(Journey):
+    def expect_moving(self, box):
+        seen = set()
+        self.vm.wait_until(lambda: seen.add(self.vm.screenshot("progress").crop(box).tobytes()) or len(seen) >= 5,
+                           "the progress bar to move")
+
+    def confirm_and_expect_new_release(self):
+        self.vm.wait_for_log(NEW_DRIVER)
+        self.vm.screenshot("confirmation")
+        self.vm.press("enter", wait=False)
+        self.expect_moving(FLASH_BAR)
+        self.vm.wait_for_log("is starting")
+        self.vm.wait_for_log(NEW_DRIVER)
+        self.assertTrue(self.vm.flash.read_bytes().startswith((FIRMWARE / "next_release.fv").read_bytes()))
+
+
+class FromUsb(UpdateJourney):
+    def test_refuses_bad_files_then_flashes_and_keeps_the_settings(self):
+        vm = self.vm
+        vm.usb.remove(UPDATE_FILE)
+        files = {"GARBAGE.CAP": b"garbage" * 999, "SHORT.CAP": CAPSULE[:-1], "CHANGED.CAP": CAPSULE[:-1] + b"x",
+                 "OTHER.CAP": (FIRMWARE / "other_board.cap").read_bytes(), UPDATE_FILE: CAPSULE}
+        for name, contents in files.items():
+            vm.usb.write(name, contents)
+        vm.variables.set(*MARKER)
+        flash = vm.flash.read_bytes()
+        updater.start_on_file_page(vm)
+        vm.press(*USB_DRIVE_KEYS)
+
+        answers = []
+        for name in list(files)[:-1]:
+            self.assertNotIn(NEW_DRIVER, vm.log(), "code of a refused file has run")
+            vm.press("down", "enter", "enter")
+            answers.append(vm.screenshot(name))
+            vm.press("enter")
+        self.assertEqual([differs(answers[1], answer, BOX_TEXT) for answer in answers], [True, False, False, False])
+        self.assertEqual(vm.flash.read_bytes(), flash)
+
+        vm.wait_for_log(NEW_DRIVER)
+        vm.press("down", "enter", "enter")
+        self.confirm_and_expect_new_release()
+        self.assertEqual(vm.variables.get(MARKER[0], MARKER[2]), MARKER[1])
+
+
+class VolumeSearch(Journey):
+    def test_with_the_platforms_decoders(self):
+        self.vm.board = FIRMWARE / "volume_probe.efi"
+        self.vm.start().wait_for_log("done")
+        self.assertIn("stock file 1, compressed section 1", self.vm.log())
+
+
+class InternetJourney(UpdateJourney):
+    def setUp(self):
+        super().setUp()
+        try:
+            self.lab = self.enterContext(NetworkLab(self.vm.folder))
+        except NotPermitted as error:
+            raise unittest.SkipTest(str(error)) from error
+        self.lab.attach(self.vm)
+        self.package = self.lab.publish(CAPSULE, VERSION)
+        self.lab.serve_names()
+        self.lab.serve_files(rate="700k")
+        updater.start_on_file_page(self.vm)
+
+    def download_and_flash(self):
+        self.vm.screenshot("offer")
+        self.vm.press("enter", wait=False)
+        self.expect_moving(DOWNLOAD_BAR)
+        self.vm.wait_for_log("CopyFileToUSB")
+        self.vm.settle()
+        self.confirm_and_expect_new_release()
+        self.assertEqual(self.vm.usb.read(FILE_NAME), CAPSULE)
+
+    def expect_failure(self, trace):
+        """Returns the title of the card that reports it."""
+        self.vm.wait_for_log(trace)
+        self.vm.settle()
+        title = self.vm.screenshot("failure").crop(CARD_TITLE).tobytes()
+        self.vm.press("enter")
+        self.assertNotIn(FILE_NAME, self.vm.usb.names())
+        return title
+
+
+class Cable(InternetJourney):
+    def test_by_dhcp_after_every_kind_of_failure(self):
+        vm, lab = self.vm, self.lab
+        flash = vm.flash.read_bytes()
+
+        def attempt(trace, download=False):
+            updater.connect(vm, "dhcp")
+            if download:
+                vm.press("enter")
+            return self.expect_failure(trace)
+
+        vm.qmp("set_link", name="net", up=False)
+        no_connection = {attempt("DHCP time out")}
+        vm.qmp("set_link", name="net", up=True)
+        lab.stop("dnsmasq")
+        no_connection.add(attempt("DHCP time out"))
+        lab.serve_names(known=False)
+        no_connection.add(attempt("no IP answer!"))
+        lab.serve_names()
+
+        no_file = set()
+        for manner, trace in (("silent", "HTTP Receive Fail: Time Out"), ("cut", "MediaDataSize = 1000")):
+            lab.start("web", [sys.executable, Path(__file__).parent / "harness/bad_server.py", WEB_SERVER, manner],
+                      "-lt sport :80")
+            no_file.add(attempt(trace))
+        lab.serve_files()
+        good = self.package.read_bytes()
+        self.package.unlink()
+        no_file.add(attempt("code = 404", download=True))
+        self.package.write_bytes(good[:1000] + bytes([good[1000] ^ 1]) + good[1001:])
+        no_file.add(attempt("Check CRC32 error", download=True))
+        self.assertEqual((len(no_connection), len(no_file), len(no_connection | no_file)), (1, 1, 2))
+
+        lab.publish(CAPSULE[:-1] + b"x", VERSION)
+        attempt("Check CRC32 ok", download=True)
+        self.assertNotIn(NEW_DRIVER, vm.log())
+        self.assertEqual(vm.flash.read_bytes(), flash)
+
+        lab.publish(CAPSULE, VERSION)
+        lab.serve_files(rate="700k")
+        vm.click(*updater.INTERNET_ENTRY)
+        self.download_and_flash()
+
+    def test_by_a_fixed_address(self):
+        updater.connect(self.vm, "fixed", f"192.0.2.9.255.255.255.0.{GATEWAY}.{GATEWAY}".split("."))
+        self.download_and_flash()
+
+
+class Pppoe(InternetJourney):
+    def dial(self, password=PASSWORD):
+        updater.connect(self.vm, "pppoe", [ACCOUNT.decode(), password.decode()])
+
+    def start_concentrator(self, authentication):
+        capture = self.lab.folder / f"{authentication}.pcap"
+        self.lab.start("concentrator", [sys.executable, "-B", Path(__file__).parent / "harness/concentrator.py",
+                                        authentication, capture], "-0")
+        return capture
+
+    def decode(self, capture, display_filter):
+        return subprocess.run(["tshark", "-n", "-r", capture, "-Y", display_filter], capture_output=True, text=True,
+                              check=True).stdout
+
+    def test_discovery_against_a_real_concentrator(self):
+        self.lab.stop("dnsmasq")
+        self.lab.start("concentrator", ["pppoe-server", "-F", "-I", TAP, "-S", "BIOS", "-q", "/bin/false"], "-0")
+        self.dial()
+        self.vm.wait_for_log("PPPOE Receive PADS")
+        self.expect_failure("PPPOE Session Phase start")
+
+    def test_wrong_passwords_then_an_update_through_the_link(self):
+        captures = []
+        for authentication in ("pap", "chap"):
+            captures.append(self.start_concentrator(authentication))
+            self.dial(b"wrong")
+            self.expect_failure(f"{authentication.upper()}_FAIL")
+        self.dial()
+        self.download_and_flash()
+
+        self.assertIn("Authenticate-Nak", self.decode(captures[0], "pap"))
+        self.assertIn("GET /pub", self.decode(captures[1], "pppoes && http"))
+        for capture in captures:
+            self.assertEqual(self.decode(capture, "_ws.malformed"), "")
