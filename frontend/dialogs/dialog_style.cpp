@@ -53,7 +53,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::ProgressTitle, {kTitleText, At(225, 251), {Attr::Width, 600}}},
     {Style::ProgressText, {kBodyText, At(225, 304), {Attr::Width, 600}}},
     {Style::ProgressPercent, {kBodyText, At(300, 404), {Attr::Width, 400}}},
-    {Style::ProgressBar, {Box(300, 450, 400, 30)}},
+    {Style::ProgressBar, {kProgressBar, Box(300, 450, 400, 30)}},
 
     {Style::EditBand, {kDialogBand, {Attr::Height, 400}}},
     {Style::EditSign, {kSign, {Attr::Image, Picture::DialogEdit}}},

@@ -3,6 +3,7 @@
 import argparse
 import contextlib
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -16,13 +17,13 @@ JOBS = os.cpu_count() or 1
 FIRST_VNC_PORT = 5900
 
 
-def compile_preset(preset):
+def compile_preset(preset, *targets):
     packages.install(packages.BUILDING)
     packages.fetch_sources()
     if not (BUILD / preset / "build.ninja").exists():
         run(f"Configuring the {preset} build", ["cmake", "--preset", preset], f"Remove build/{preset} and try again.",
             quiet=True)
-    run(f"The {preset} build", ["cmake", "--build", BUILD / preset], "Mend the first error above.")
+    run(f"The {preset} build", ["ninja", "-C", BUILD / preset, *targets], "Mend the first error above.")
 
 
 def build(_):
@@ -120,6 +121,21 @@ def bench(arguments):
     run("The benchmarks", [*PYTHON, "tests/bench/run.py", arguments.matching])
 
 
+def tidy(arguments):
+    """Run clang-tidy over the product and the board."""
+    packages.install(packages.BUILDING + packages.HOST + packages.FUZZING + packages.TIDYING)
+    compile_preset("fuzz", "resources", "forms")
+    run("clang-tidy", ["run-clang-tidy-16", "-quiet", "-p", BUILD / "fuzz",
+                       f"^{re.escape(str(ROOT))}/(?!tests|build).*{arguments.matching}"])
+
+
+def screenshots(arguments):
+    """Take the README's screenshots again."""
+    build(arguments)
+    packages.install(packages.RUNNING)
+    run("Taking screenshots", [*PYTHON, "tests/vm/screenshots.py"])
+
+
 def parse_arguments():
     parser = argparse.ArgumentParser(prog="./dev", description=__doc__)
     verbs = parser.add_subparsers(required=True, metavar="VERB")
@@ -142,6 +158,8 @@ def parse_arguments():
     running.add_argument("qemu", nargs="*", metavar="-- QEMU ARGS")
     verb("test", test, filters=True).add_argument("--only", choices=["host", "vm"])
     verb("format", format_sources).add_argument("--check", action="store_true", help="change nothing; fail instead")
+    verb("tidy", tidy, filters=True)
+    verb("screenshots", screenshots)
     verb("bench", bench, filters=True)
     verb("fuzz", fuzz, filters=True).add_argument("--seconds", type=int, default=30)
     return parser.parse_args()

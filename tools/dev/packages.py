@@ -18,6 +18,7 @@ HOST = "g++ mold libgtest-dev libgmock-dev libjpeg-dev".split()
 NETWORK_LAB = "dnsmasq-base nginx-light zip iproute2".split()
 JOURNEYS = NETWORK_LAB + "uefitool-cli pppoe tshark".split()
 FUZZING = "clang-16 libclang-rt-16-dev".split()
+TIDYING = ["clang-tidy-16"]
 FORMATTING = ["clang-format", "git"]
 
 LIBRARIES = ["freetype", "libpng1.6", "zlib", "bearssl"]

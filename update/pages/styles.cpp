@@ -56,7 +56,7 @@ constexpr StyleGroup kFilePage[] = {
      {kBodyText, At(kCardLeft, 40), {Attr::Width, 954}, {Attr::TextSize, kTextHelp}, {Attr::Foreground, kTextSoft}}},
     {ProgressBox, {kBottomCard}},
     {Status, {kHeadingText, At(kCardLeft, 10), {Attr::Width, 600}}},
-    {Bar, {Box(kCardLeft, 40, 954, 18)}},
+    {Bar, {kProgressBar, Box(kCardLeft, 40, 954, 18)}},
     {Exit, {kDialogButton, At(878, 717)}},
 };
 

@@ -3,6 +3,7 @@
 #include "board/platform/debug_log.h"
 #include "uefi/base/format.h"
 #include "uefi/hardware.h"
+#include "uefi/system_table.h"
 #include "update/image/volume_search.h"
 
 namespace {
