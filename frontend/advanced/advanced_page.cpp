@@ -15,8 +15,8 @@
 #include "frontend/header/tooltip.h"
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
-#include "frontend/pages/page_template.h"
 #include "frontend/pages/run_time_text.h"
+#include "frontend/pages/template_part.h"
 #include "frontend/session/hot_keys.h"
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
@@ -40,47 +40,47 @@ void OnBriskModeButton() {
 }
 
 constexpr PageTemplateRow HoverButton(Style parent, Style style, Str text, NodeHandler handler) {
-    return Part(parent, Button, style, text, handler, ModelCode::HoverButton);
+    return TemplatePart(parent, Button, style, text, handler, ModelCode::HoverButton);
 }
 
 constexpr PageTemplateRow kAdvancedPage[] = {
     {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::AdvancedPage},
-    Part(Style::Root, StateImage, Style::Background),
-    Part(Style::Root, StateImage, Style::HeaderBand),
-    Part(Style::Root, StateImage, Style::FooterBand),
-    Part(Style::Root, StateImage, Style::Logo),
-    Part(Style::Root, StateImage, Style::Title),
-    Part(Style::Root, TextItem, Style::VersionLine, Str::VersionLine),
+    TemplatePart(Style::Root, StateImage, Style::Background),
+    TemplatePart(Style::Root, StateImage, Style::HeaderBand),
+    TemplatePart(Style::Root, StateImage, Style::FooterBand),
+    TemplatePart(Style::Root, StateImage, Style::Logo),
+    TemplatePart(Style::Root, StateImage, Style::Title),
+    TemplatePart(Style::Root, TextItem, Style::VersionLine, Str::VersionLine),
 
-    Part(Style::Root, SetupPage, Style::SetupArea),
-    Part(Style::SetupArea, HorizontalList, Style::TabBar),
-    Part(Style::SetupArea, Page, Style::PageArea),
-    Part(Style::SetupArea, StateImage, Style::HelpPanel),
-    Part(Style::SetupArea, TextItem, Style::HelpLine, {}, {}, ModelCode::StaticText),
+    TemplatePart(Style::Root, SetupPage, Style::SetupArea),
+    TemplatePart(Style::SetupArea, HorizontalList, Style::TabBar),
+    TemplatePart(Style::SetupArea, Page, Style::PageArea),
+    TemplatePart(Style::SetupArea, StateImage, Style::HelpPanel),
+    TemplatePart(Style::SetupArea, TextItem, Style::HelpLine, {}, {}, ModelCode::StaticText),
 
-    Part(Style::Root, Page, Style::Header),
-    Part(Style::Header, Page, Style::ClockHolder),
-    Part(Style::ClockHolder, Clock, Style::Clock, {}, OpenDateTimePanel),
-    Part(Style::Header, StateImage, Style::HeaderDivider),
-    Part(Style::Header, HorizontalList, Style::HeaderButtons),
+    TemplatePart(Style::Root, Page, Style::Header),
+    TemplatePart(Style::Header, Page, Style::ClockHolder),
+    TemplatePart(Style::ClockHolder, Clock, Style::Clock, {}, OpenDateTimePanel),
+    TemplatePart(Style::Header, StateImage, Style::HeaderDivider),
+    TemplatePart(Style::Header, HorizontalList, Style::HeaderButtons),
     HoverButton(Style::HeaderButtons, Style::LanguageButton, Str::LanguageButton, OnLanguageButton),
     HoverButton(Style::HeaderButtons, Style::FavouritesButton, Str::FavouritesButton, OnFavouritesButton),
     HoverButton(Style::HeaderButtons, Style::FanButton, Str::FanButton, OpenFanTuningPage),
     HoverButton(Style::HeaderButtons, Style::HotKeysButton, Str::HotKeysButton, OnHotKeysButton),
 
-    Part(Style::Root, SetupRow, Style::Footer),
-    Part(Style::Footer, Button, Style::FooterButton, Str::LastModifiedButton, OpenChangeLogPopup),
-    Part(Style::Footer, StateImage, Style::FooterDivider),
-    Part(Style::Footer, Button, Style::FooterButton, Str::BriskModeButton, OnBriskModeButton),
-    Part(Style::Footer, StateImage, Style::FooterDivider),
+    TemplatePart(Style::Root, SetupRow, Style::Footer),
+    TemplatePart(Style::Footer, Button, Style::FooterButton, Str::LastModifiedButton, OpenChangeLogPopup),
+    TemplatePart(Style::Footer, StateImage, Style::FooterDivider),
+    TemplatePart(Style::Footer, Button, Style::FooterButton, Str::BriskModeButton, OnBriskModeButton),
+    TemplatePart(Style::Footer, StateImage, Style::FooterDivider),
     HoverButton(Style::Footer, Style::FaqButton, Str::FaqButton, OnFaqButton),
 
-    Part(Style::Root, Page, Style::Monitor, {}, RefreshMonitorValue, ModelCode::Monitor),
-    Part(Style::Monitor, StateImage, Style::MonitorPanel),
-    Part(Style::Monitor, SetupRow, Style::MonitorList),
-    Part(Style::MonitorList, SetupRow, Style::MonitorTitleRow),
-    Part(Style::MonitorTitleRow, StateImage, Style::MonitorIcon),
-    Part(Style::MonitorTitleRow, TextItem, Style::MonitorTitle, Str::HardwareMonitor),
+    TemplatePart(Style::Root, Page, Style::Monitor, {}, RefreshMonitorValue, ModelCode::Monitor),
+    TemplatePart(Style::Monitor, StateImage, Style::MonitorPanel),
+    TemplatePart(Style::Monitor, SetupRow, Style::MonitorList),
+    TemplatePart(Style::MonitorList, SetupRow, Style::MonitorTitleRow),
+    TemplatePart(Style::MonitorTitleRow, StateImage, Style::MonitorIcon),
+    TemplatePart(Style::MonitorTitleRow, TextItem, Style::MonitorTitle, Str::HardwareMonitor),
 };
 
 void BuildAdvancedTabPage() {

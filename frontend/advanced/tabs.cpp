@@ -20,13 +20,20 @@ uint16_t gLastFormId = kStartFormId;
 bool gTreeNavigation = false;
 uint8_t gTreeBackDepth = 0;
 TreeStep gTreeBackStep = TreeStep::Forward;
-bool gRestoreRowFocus = false;
 
 namespace {
 
 uint16_t gCurrentPageNumber = 0;  // It outlives the page's node, so that the engine can come back to it.
 uint16_t gSelectedTabFormId = 0;
 bool gSuppressTabAnimation = false;
+
+// The row that had the focus when the page on the screen was taken away, as a driver does to change its form.
+struct LostRow {
+    uint16_t formId;
+    uint16_t key;
+    uint16_t subKey;
+};
+std::optional<LostRow> gRestoreRowFocus;
 
 PageNode* TabBar() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::TabBar); }
 
@@ -85,7 +92,8 @@ void RefreshPageRows(PageNode& page) {
 
 // A row list knows by itself where the focus was, unless its widgets are new.
 PageNode* FindRememberedRow(PageNode& page) {
-    if (std::exchange(gRestoreRowFocus, false)) return FindRow(page, page.model.focusedKey, page.model.focusedSubKey);
+    const std::optional<LostRow> lost = std::exchange(gRestoreRowFocus, std::nullopt);
+    if (lost && lost->formId == page.model.formId) return FindRow(page, lost->key, lost->subKey);
     const PageNode* body = FindPageBody(page);
     const size_t place = page.model.payload.number;  // Counted from 1.
     if (!body || body->View()->GetFocusLink() || place == 0 || place > body->children.size()) return nullptr;
@@ -151,6 +159,7 @@ PageNode& AppendTabButton(PageNode& parent, const PageRecord& page, NodeId style
 }
 
 void BuildTabBar() {
+    gRestoreRowFocus.reset();
     gTreeNavigation = false;
     gTreeBackDepth = 0;
     gTreeBackStep = TreeStep::Forward;
@@ -175,7 +184,11 @@ PageNode* FindTabPage(uint16_t formId) {
 void RetireTabNode(const PageRecord& page) {
     PageNode* node = FindTabNode(page.number);
     if (!node) return;
-    if (node == gCurrentTabPage) ShowHelpLine({});  // Its focused row will not be told that it has lost the focus.
+    if (node == gCurrentTabPage) {
+        const WidgetBinding& model = node->model;
+        if (model.payload.number != 0) gRestoreRowFocus = LostRow{model.formId, model.focusedKey, model.focusedSubKey};
+        ShowHelpLine({});  // The row will not be told that it has lost the focus.
+    }
     FreeNode(*node);
 }
 

@@ -12,8 +12,6 @@ extern bool gTreeNavigation;
 extern uint8_t gTreeBackDepth;  // Page switches between the favourites and the page shown.
 extern TreeStep gTreeBackStep;  // How the next switch counts.
 
-extern bool gRestoreRowFocus;  // The next switch focuses the row that had the focus when its page was left.
-
 // The pages that get a tab, in order.
 std::vector<PageRecord*> TopLevelPages();
 // False for the pages right below the root form.

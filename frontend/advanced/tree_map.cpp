@@ -11,8 +11,8 @@
 #include "frontend/header/tooltip.h"
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
-#include "frontend/pages/page_template.h"
 #include "frontend/pages/run_time_text.h"
+#include "frontend/pages/template_part.h"
 #include "gui/framework/event_loop.h"
 #include "gui/widgets/widget.h"
 #include "uefi/vendor/setup_variable.h"
@@ -199,32 +199,28 @@ void TreePageDown() { SendKeyToTree(KeyActionCode::PageDown); }
 // Tab visits the parts in this order.
 constexpr PageTemplateRow kTreeMap[] = {
     {.id = Style::Root, .kind = Page, .style = Style::Root, .model = ModelCode::TreeMapPage},
-    Part(Style::Root, StateImage, Style::Background),
-    Part(Style::Root, StateImage, Style::HeaderBand),
-    Part(Style::Root, StateImage, Style::Logo),
-    Part(Style::Root, TextItem, Style::Title, Str::TreeMapTitle),
-    Part(Style::Root, TextItem, Style::ShortcutTitle, Str::ShortcutsTitle),
-    Part(Style::Root, Page, Style::TabColumn),
-    Part(Style::TabColumn, VerticalList, Style::Tabs),
-    Part(Style::Root, Page, Style::Trees),
-    Part(Style::Root, Page, Style::TreeButtons),
-    Part(Style::TreeButtons, TextItem, Style::ToggleLabel, Str::ExpandAll),
-    Part(Style::TreeButtons, Button, Style::ExpandAll, {}, ToggleExpandAll),
-    Part(Style::TreeButtons, Button, Style::PageUp, {}, TreePageUp),
-    Part(Style::TreeButtons, Button, Style::PageDown, {}, TreePageDown),
-    Part(Style::Root, Page, Style::ShortcutArea),
-    Part(Style::ShortcutArea, VerticalList, Style::Shortcuts),
-    Part(Style::Root, Page, Style::Buttons),
-    Part(Style::Buttons, Button, Style::RecoverButton, Str::RecoverDefault, OnRecoverDefault),
-    Part(Style::Buttons, Button, Style::DeleteButton, Str::DeleteAll, OnDeleteAll),
-    Part(Style::Buttons, Button, Style::ExitButton, Str::ExitEsc, ShowCurrentPage),
-    Part(Style::Root, StateImage, Style::HelpPanel),
-    {.id = Style::HelpLine,
-     .parent = Style::Root,
-     .kind = TextItem,
-     .style = Style::HelpLine,
-     .model = ModelCode::StaticText},
-    Part(Style::Root, TextItem, Style::KeyHints, Str::TreeMapKeyHints),
+    TemplatePart(Style::Root, StateImage, Style::Background),
+    TemplatePart(Style::Root, StateImage, Style::HeaderBand),
+    TemplatePart(Style::Root, StateImage, Style::Logo),
+    TemplatePart(Style::Root, TextItem, Style::Title, Str::TreeMapTitle),
+    TemplatePart(Style::Root, TextItem, Style::ShortcutTitle, Str::ShortcutsTitle),
+    TemplatePart(Style::Root, Page, Style::TabColumn),
+    TemplatePart(Style::TabColumn, VerticalList, Style::Tabs),
+    TemplatePart(Style::Root, Page, Style::Trees),
+    TemplatePart(Style::Root, Page, Style::TreeButtons),
+    TemplatePart(Style::TreeButtons, TextItem, Style::ToggleLabel, Str::ExpandAll),
+    TemplatePart(Style::TreeButtons, Button, Style::ExpandAll, {}, ToggleExpandAll),
+    TemplatePart(Style::TreeButtons, Button, Style::PageUp, {}, TreePageUp),
+    TemplatePart(Style::TreeButtons, Button, Style::PageDown, {}, TreePageDown),
+    TemplatePart(Style::Root, Page, Style::ShortcutArea),
+    TemplatePart(Style::ShortcutArea, VerticalList, Style::Shortcuts),
+    TemplatePart(Style::Root, Page, Style::Buttons),
+    TemplatePart(Style::Buttons, Button, Style::RecoverButton, Str::RecoverDefault, OnRecoverDefault),
+    TemplatePart(Style::Buttons, Button, Style::DeleteButton, Str::DeleteAll, OnDeleteAll),
+    TemplatePart(Style::Buttons, Button, Style::ExitButton, Str::ExitEsc, ShowCurrentPage),
+    TemplatePart(Style::Root, StateImage, Style::HelpPanel),
+    TemplatePart(Style::Root, TextItem, Style::HelpLine, {}, {}, ModelCode::StaticText),
+    TemplatePart(Style::Root, TextItem, Style::KeyHints, Str::TreeMapKeyHints),
 };
 
 const WidgetBinding* StartTab() {

@@ -70,6 +70,18 @@ TEST_F(AdvancedModeTest, DialogReturnsToTheSameTabAndRow) {
     EXPECT_EQ(FocusedText(), "CPU Core Ratio");
 }
 
+TEST_F(AdvancedModeTest, PageThatIsBuiltAgainKeepsItsFocusedRow) {
+    EnterSetup();
+    Open("Advanced", {"Onboard Devices"});
+    Focus("Serial Port");
+    RunInSetup([] {
+        const uint16_t page = FrontEndCurrentPage();
+        BuildPageItemList(page, page + 1);
+        SwitchToTab(page);
+    });
+    EXPECT_EQ(FocusedText(), "Serial Port");
+}
+
 TEST_F(AdvancedModeTest, TabKeyReachesHeaderAndFooter) {
     EnterSetup();
     machine.Press({kTab, kRight});
