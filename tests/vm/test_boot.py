@@ -93,6 +93,7 @@ class BootManager(BootJourney):
         self.vm.start().wait_for_console(FIRST_DISK)
         self.vm.press("down", "enter", wait=False)
         self.vm.wait_for_log(SETUP_ENTERED)
+        self.vm.settle()
         self.assertEqual(self.vm.variables.get("OsIndications"), bytes(8))
 
 
