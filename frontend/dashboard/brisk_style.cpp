@@ -37,8 +37,8 @@ constexpr StyleGroup kStyles[] = {
     {Style::FooterBand, {theme::kFooterBand}},
     {Style::Logo, {theme::kLogo}},
     {Style::Title, {Box(105, 14, 360, 19), {Attr::Image, Picture::TitleBrisk}}},
-    {Style::LowerTraces, {Box(0, 688, 370, 80)}},
-    {Style::UpperTraces, {Box(654, 0, 370, 80)}},
+    {Style::LowerTraces, {Box(0, 711, 356, 54)}},
+    {Style::UpperTraces, {Box(668, 8, 356, 54)}},
 
     {Style::Header, {Box(0, 0, 1024, 78), {Attr::NavigationMode, NavigationMode::FirstRow}}},
     {Style::ClockHolder, {Box(18, 40, 170, 36)}},
@@ -83,7 +83,7 @@ constexpr StyleGroup kStyles[] = {
     {Style::FanSpeed, {theme::kValueText, {Attr::Width, 128}, {Attr::TextSize, theme::kTextBody}}},
     {Style::PreviewTitle, {theme::kHeadingText, At(371, 9), {Attr::Width, 335}}},
     {Style::PreviewFrame, {Box(400, 36, 270, 169), {Attr::Image, Picture::CurvePreviewFrame}}},
-    {Style::Preview, {Box(400, 36, 270, 169), {Attr::PlotX, 17}, {Attr::PlotY, 13}}},
+    {Style::Preview, {Box(400, 36, 270, 169), {Attr::PlotX, 17}}},
     {Style::FanButton, {kSmallButton, Box(414, 214, 242, 35), {Attr::ReportHover, true}}},
 
     {Style::SideColumn, {Box(727, 84, 290, 608)}},

@@ -103,7 +103,8 @@ inline constexpr int kExpandedBootPanelHeight = 541;
 inline constexpr int kExpandedBootListHeight = 473;
 
 // The plot of the fan curve's preview.
-inline constexpr uint32_t kPreviewWidth = 236;
-inline constexpr uint32_t kPreviewHeight = 143;
+inline constexpr int kPreviewTop = 13;
+inline constexpr int kPreviewWidth = 236;
+inline constexpr int kPreviewHeight = 143;
 
 StyleTable BriskStyles();

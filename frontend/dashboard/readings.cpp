@@ -59,7 +59,7 @@ void ExtendTemperatureHistory() {
     }
 }
 
-FanProfile PreviewProfile() { return ScaleProfileToChart(WorkingFanProfile(FanId::Cpu), kPreviewWidth, kPreviewHeight); }
+FanProfile PreviewProfile() { return ScaleProfileToChart(WorkingFanProfile(FanId::Cpu), static_cast<uint32_t>(ScaleX(kPreviewWidth)), static_cast<uint32_t>(ScaleY(kPreviewHeight))); }
 
 }  // namespace
 
@@ -67,6 +67,8 @@ void PrepareChartStyles(StyleTable& styles) {
     gPreviewProfile = PreviewProfile();
     styles.Set(Style::TemperatureHistory, {Attr::CurveKind, &kHistoryKind});
     styles.Set(Style::Preview, {Attr::CurveKind, &kPreviewKind});
+    // Style tables scale both of a plot's offsets by the screen's width.
+    styles.Set(Style::Preview, {Attr::PlotY, static_cast<int>(kPreviewTop * gYScale / gXScale)});
     styles.Set(Style::Preview, {Attr::FanProfile, &gPreviewProfile});
 }
 

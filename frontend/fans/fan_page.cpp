@@ -283,8 +283,6 @@ void AppendFan(size_t fan) {
 // The page is built afresh each time, so points that were dragged but not applied are gone.
 void ShowFanTuningPage() {
     if (gShownPage == gBriskPage) gCurrentFocus = FocusedModel();
-    GetEventLoop().ClearFocusChain();
-    GetEventLoop().ClearPointerHover();
     BuildVentoProfiles();
     BuildPage(gFanPage, kFanTemplate, FanPageStyles());
     for (size_t fan = 0; fan < kFanCount; ++fan) AppendFan(fan);

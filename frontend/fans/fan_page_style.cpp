@@ -29,7 +29,7 @@ constexpr StyleRow kModeStop[] = {
 constexpr StyleGroup kStyles[] = {
     {Style::Root, {theme::kFullScreen, {Attr::NavigationMode, NavigationMode::Ring}}},
     {Style::Dimmer, {theme::kDimmer}},
-    {Style::Band, {Box(0, 94, 1024, 610), {Attr::Background, theme::kDialog}}},
+    {Style::Band, {Box(0, 94, 1024, 610), {Attr::Image, Picture::FanBand}}},
     {Style::Plot, {Box(304, 233, 546, 289), {Attr::Image, Picture::FanPlot}}},
     {Style::LockedPlot, {Box(304, 233, 546, 289), {Attr::Image, Picture::FanPlotLocked}}},
     {Style::Title, {theme::kTitleText, At(130, 112), {Attr::Width, 761}}},

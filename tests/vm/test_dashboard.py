@@ -7,24 +7,36 @@ from harness import SETUP, Journey, differs
 OVERCLOCK = ("VARSTORE_OCMR_SETTINGS_NAME", "C05FBA7D-7A92-49E0-BCEE-233B14DCA803")
 TUNING_MODE, MEMORY_PROFILE, PERFORMANCE_BOOST = 437, 0, 8
 CPU_FAN_MODE, CPU_MIDDLE_TEMPERATURE, CPU_MIDDLE_DUTY, CHASSIS_FAN_CONTROL = 1, 7, 9, 18
+ACTIVE, HIDDEN = 0x1, 0x8
 
 # Left, top, right and bottom
 HISTORY_END = (450, 160, 458, 196)
 FAN_ICON = (18, 479, 49, 510)
-TRACES = (0, 704, 370, 768)
+TRACES = (0, 711, 356, 765)
 FIRST_SATA_LINE, SECOND_SATA_LINE = (440, 242, 700, 262), (440, 264, 700, 284)
 CPU_FAN_SPEED = (58, 496, 180, 514)
 CHASSIS_FAN_SPEED = (226, 496, 350, 514)
 PREVIEW = (400, 473, 670, 642)
+MONITOR_CLOCK = (885, 218, 930, 238)  # Beyond the end of "N/A".
+LIVE_COLUMNS = (370, 180, 495, 400)
+LONG_LIST = (737, 150, 1008, 623)
 CLOCKS = (84, 150, 244, 200)
 
 FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY = (850, 407), (850, 480)
+SWITCH_ALL, LAST_BUT_ONE_ENTRY, ABOVE_LAST_BUT_TWO_ENTRY = (963, 343), (850, 530), (850, 458)
 NEXT_TUNING_MODE, MEMORY_SELECTOR, TUNING_TAB = (989, 274), (60, 405), (265, 96)
 CHASSIS_FAN, FULL_SPEED, MANUAL, APPLY = (180, 341), (582, 573), (667, 573), (692, 662)
 
 
 def plot_point(degrees, percent):
     return 335 + round(degrees * 4.95), 500 - round(percent * 2.46)
+
+
+def load_option(attributes, name):
+    """An option whose file is on no disk."""
+    file = "\\missing.efi\0".encode("utf-16-le")
+    path = struct.pack("<BBH", 4, 4, 4 + len(file)) + file + b"\x7f\xff\x04\x00"
+    return struct.pack("<IH", attributes, len(path)) + f"{name}\0".encode("utf-16-le") + path
 
 
 def ink(picture, box):
@@ -35,6 +47,9 @@ class Dashboard(Journey):
     def wait_for_change(self, box, what, before=None):
         before = before or self.vm.screenshot()
         self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), box), what)
+
+    def boot_order(self):
+        return [number for number, in struct.iter_unpack("<H", self.vm.variables.get("BootOrder"))]
 
     def save(self):
         self.vm.press("f10")
@@ -52,8 +67,9 @@ class Dashboard(Journey):
         self.vm.press("f7")
         self.assertTrue(differs(dashboard, self.vm.screenshot(), FIRST_SATA_LINE))
         self.vm.click(*TUNING_TAB)
-        self.vm.press(*["down"] * 6, "enter")
-        self.vm.wait_until_still((12, 111, 832, 577))
+        self.vm.press(*["down"] * 5, "enter")
+        self.vm.wait_until(lambda: ink(self.vm.screenshot(), MONITOR_CLOCK), "the monitor panel's values")
+        self.assertTrue(ink(self.vm.wait_until_still(LIVE_COLUMNS), LIVE_COLUMNS))
         self.vm.screenshot("live_timings")
         self.vm.press("f7")
         self.assertFalse(differs(dashboard, self.vm.screenshot("back"), FIRST_SATA_LINE))
@@ -61,7 +77,7 @@ class Dashboard(Journey):
     def test_a_dragged_entry_boots_first_and_the_tuning_is_kept(self):
         self.vm.start().enter_setup()
         before = self.vm.screenshot()
-        first, second, *rest = (n for n, in struct.iter_unpack("<H", self.vm.variables.get("BootOrder")))
+        first, second, *rest = self.boot_order()
         self.vm.drag(FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY)
         self.vm.click(*NEXT_TUNING_MODE)
         self.vm.click(*MEMORY_SELECTOR)
@@ -70,7 +86,7 @@ class Dashboard(Journey):
         self.save()
 
         self.vm.wait_for_console("Started from SATA disk 2")
-        self.assertEqual([n for n, in struct.iter_unpack("<H", self.vm.variables.get("BootOrder"))], [second, first, *rest])
+        self.assertEqual(self.boot_order(), [second, first, *rest])
         self.assertEqual(self.vm.variables.get("Setup", SETUP)[TUNING_MODE], 2)
         overclock = self.vm.variables.get(*OVERCLOCK)
         self.assertEqual((overclock[MEMORY_PROFILE], overclock[PERFORMANCE_BOOST]), (0, 1))
@@ -79,6 +95,30 @@ class Dashboard(Journey):
         self.vm.reset()
         self.vm.enter_setup()
         self.assertTrue(differs(before, self.vm.screenshot("tuned"), CLOCKS))
+
+    def test_a_long_order_with_a_hidden_option_loses_nothing(self):
+        added = list(range(0x20, 0x2B))
+        for number in added:
+            attributes = ACTIVE | HIDDEN if number == added[1] else ACTIVE
+            name = f"Recovery system {number:X} on a drive with a remarkably long name"
+            self.vm.variables.set(f"Boot{number:04X}", load_option(attributes, name))
+        self.vm.variables.set("BootOrder", struct.pack(f"<{len(added)}H", *added))
+        self.vm.start().enter_setup()
+        before = self.boot_order()
+        listed = [number for number in before if number != added[1]]
+
+        self.vm.click(*SWITCH_ALL)
+        self.vm.press(*["down"] * len(listed))
+        self.vm.wait_until_still(LONG_LIST)
+        self.vm.screenshot("scrolled")
+        # The list ends with the two disks and the USB drive.
+        self.vm.drag(LAST_BUT_ONE_ENTRY, ABOVE_LAST_BUT_TWO_ENTRY)
+        self.save()
+
+        self.vm.wait_for_console("Started from SATA disk 2")
+        first, second = before.index(listed[-3]), before.index(listed[-2])
+        before[first], before[second] = before[second], before[first]
+        self.assertEqual(self.boot_order(), before)
 
     def test_fan_curves_are_applied_and_saved(self):
         self.vm.start().enter_setup()

@@ -15,6 +15,7 @@ FLASH_SIZE = 8 * MIB
 NEXT_RELEASE = FIRMWARE / "next_release.cap"
 UPDATE_FILE = "UPDATE.CAP"
 SATA_MODELS = ["Terra SSD 500", "Terra Archive 2000"]
+SATA_SIZES = [500 * MIB, 2000 * MIB]  # The images are sparse.
 # board/platform has the other ends of these.
 FLASH_SLOT, DEBUG_LOG_PORT, INPUT_IDLE_PORT = 0x10, 0xE9, 0xEA
 SATA_SLOT = 0x11
@@ -51,7 +52,7 @@ class Machine:
             shutil.copyfile(STOCK_VARIABLES, self.variable_store)
         for number, disk in enumerate(self.sata, 1):
             if not disk.path.exists():
-                disk.create(f"DISK{number}").install_grub(f"SATA disk {number}")
+                disk.create(f"DISK{number}", SATA_SIZES[number - 1]).install_grub(f"SATA disk {number}")
         if not self.usb.path.exists():
             self.usb.create("BRISK USB", table="dos").install_grub("the USB drive")
         self._refresh_flash()

@@ -144,7 +144,7 @@ TEST_F(DashboardTest, ItsAnimationsRedrawLittleAndItsMemoryStaysFlat) {
     constexpr auto kWatched = 20s;
     machine.RunFor(kWatched);
     const uint64_t pixelsPerStep = (platform::PixelsDrawn() - pixels) / (kWatched / 62ms);
-    EXPECT_GT(pixelsPerStep, 370u * 80);
+    EXPECT_GT(pixelsPerStep, 356u * 54);
     EXPECT_LT(pixelsPerStep, 1024u * 768 / 8);
     EXPECT_EQ(platform::PoolBlocksInUse(), blocks);
     EXPECT_LT(__sanitizer_get_current_allocated_bytes(), heap + 8192);  // Room for the glyphs of new digits.
