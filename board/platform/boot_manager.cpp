@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "uefi/base/ata_identity.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/file.h"
 #include "uefi/base/format.h"
@@ -22,9 +23,6 @@ constexpr uint32_t kOptionActive = 0x01;
 constexpr size_t kKeyOptionNumberOffset = 8;
 constexpr VariableId kBootOrder{u"BootOrder"};
 
-constexpr size_t kIdentifySize = 512;
-constexpr size_t kIdentifyModelOffset = 54;
-constexpr size_t kIdentifyModelWords = 20;
 constexpr uint16_t kUsbEnglish = 0x0409;
 
 using Order = std::vector<uint16_t>;
@@ -120,15 +118,8 @@ uint16_t AddOption(Options& options, const DevicePath& path) {
 }  // namespace
 
 std::u16string AtaModelName(EFI_DISK_INFO_PROTOCOL& disk) {
-    Bytes identify(kIdentifySize);
-    uint32_t size = kIdentifySize;
-    if (EFI_ERROR(disk.Identify(&disk, identify.data(), &size))) return {};
-    ByteReader in{identify};
-    in.Seek(kIdentifyModelOffset);
-    ByteWriter swapped;
-    for (size_t i = 0; i < kIdentifyModelWords; ++i) swapped.Be16(in.U16());
-    const std::u16string model = ToUcs2(AsciiField(swapped.View()));
-    return model.substr(0, model.find_last_not_of(u' ') + 1);
+    const auto identity = AtaIdentity::Of(disk);
+    return identity ? ToUcs2(identity->Model()) : std::u16string{};
 }
 
 void HideOwnVolume() {

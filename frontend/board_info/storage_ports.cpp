@@ -5,11 +5,10 @@
 
 #include "frontend/board_info/board_info.h"
 #include "frontend/board_info/pci_config.h"
+#include "uefi/base/ata_identity.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
-#include "uefi/base/text.h"
-#include "uefi/protocol/disk_info.h"
 #include "uefi/protocol/pci_io.h"
 #include "uefi/vendor/board_information.h"
 
@@ -28,7 +27,7 @@ constexpr uint8_t kSecondIdeFunction = 5;
 struct CpuFamily {
     uint32_t signature;
     PciFunction chipsetLink;
-    PciFunction sataRoute;                  // The CPU's SATA controller, or the bridge in front of it.
+    PciFunction sataRoute;                   // The CPU's SATA controller, or the bridge in front of it.
     std::optional<uint8_t> bridgedFunction;  // Of the controller behind that bridge.
     uint32_t m2Channel;
 };
@@ -48,46 +47,6 @@ constexpr uint8_t kChipsetSataFunction = 1;
 constexpr uint8_t kRootPortsPerDevice = 5;
 constexpr size_t kPortOfChipsetChannel[] = {0, 1, 4, 5, 2, 3, 6, 7};
 
-// The answer to ATA IDENTIFY DEVICE.
-class Identity {
-public:
-    static std::optional<Identity> Of(EFI_DISK_INFO_PROTOCOL& disk) {
-        Identity identity;
-        uint32_t size = sizeof identity.bytes_;
-        if (EFI_ERROR(disk.Identify(&disk, identity.bytes_.data(), &size))) return std::nullopt;
-        return identity;
-    }
-
-    bool IsAtapi() const { return Words(kConfiguration) & kAtapi; }
-
-    std::string Model() const {
-        Bytes swapped(2 * kModelWords);
-        for (size_t i = 0; i < swapped.size(); ++i) swapped[i] = bytes_[2 * kModel + (i ^ 1)];
-        std::string model = AsciiField(swapped);
-        model.erase(model.find_last_not_of(' ') + 1);
-        return model;
-    }
-
-    uint64_t Capacity() const {
-        if (!(Words(kCommandSets) & kHas48BitAddresses)) return Words(kSectors28, 2) * kUsualSectorSize;
-        const bool longSectors = (Words(kSectorLayout) & kSectorLayoutMask) == kValidWithLongSectors;
-        return Words(kSectors48, 4) * (longSectors ? 2 * Words(kWordsPerSector, 2) : kUsualSectorSize);
-    }
-
-private:
-    static constexpr size_t kConfiguration = 0, kModel = 27, kModelWords = 20, kSectors28 = 60, kCommandSets = 83;
-    static constexpr size_t kSectors48 = 100, kSectorLayout = 106, kWordsPerSector = 117;
-    static constexpr uint16_t kAtapi = 0x8000, kHas48BitAddresses = 0x0400;
-    static constexpr uint16_t kSectorLayoutMask = 0xD000, kValidWithLongSectors = 0x5000;
-    static constexpr uint64_t kUsualSectorSize = 512;
-
-    uint64_t Words(size_t first, size_t count = 1) const {
-        return LoadLittleEndian(ByteView{bytes_}.subspan(2 * first, 2 * count));
-    }
-
-    std::array<uint8_t, 512> bytes_{};
-};
-
 std::array<std::u16string, kStoragePortCount> gPortTexts;
 
 bool IsOneOf(uint32_t value, std::span<const uint32_t> values) {
@@ -104,7 +63,7 @@ std::u16string PortText(const std::u16string& label, const std::u16string& value
     return kLabelColour + label + kValueColour + value;
 }
 
-std::u16string DiskText(size_t port, const Identity& identity) {
+std::u16string DiskText(size_t port, const AtaIdentity& identity) {
     constexpr uint64_t kTenthOfGigabyte = 100'000'000;
     if (identity.IsAtapi()) return PortText(SataLabel(port), Format(u"%a ATAPI", identity.Model()));
     const uint64_t tenths = identity.Capacity() / kTenthOfGigabyte;
@@ -137,7 +96,8 @@ bool IsAddOnStorageController(const DevicePath& path) {
     size_t segment = 0, bus = 0, device = 0, function = 0;
     if (!pci || EFI_ERROR(pci->GetLocation(pci, &segment, &bus, &device, &function))) return false;
 
-    const PciFunction controller{static_cast<uint8_t>(bus), static_cast<uint8_t>(device), static_cast<uint8_t>(function)};
+    const PciFunction controller{static_cast<uint8_t>(bus), static_cast<uint8_t>(device),
+                                 static_cast<uint8_t>(function)};
     const bool inChipsetPlace = device == 0 && function == kChipsetSataFunction;
     if (inChipsetPlace && IsOneOf(controller.Read32(kPciId), kChipsetSataIds)) return false;
     return IsOneOf(controller.Read32(kPciClassCode) >> 16, kAddOnClasses);
@@ -178,7 +138,7 @@ bool ListDisk(EFI_HANDLE handle, const CpuFamily& family) {
 
     const auto port = FindPort(*disk, family, route, *controller);
     if (!port || *port >= kStoragePortCount) return true;
-    if (const auto identity = Identity::Of(*disk)) gPortTexts[*port] = DiskText(*port, *identity);
+    if (const auto identity = AtaIdentity::Of(*disk)) gPortTexts[*port] = DiskText(*port, *identity);
     return true;
 }
 

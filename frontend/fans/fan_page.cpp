@@ -127,8 +127,8 @@ void SetFanListFocusMode(bool locked) {
 
 void WriteFanSettings() {
     const CFanCurveChart& chart = Chart();
-    SetFanControl(kFans[gCurrentFan], chart.GetMode(), FromChartPoints(chart.GetFanChartPoints()), chart.GetControlType(),
-                  chart.IsFanOff());
+    SetFanControl(kFans[gCurrentFan], chart.GetMode(), FromChartPoints(chart.GetFanChartPoints()),
+                  chart.GetControlType(), chart.IsFanOff());
     RefreshFanThumbnail();
 }
 
@@ -241,7 +241,7 @@ constexpr PageTemplateRow kFanTemplate[] = {
     Part(Style::Root, Page, Style::Side),
     Part(Style::Side, Button, Style::OptimizeAll, Str::OptimizeAllFans, OptimizeAllFans),
     Part(Style::Side, StateImage, Style::SideRule),
-    Part(Style::Side, VerticalList, Style::FanList),
+    Part(Style::Side, Page, Style::FanList),
 
     Part(Style::Root, Page, Style::SwitchRow),
     Part(Style::SwitchRow, Switch, Style::Switch, {}, OnControlTypeSwitch, ModelCode::Switch),
@@ -265,15 +265,20 @@ constexpr PageTemplateRow kFanTemplate[] = {
 
 void AppendFan(size_t fan) {
     StyleTable styles = FanPageStyles();
+    styles.Set(Style::FanButton, {Attr::Y, static_cast<int>(fan) * kFanButtonHeight});
     gChartProfiles[fan] = ScaleProfileToChart(WorkingFanProfile(kFans[fan]));
     styles.Set(Style::Chart, {Attr::FanProfile, &gChartProfiles[fan]});
 
-    PageNode& button = AppendNode(Node(Style::FanList), {.kind = Button, .style = Style::FanButton, .text = kFanNames[fan],
-                                                         .handler = OnFanListButton, .model = ModelCode::FocusButton,
+    PageNode& button = AppendNode(Node(Style::FanList), {.kind = Button,
+                                                         .style = Style::FanButton,
+                                                         .text = kFanNames[fan],
+                                                         .handler = OnFanListButton,
+                                                         .model = ModelCode::FocusButton,
                                                          .number = static_cast<uint32_t>(fan)});
     ApplyStyleTable(button, styles);
 
-    PageNode& chart = AppendNode(Node(Style::Charts), {.kind = FanCurveChart, .style = Style::Chart, .handler = OnFanChartCommit});
+    PageNode& chart =
+        AppendNode(Node(Style::Charts), {.kind = FanCurveChart, .style = Style::Chart, .handler = OnFanChartCommit});
     for (size_t point = 0; point < kFanCurvePoints; ++point) {
         AppendNode(chart, {.kind = Button, .style = Style::Point, .model = ModelCode::Marker});
     }

@@ -41,9 +41,10 @@ constexpr StyleGroup kStyles[] = {
     {Style::FanList, {Box(0, 50, 136, 280)}},
     {Style::FanButton,
      {theme::kListButton,
-      Size(136, 35),
+      Size(136, kFanButtonHeight),
       {Attr::FocusedForeground, theme::kText},
-      {Attr::ActiveForeground, theme::kAccent}, {Attr::FocusedImage, Picture::ChosenFan}}},
+      {Attr::ActiveForeground, theme::kAccent},
+      {Attr::FocusedImage, Picture::ChosenFan}}},
     {Style::Divider, {Box(275, 230, 1, 450), {Attr::Background, theme::kOutline}}},
 
     {Style::SwitchRow, {Box(331, 197, 500, 37)}},
@@ -57,7 +58,8 @@ constexpr StyleGroup kStyles[] = {
       {Attr::HoverImage, Picture::CurvePointHover}}},
 
     {Style::Controls, {Box(285, 545, 739, 149)}},
-    {Style::ModeRow, {Box(4, 4, 420, 70), {Attr::NavigationMode, NavigationMode::MiddleRow}, {Attr::CyclesActive, true}}},
+    {Style::ModeRow,
+     {Box(4, 4, 420, 70), {Attr::NavigationMode, NavigationMode::MiddleRow}, {Attr::CyclesActive, true}}},
     {Style::Rail, {Box(39, 17, 341, 15), {Attr::Image, Picture::FanModeRail}}},
     {Style::Standard, {kModeStop, At(0, 11)}},
     {Style::Silent, {kModeStop, At(83, 11)}},

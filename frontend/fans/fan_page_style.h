@@ -38,4 +38,6 @@ enum class FanStyle : uint32_t {
     Exit,
 };
 
+inline constexpr int kFanButtonHeight = 35;
+
 StyleTable FanPageStyles();

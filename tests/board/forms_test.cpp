@@ -5,7 +5,8 @@
 #include "engine/boot/platform/setup_service.h"
 #include "engine/forms/conditions.h"
 #include "engine/values/changes.h"
-#include "tests/support/board_fixture.h"
+#include "tests/frontend/setup_fixture.h"
+#include "uefi/vendor/board_information.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST_F(BoardFormsTest, EveryKindOfListIsReachable) {
         }
     }
     using enum SpecialKind;
-    EXPECT_EQ(kinds, (std::set{BootOptions, LinkTable, Languages, LegacyGroups, SecuredDrives, DriverPages, DriverHealth,
-                               ControllerHealth, DriverOptions}));
+    EXPECT_EQ(kinds, (std::set{BootOptions, LinkTable, Languages, LegacyGroups, SecuredDrives, DriverPages,
+                               DriverHealth, ControllerHealth, DriverOptions}));
 }
 
 TEST_F(BoardFormsTest, LoadingDefaultsRestoresANewBoardButKeepsPasswordsCountsAndTheLogin) {
@@ -66,6 +67,24 @@ TEST_F(BoardFormsTest, LoadingDefaultsRestoresANewBoardButKeepsPasswordsCountsAn
     LoadDefaults(gStdDefaultsCache);
 
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(gVariableCache[i], before[i]) << "variable " << i;
+}
+
+using BoardPagesTest = SetupTest;
+
+TEST_F(BoardPagesTest, ReadingsFollowTheSensorsAndASlotLinkFillsItsPage) {
+    EnterSetup();
+    Open("Monitor");
+    Locate<HardwareMonitorProtocol>()->ReadFanSpeed = [](SensorCode) { return 777u; };
+    const platform::Picture before = platform::Screen().Part(500, 195, 150, 30);
+    machine.RunFor(std::chrono::seconds{4});
+    EXPECT_EQ(ValueOf("CPU Fan Speed"), "777 RPM");
+    EXPECT_FALSE(platform::Screen().Part(500, 195, 150, 30) == before);
+
+    for (const char* slot : {"DIMM_A1", "DIMM_B1"}) {
+        Open("Tool", {slot});
+        EXPECT_TRUE(Shows(slot) && Shows("Part Number")) << slot;
+        machine.Press(platform::keys::kEsc);
+    }
 }
 
 }  // namespace
