@@ -92,11 +92,11 @@ void BootTest::Watch(const EFI_GUID& signal, const std::string& name) {
 
 std::vector<std::string> BootTest::Started() {
     std::vector<std::string> images = platform::StartedImages();
-    std::erase(images, "board");
-    std::erase(images, "setup");
+    std::erase_if(images, [](const std::string& name) { return name == "board" || name.starts_with("setup"); });
     return images;
 }
 
 bool BootTest::Reported(uint32_t errorCode) {
-    return std::ranges::count(platform::StatusCodes(), platform::StatusCode{EFI_ERROR_CODE | EFI_ERROR_MAJOR, errorCode}) > 0;
+    return std::ranges::count(platform::StatusCodes(),
+                              platform::StatusCode{EFI_ERROR_CODE | EFI_ERROR_MAJOR, errorCode}) > 0;
 }

@@ -28,7 +28,8 @@ struct OptionSpec {
 Bytes LoadOptionValue(const OptionSpec& option);
 
 /// Replaces all options of the kind, "Boot" or "Driver", and their order.
-void StoreOptions(const std::vector<OptionSpec>& options, const OptionOrder& order, const std::u16string& kind = u"Boot");
+void StoreOptions(const std::vector<OptionSpec>& options, const OptionOrder& order,
+                  const std::u16string& kind = u"Boot");
 
 /// A Key#### value for the boot option as it is stored now. `modifiers` has bit 0 for shift, 1 control, 2 alt.
 Bytes KeyOptionValue(uint16_t option, char16_t character, uint32_t modifiers = 0);
@@ -58,7 +59,7 @@ protected:
     /// From now on each arrival of the GUID adds the name to `events`.
     void Watch(const EFI_GUID& signal, const std::string& name);
 
-    /// The images started, without the board and the driver.
+    /// The images started, without the board and the drivers of the volume.
     static std::vector<std::string> Started();
     static bool Reported(uint32_t errorCode);
 
