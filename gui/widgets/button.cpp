@@ -17,7 +17,7 @@ int Centred(int outer, int inner) { return outer / 2 - inner / 2; }
 }  // namespace
 
 CCaptionedWidget::CCaptionedWidget(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       iconView_{Create<CView>(innerView_)},
       textView_{Create<CView>(innerView_)},
       label_{Create<CTextLabel>(textView_)} {
@@ -57,11 +57,6 @@ void CCaptionedWidget::ApplyCaptionAttribute(const Attribute& attribute) {
             break;
         default: break;
     }
-}
-
-void CCaptionedWidget::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
 }
 
 void CCaptionedWidget::OnWidthChanged() {
@@ -222,12 +217,6 @@ void CButton::OnLeave(const PointerEvent& event) {
     if (!EndHover(event)) return;
     CComponent::OnLeave(event);
     if (reportHover_) ReportPointerLeft();
-}
-
-bool CButton::OnKey(KeyActionCode action) {
-    if (action != KeyActionCode::Select) return CWidget::OnKey(action);
-    Activate();
-    return true;
 }
 
 void CButton::OnFocusGained() {

@@ -3,18 +3,17 @@
 
 #include <string_view>
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 // Values of Attr::IconLayout.
 enum class IconLayout : uint8_t { None, Left, Right, Above };
 
 // What the button and the layered button share: an icon view, and a label on a view that shows the look's picture.
-class CCaptionedWidget : public CWidget {
+class CCaptionedWidget : public CControl {
 public:
     CTextLabel& GetLabel() const { return *label_; }
 
     void ApplyAttributes(const AttributeList& attributes) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override { return textView_; }
 
     void OnWidthChanged() override;
@@ -62,7 +61,7 @@ public:
     void OnClick(const PointerEvent& event) override;
     void OnHover(const PointerEvent& event) override;
     void OnLeave(const PointerEvent& event) override;
-    bool OnKey(KeyActionCode action) override;
+    bool OnKey(KeyActionCode action) override { return ActivateOrNavigate(action); }
     void OnFocusGained() override;
     void OnFocusLost() override;
 

@@ -40,7 +40,7 @@ void UpdateText(CTextLabel& label, std::u16string_view text) {
 }  // namespace
 
 CClock::CClock(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       button_{Create<CButton>(innerView_)},
       dateLabel_{CreateLabel(innerView_, kDateSize, kDateWidth, kDateHeight)},
       timeLabel_{CreateLabel(innerView_, kTimeSize, kTimeWidth, kTimeHeight)},
@@ -103,20 +103,4 @@ void CClock::OnHover(const PointerEvent& event) {
 
 void CClock::OnLeave(const PointerEvent& event) {
     if (EndHover(event)) CComponent::OnLeave(event);
-}
-
-bool CClock::OnKey(KeyActionCode action) {
-    if (action != KeyActionCode::Select) return CWidget::OnKey(action);
-    Activate();
-    return true;
-}
-
-void CClock::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
-void CClock::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }

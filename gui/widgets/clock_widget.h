@@ -2,11 +2,11 @@
 #pragma once
 
 #include "gui/framework/timers.h"
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 class CButton;
 
-class CClock final : public CWidget {
+class CClock final : public CControl {
 public:
     explicit CClock(CView* parent);
 
@@ -19,9 +19,7 @@ public:
     void OnClick(const PointerEvent& event) override;
     void OnHover(const PointerEvent& event) override;
     void OnLeave(const PointerEvent& event) override;
-    bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
-    void OnFocusLost() override;
+    bool OnKey(KeyActionCode action) override { return ActivateOrNavigate(action); }
 
 private:
     void PlaceLabels();

@@ -44,7 +44,7 @@ AttributeList Select(AttributeList attributes, bool (*wanted)(const Attribute&))
 }  // namespace
 
 CComboBox::CComboBox(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       label_{Create<CTextLabel>(innerView_)},
       button_{Create<CButton>(innerView_)},
       list_{Create<CListBox>(GetView())} {
@@ -211,11 +211,6 @@ bool CComboBox::OnKey(KeyActionCode action) {
     if (action != KeyActionCode::Select) return CWidget::OnKey(action);
     Open();
     return true;
-}
-
-void CComboBox::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
 }
 
 void CComboBox::OnFocusLost() {

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 class CButton;
 class CListBox;
 
 // Its value, and what it commits, is the index of an option.
-class CComboBox final : public CWidget {
+class CComboBox final : public CControl {
 public:
     explicit CComboBox(CView* parent);
     ~CComboBox() override;
@@ -28,10 +28,7 @@ public:
 
     void OnClick(const PointerEvent& event) override;
     void OnReleaseOutside(const PointerEvent& event) override;
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
     bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
     void OnFocusLost() override;
     void OnEvent(ViewEvent) override {}
 

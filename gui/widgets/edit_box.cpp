@@ -22,7 +22,7 @@ HostedInputKind InputKindOf(ItemClass itemClass, DisplayForm form) {
 
 }  // namespace
 
-CEditBox::CEditBox(CView* parent) : CWidget{parent}, label_{Create<CTextLabel>(innerView_)} {
+CEditBox::CEditBox(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(innerView_)} {
     label_->SetFontSize(ScaleY(kDefaultTextSize));
     label_->SetMultiLine(false);
     label_->SetWordWrap(false);
@@ -91,11 +91,6 @@ void CEditBox::Show(std::u16string_view text) {
     if (text != label_->GetText()) label_->SetLabelText(text);
 }
 
-void CEditBox::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
-}
-
 void CEditBox::RefreshStateColours() {
     const LookStyle& style = styles_[CurrentLook()];
     ApplyBackground(CurrentLook());
@@ -115,11 +110,6 @@ void CEditBox::OnReleaseOutside(const PointerEvent&) {
     const Ref self{this};
     HideHostedWindow();
     CommitPendingEdit();
-    RefreshStateColours();
-}
-
-void CEditBox::OnFocusGained() {
-    CWidget::OnFocusGained();
     RefreshStateColours();
 }
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "gui/widgets/value_text.h"
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 #include "uefi/base/text.h"
 
-class CEditBox final : public CWidget {
+class CEditBox final : public CControl {
 public:
     explicit CEditBox(CView* parent);
 
@@ -17,16 +17,12 @@ public:
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetItemClass(ItemClass itemClass) override;
     void SetValue(const WidgetValue& value) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override;
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
     void OnReleaseOutside(const PointerEvent& event) override;
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
     bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
     void OnFocusLost() override;
     void OnWidthChanged() override;
     void OnHeightChanged() override;

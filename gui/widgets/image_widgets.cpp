@@ -12,17 +12,12 @@ constexpr int kCaptionRightBias = 3;
 }  // namespace
 
 CStateImage::CStateImage(CView* parent)
-    : CWidget{parent}, baseLayer_{Create<CView>(innerView_)}, hoverLayer_{Create<CView>(innerView_)} {}
+    : CControl{parent}, baseLayer_{Create<CView>(innerView_)}, hoverLayer_{Create<CView>(innerView_)} {}
 
 void CStateImage::ApplyAttributes(const AttributeList& attributes) {
     CWidget::ApplyAttributes(attributes);
     hoverLayer_->SetAlpha(styles_[Look::Hover].image.IsSet() ? raster::kOpaque : 0);
     UpdateBackground(*baseLayer_, styles_[Look::Normal].background);
-}
-
-void CStateImage::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
 }
 
 void CStateImage::RefreshStateColours() {
@@ -100,20 +95,4 @@ void CImageButton::Activate() {
 
 void CImageButton::OnClick(const PointerEvent&) {
     if (IsEnabled()) Activate();
-}
-
-bool CImageButton::OnKey(KeyActionCode action) {
-    if (action != KeyActionCode::Select) return CWidget::OnKey(action);
-    Activate();
-    return true;
-}
-
-void CImageButton::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
-void CImageButton::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }

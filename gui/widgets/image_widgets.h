@@ -1,19 +1,16 @@
 // Widgets that show a picture for each look: a plain one, one with a caption and one that is a button.
 #pragma once
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
-class CStateImage : public CWidget {
+class CStateImage : public CControl {
 public:
     explicit CStateImage(CView* parent);
 
     void ApplyAttributes(const AttributeList& attributes) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override { return baseLayer_; }
     void RefreshStateColours() override;
 
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 
@@ -52,9 +49,7 @@ public:
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
-    bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
-    void OnFocusLost() override;
+    bool OnKey(KeyActionCode action) override { return ActivateOrNavigate(action); }
 
 private:
     void ShowPictureOf(Look look, CView& layer) const;

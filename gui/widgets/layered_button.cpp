@@ -101,11 +101,6 @@ bool CLayeredButton::OnKey(KeyActionCode action) {
     }
 }
 
-void CLayeredButton::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
 void CLayeredButton::OnFocusLost() {
     CWidget::OnFocusLost();
     overIndicator_ = false;

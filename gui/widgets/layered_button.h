@@ -21,7 +21,6 @@ public:
     void OnHover(const PointerEvent& event) override;
     void OnLeave(const PointerEvent& event) override;
     bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
     void OnFocusLost() override;
 
 private:

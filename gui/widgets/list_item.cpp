@@ -45,8 +45,5 @@ CActionListItem::CActionListItem(CView* parent) : CListItem{parent, parent ? par
 }
 
 bool CActionListItem::OnKey(KeyActionCode action) {
-    if (action == KeyActionCode::Tab) return false;
-    if (action != KeyActionCode::Select) return CWidget::OnKey(action);
-    Activate();
-    return true;
+    return action != KeyActionCode::Tab && ActivateOrNavigate(action);
 }

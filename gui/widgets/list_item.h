@@ -31,5 +31,5 @@ public:
     explicit CActionListItem(CView* parent);
 
     bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override { CTextItem::OnFocusGained(); }
+    void OnFocusGained() override { CControl::OnFocusGained(); }
 };

@@ -73,7 +73,7 @@ CTextLabel* CreateLabel(CView* parent, int size, raster::Color color) {
 }  // namespace
 
 CPicker::CPicker(CView* parent, raster::Color textColor)
-    : CWidget{parent},
+    : CControl{parent},
       valueLabel_{CreateLabel(innerView_, ScaleY(kDefaultTextSize), textColor)},
       popupView_{Create<CView>(innerView_)},
       layout_{popupView_->CreateLayout<CPackingLayout>()} {
@@ -170,26 +170,11 @@ void CPicker::FitToValue() {
     if (height != GetView()->GetHeight()) GetView()->SetHeight(height);
 }
 
-void CPicker::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
-}
-
 void CPicker::RefreshStateColours() {
     if (open_) return;
     CWidget::RefreshStateColours();
     const raster::Color color = styles_[CurrentLook()].foreground;
     UpdateForeground(*valueLabel_->GetView(), color != 0 ? color : styles_[Look::Normal].foreground);
-}
-
-void CPicker::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
-void CPicker::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }
 
 void CPicker::OnClick(const PointerEvent&) {

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 class CButton;
 class CPackingLayout;
 
 // Its value, and what it commits, is an EFI_TIME. Its Cancel button commits no value.
-class CPicker : public CWidget {
+class CPicker : public CControl {
 public:
     static constexpr size_t kColumns = 3;
     using Numbers = std::array<int, kColumns>;
@@ -20,7 +20,6 @@ public:
 
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetValue(const WidgetValue& value) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override;
     void RefreshStateColours() override;
 
@@ -29,8 +28,6 @@ public:
     void OnLeave(const PointerEvent&) override {}
     void OnReleaseOutside(const PointerEvent& event) override;
     bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
-    void OnFocusLost() override;
     void OnWidthChanged() override;
 
 protected:

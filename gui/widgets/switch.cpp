@@ -30,7 +30,7 @@ constexpr FaceAttributes kFaceAttributes[kLookCount] = {
 }  // namespace
 
 CSwitch::CSwitch(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       switchView_{Create<CView>(innerView_)},
       legends_{Create<CTextLabel>(switchView_), Create<CTextLabel>(switchView_)} {
     for (CTextLabel* legend : legends_) {
@@ -68,11 +68,6 @@ void CSwitch::MakeLegends(std::u16string_view on, std::u16string_view off) {
     right->SetLabelText(legendKind_ == LegendKind::OnOff ? off : u"DC");
 }
 
-void CSwitch::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
-}
-
 void CSwitch::RefreshStateColours() {
     const Look look = CurrentOrPressedLook();
     // A look without pictures of its own must still show the right state.
@@ -99,22 +94,6 @@ void CSwitch::OnHover(const PointerEvent& event) {
 
 void CSwitch::OnLeave(const PointerEvent& event) {
     if (EndHover(event)) ReportPointerLeft();
-}
-
-bool CSwitch::OnKey(KeyActionCode action) {
-    if (action != KeyActionCode::Select) return CWidget::OnKey(action);
-    Activate();
-    return true;
-}
-
-void CSwitch::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
-void CSwitch::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }
 
 void CSwitch::OnWidthChanged() {

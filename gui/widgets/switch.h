@@ -3,12 +3,12 @@
 
 #include <array>
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 // Values of Attr::LegendKind.
 enum class LegendKind : uint8_t { None, OnOff, FanControl };
 
-class CSwitch final : public CWidget {
+class CSwitch final : public CControl {
 public:
     explicit CSwitch(CView* parent);
 
@@ -17,16 +17,13 @@ public:
     void Activate() override;
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetValue(const WidgetValue& value) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override { return switchView_; }
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
     void OnHover(const PointerEvent& event) override;
     void OnLeave(const PointerEvent& event) override;
-    bool OnKey(KeyActionCode action) override;
-    void OnFocusGained() override;
-    void OnFocusLost() override;
+    bool OnKey(KeyActionCode action) override { return ActivateOrNavigate(action); }
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 

@@ -16,7 +16,7 @@ constexpr int kClickUp = 5;
 
 }  // namespace
 
-CTextArea::CTextArea(CView* parent) : CWidget{parent}, label_{Create<CTextLabel>(innerView_)} {
+CTextArea::CTextArea(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(innerView_)} {
     label_->SetFontSize(ScaleY(kDefaultTextSize));
     label_->SetSpacing(1, kLineGap);
     label_->SetVAlign(Align::Start);
@@ -63,11 +63,6 @@ void CTextArea::ShowText() {
     caret_ = std::min(caret_, text_.size());
     label_->SetLabelText(text_);
     label_->SetCaretIndex(caret_);
-}
-
-void CTextArea::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
 }
 
 void CTextArea::RefreshStateColours() {

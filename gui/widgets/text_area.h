@@ -4,12 +4,12 @@
 #include <string>
 
 #include "gui/widgets/value_text.h"
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 enum class LineMove : uint8_t;
 
 // It reports nothing: its owner reads the value, which takes the text when the focus leaves.
-class CTextArea final : public CWidget {
+class CTextArea final : public CControl {
 public:
     explicit CTextArea(CView* parent);
 
@@ -18,14 +18,11 @@ public:
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetItemClass(ItemClass itemClass) override;
     void SetValue(const WidgetValue& value) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override;
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
     void OnReleaseOutside(const PointerEvent& event) override;
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
     bool OnKey(KeyActionCode action) override;
     void OnFocusGained() override;
     void OnFocusLost() override;

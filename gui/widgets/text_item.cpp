@@ -12,7 +12,7 @@ constexpr int kDefaultLabelWidth = 300;
 
 }  // namespace
 
-CTextItem::CTextItem(CView* parent) : CWidget{parent}, label_{Create<CTextLabel>(innerView_)} {
+CTextItem::CTextItem(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(innerView_)} {
     label_->SetFontSize(ScaleY(kDefaultTextSize));
     label_->GetView()->SetAutoHeight(true);
     label_->GetView()->SetWidth(kDefaultLabelWidth);
@@ -60,11 +60,6 @@ void CTextItem::FitToText() {
     }
 }
 
-void CTextItem::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
-}
-
 CView* CTextItem::GetContentView() { return label_->GetView(); }
 
 void CTextItem::RefreshStateColours() {
@@ -76,16 +71,6 @@ void CTextItem::OnClick(const PointerEvent&) {
     if (!IsEnabled()) return;
     RefreshStateColours();
     Report(WidgetEventCode::TextClicked);
-}
-
-void CTextItem::OnFocusGained() {
-    CWidget::OnFocusGained();
-    RefreshStateColours();
-}
-
-void CTextItem::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }
 
 void CTextItem::OnWidthChanged() {

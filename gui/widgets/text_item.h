@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
-class CTextItem : public CWidget {
+class CTextItem : public CControl {
 public:
     explicit CTextItem(CView* parent);
 
@@ -13,15 +13,10 @@ public:
 
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetValue(const WidgetValue& value) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override;
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
-    void OnFocusGained() override;
-    void OnFocusLost() override;
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 

@@ -7,7 +7,7 @@ constexpr uint32_t kTransitionMs = 400;
 }  // namespace
 
 CTransitionImage::CTransitionImage(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       lowerLayer_{Create<CView>(innerView_)},
       upperLayer_{Create<CView>(innerView_)},
       animation_{kTransitionMs, EaseLinear, [this](double progress) { Step(progress); }} {
@@ -52,11 +52,6 @@ void CTransitionImage::ComeToRest() {
     HideImage(*lowerLayer_);
     upperLayer_->SetX(0);
     upperLayer_->SetWidth(innerView_->GetWidth());
-}
-
-void CTransitionImage::SetVisualState(VisualState state) {
-    CWidget::SetVisualState(state);
-    if (state != VisualState::Hidden) RefreshStateColours();
 }
 
 void CTransitionImage::RefreshStateColours() {

@@ -1,14 +1,14 @@
 // A picture that changes to another with a short animation.
 #pragma once
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 enum class TransitionMode : uint8_t {
     Slide,  // The new picture comes in from the right while the old one fades.
     Wipe,   // The new picture grows from no width.
 };
 
-class CTransitionImage final : public CWidget {
+class CTransitionImage final : public CControl {
 public:
     explicit CTransitionImage(CView* parent);
 
@@ -21,13 +21,10 @@ public:
     bool IsRunning() const { return animation_.IsRunning(); }
 
     void ApplyAttributes(const AttributeList& attributes) override;
-    void SetVisualState(VisualState state) override;
     CView* GetContentView() override { return GetView(); }
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
-    void OnHover(const PointerEvent& event) override { BeginHover(event); }
-    void OnLeave(const PointerEvent& event) override { EndHover(event); }
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 

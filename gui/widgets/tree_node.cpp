@@ -38,7 +38,7 @@ void DrawInHeader(raster::Canvas& canvas, const raster::Bitmap& icon, int x) {
 
 // The title comes before the layout, whose item list then holds only the nodes below.
 CTreeNodeContainer::CTreeNodeContainer(CView* parent)
-    : CWidget{parent},
+    : CControl{parent},
       stackView_{Create<CView>(innerView_)},
       title_{Create<CTextLabel>(stackView_)},
       layout_{stackView_->CreateLayout<CTreeLayout>()} {
@@ -186,11 +186,6 @@ void CTreeNodeContainer::OnFocusGained() {
     ScrollHeaderIntoView();
     RefreshStateColours();
     Commit(kFocused);
-}
-
-void CTreeNodeContainer::OnFocusLost() {
-    CWidget::OnFocusLost();
-    RefreshStateColours();
 }
 
 void CTreeNodeContainer::OnEvent(ViewEvent event) {

@@ -1,11 +1,11 @@
 // One node of an expandable tree inside a vertical list: a header row, followed by the nodes below it.
 #pragma once
 
-#include "gui/widgets/widget.h"
+#include "gui/widgets/control.h"
 
 class CTreeLayout;
 
-class CTreeNodeContainer final : public CWidget {
+class CTreeNodeContainer final : public CControl {
 public:
     // The numbers that it commits.
     static constexpr uint64_t kAction = 0;   // Enter, or a click on the action icon.
@@ -31,7 +31,6 @@ public:
     void OnLeave(const PointerEvent& event) override;
     bool OnKey(KeyActionCode action) override;
     void OnFocusGained() override;
-    void OnFocusLost() override;
     void OnWidthChanged() override;
     void OnHeightChanged() override;
     void OnEvent(ViewEvent event) override;

@@ -12,15 +12,6 @@ constexpr unsigned kHexadecimal = 16;
 
 bool IsNegative(uint64_t number) { return static_cast<int64_t>(number) < 0; }
 
-std::u16string Digits(uint64_t number, unsigned base) {
-    std::u16string text;
-    do {
-        text.insert(text.begin(), u"0123456789ABCDEF"[number % base]);
-        number /= base;
-    } while (number != 0);
-    return text;
-}
-
 // Reads up to the first character that is no digit. Fails when the number does not fit 64 bits of that signedness.
 std::optional<uint64_t> ParseDecimalText(std::u16string_view text, bool isSigned) {
     while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
@@ -51,15 +42,14 @@ uint64_t ReadNumericValue(uint64_t number, ItemClass itemClass) {
 }
 
 std::u16string IntToDecimalString(int64_t number) {
-    const auto bits = static_cast<uint64_t>(number);
-    return number < 0 ? u'-' + Digits(0 - bits, kDecimal) : Digits(bits, kDecimal);
+    return Format(u"%d", number);
 }
 
 std::u16string NumberToText(uint64_t number, ItemClass itemClass, DisplayForm form) {
     if (!IsNumber(itemClass)) return {};
     number = ReadNumericValue(number, itemClass);
-    if (form == DisplayForm::Hexadecimal) return Digits(number, kHexadecimal);
-    return IsSignedNumber(itemClass) ? IntToDecimalString(static_cast<int64_t>(number)) : Digits(number, kDecimal);
+    if (form == DisplayForm::Hexadecimal) return Format(u"%x", number);
+    return IsSignedNumber(itemClass) ? IntToDecimalString(static_cast<int64_t>(number)) : Format(u"%u", number);
 }
 
 std::u16string TimeToText(const EFI_TIME& time, bool withSeconds) {
