@@ -20,9 +20,10 @@ namespace {
 using ControlsTest = WidgetTest;
 
 TEST_F(ControlsTest, ButtonsCommitByKeyAndClickUnlessGreyed) {
-    for (CWidget* button : std::initializer_list<CWidget*>{
-             AddLabelled<CButton>(page, {Box(0, 0, 100, 30)}), AddLabelled<CImageButton>(page, {Box(0, 50, 100, 30)}),
-             AddLabelled<CActionListItem>(page, {Box(0, 100, 100, 30)}), AddLabelled<CClock>(page, {Box(0, 150, 170, 36)})}) {
+    for (CWidget* button : std::initializer_list<CWidget*>{AddLabelled<CButton>(page, {Box(0, 0, 100, 30)}),
+                                                           AddLabelled<CImageButton>(page, {Box(0, 50, 100, 30)}),
+                                                           AddLabelled<CActionListItem>(page, {Box(0, 100, 100, 30)}),
+                                                           AddLabelled<CClock>(page, {Box(0, 150, 170, 36)})}) {
         Focus(button);
         Press(kEnter);
         Click(button->GetView());
@@ -37,7 +38,7 @@ TEST_F(ControlsTest, ButtonsCommitByKeyAndClickUnlessGreyed) {
 }
 
 TEST_F(ControlsTest, AButtonFitsItselfToIconAndTextAndCanGrowAgain) {
-    auto* button = AddLabelled<CButton>(page, {theme::kLanguageButton}, u"De");
+    auto* button = AddLabelled<CButton>(page, {theme::kLanguageButton, {Attr::IconSize, 16}}, u"De");
     button->SetValue(WidgetValue::OfText(u"Two words"));
     const CView& label = *button->GetLabel().GetView();
     EXPECT_EQ(label.GetWidth(), button->GetLabel().MeasureText(u"Two words"));
@@ -78,8 +79,11 @@ TEST_F(ControlsTest, ATextItemGrowsWithItsTextEvenWithAMargin) {
 
 TEST_F(ControlsTest, TheProgressBarMovesInWholePercent) {
     auto* bar = Add<CSlider>(page, {Size(202, 20)});
-    for (const auto& [done, total, width] : {std::array{0u, 0u, 0u}, {37u, 0u, 74u}, {1u, 3u, 66u}, {250u, 0u, 200u},
-                                            {3'000'000'000u, 4'000'000'000u, 150u}}) {
+    for (const auto& [done, total, width] : {std::array{0u, 0u, 0u},
+                                             {37u, 0u, 74u},
+                                             {1u, 3u, 66u},
+                                             {250u, 0u, 200u},
+                                             {3'000'000'000u, 4'000'000'000u, 150u}}) {
         bar->SetProgress(done, total);
         EXPECT_EQ(bar->GetBarWidth(), int(width));
     }
@@ -100,9 +104,10 @@ TEST_F(ControlsTest, PickerColumnsWrapByTheCalendar) {
     };
     for (const auto& c : cases) {
         const WidgetValue value = WidgetValue::OfTime(c.time);
-        CPicker* picker = c.itemClass == ItemClass::Date
-                              ? static_cast<CPicker*>(AddControl<CDatePicker>(page, {Size(200, 30)}, c.itemClass, value))
-                              : AddControl<CTimePicker>(page, {Size(200, 30)}, c.itemClass, value);
+        CPicker* picker =
+            c.itemClass == ItemClass::Date
+                ? static_cast<CPicker*>(AddControl<CDatePicker>(page, {Size(200, 30)}, c.itemClass, value))
+                : AddControl<CTimePicker>(page, {Size(200, 30)}, c.itemClass, value);
         Focus(picker);
         Press(kEnter);
         for (const platform::Key key : c.keys) Press(key);
@@ -134,7 +139,8 @@ TEST_F(ControlsTest, APickerWorksByPointerAndKeepsItsValueUnlessSet) {
 // What this catches, the address sanitizer reports.
 TEST_F(ControlsTest, AHandlerMayRefillOrDestroyItsWidgetAndRunALoop) {
     const WidgetValue zero = WidgetValue::OfNumber(0);
-    constexpr StyleRow kPlace[] = {theme::kControlFrame, Box(0, 0, 200, 30), {Attr::ReportHover, true}, {Attr::Immediate, true}};
+    constexpr StyleRow kPlace[] = {
+        theme::kControlFrame, Box(0, 0, 200, 30), {Attr::ReportHover, true}, {Attr::Immediate, true}};
     const std::function<CWidget*()> makers[] = {
         [&] { return AddLabelled<CButton>(page, {kPlace}); },
         [&] { return AddLabelled<CLayeredButton>(page, {kPlace}); },
@@ -145,9 +151,16 @@ TEST_F(ControlsTest, AHandlerMayRefillOrDestroyItsWidgetAndRunALoop) {
         [&] { return AddControl<CSwitch>(page, {kPlace}, ItemClass::CheckBox, zero); },
         [&] { return AddControl<CListBox>(page, {kPlace}, ItemClass::OneOf, zero, Options(3)); },
         [&] { return AddControl<CComboBox>(page, {kPlace}, ItemClass::OneOf, zero, Options(3)); },
-        [&] { return AddControl<CEditBox>(page, {kPlace}, ItemClass::Unsigned8, zero, NumberRange{0, 9, 1}); },
-        [&] { return AddControl<CEditBox>(page, {kPlace}, ItemClass::Password, WidgetValue::OfText(u""), TextLimits{0, 9}); },
-        [&] { return AddControl<CDatePicker>(page, {kPlace}, ItemClass::Date, WidgetValue::OfTime({2024, 1, 1})); },
+        [&] {
+            return AddControl<CEditBox>(page, {kPlace}, ItemClass::Unsigned8, zero, NumberRange{0, 9, 1});
+        },
+        [&] {
+            return AddControl<CEditBox>(page, {kPlace}, ItemClass::Password, WidgetValue::OfText(u""),
+                                        TextLimits{0, 9});
+        },
+        [&] {
+            return AddControl<CDatePicker>(page, {kPlace}, ItemClass::Date, WidgetValue::OfTime({2024, 1, 1}));
+        },
     };
     for (const auto& make : makers) {
         // Strike at each of the events that the input below can cause.
