@@ -1,5 +1,7 @@
 """Takes the README's pictures of the real product."""
 
+import time
+
 from harness import ROOT, VirtualMachine, updater
 
 FOLDER = ROOT / "docs/screenshots"
@@ -15,12 +17,12 @@ def main():
     FOLDER.mkdir(exist_ok=True)
     with VirtualMachine("screenshots") as vm:
         vm.start().enter_setup()
-        vm.wait_until_still((0, 0, 1024, 30), seconds=20)  # Long enough for a temperature history.
+        time.sleep(20)  # Long enough for a temperature history.
         keep(vm, "dashboard")
         vm.press("f6")
         keep(vm, "fans")
         vm.press("esc", "f7", "right")
-        vm.wait_until_still((0, 130, 760, 600))
+        vm.wait_until_still((0, 130, 400, 600))
         vm.press("down", "down")
         keep(vm, "advanced")
         vm.stop()

@@ -14,6 +14,8 @@ import sys
 import time
 from pathlib import Path
 
+from dev.steps import ENDS_WITH_US
+
 TAP = "tap0"
 GATEWAY = "192.0.2.1"  # Also the resolver, as driver/settings.cmake has it.
 LEASES = "192.0.2.100,192.0.2.150"
@@ -60,7 +62,8 @@ class NetworkLab:
         self._link, theirs = socket.socketpair()
         with theirs:
             self._holder = subprocess.Popen(["unshare", "--net", *([] if is_root else ["--map-root-user"]),
-                                             sys.executable, "-B", __file__], stdin=theirs, stderr=subprocess.DEVNULL)
+                                             sys.executable, "-B", "-m", __name__],
+                                            cwd=Path(__file__).parents[1], stdin=theirs, stderr=subprocess.DEVNULL)
         descriptors = socket.recv_fds(self._link, 1, 1)[1]
         if not descriptors:
             self._link.close()
@@ -94,7 +97,7 @@ class NetworkLab:
         """Replaces the server of that name, and waits until `ss` shows it with the given options and filter."""
         self.stop(name)
         with open(self.folder / f"{name}.out", "w", encoding="utf-8") as log:
-            server = self._servers[name] = subprocess.Popen([*self._enter, *map(str, command)], env=_PATH, stdout=log,
+            server = self._servers[name] = subprocess.Popen([*self._enter, *ENDS_WITH_US, *map(str, command)], env=_PATH, stdout=log,
                                                             stderr=log, stdin=subprocess.DEVNULL, start_new_session=True)
         while not subprocess.run([*self._enter, "ss", "-Hn", *listens.split()], env=_PATH, capture_output=True,
                                  check=True).stdout:

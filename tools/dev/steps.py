@@ -6,6 +6,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build"
 FIRMWARE = BUILD / "firmware"
+# Before a command: it does not outlive this program, however that ends.
+ENDS_WITH_US = ["setpriv", "--pdeathsig", "KILL"]
 
 
 class StepFailed(Exception):

@@ -10,7 +10,7 @@ import time
 from PIL import Image, ImageChops
 
 from dev.machine import INPUT_IDLE_PORT, Machine
-from dev.steps import BUILD
+from dev.steps import BUILD, ENDS_WITH_US
 from harness.crashes import describe_crash
 from harness.variables import VariableStore
 
@@ -57,7 +57,7 @@ class VirtualMachine(Machine):
         self._log_position = self._console_position = 0
         ours, theirs = socket.socketpair()
         self._process = subprocess.Popen(
-            [*self.command(), "-display", "none",
+            [*ENDS_WITH_US, *self.command(), "-display", "none",
              "-chardev", f"socket,id=qmp,fd={theirs.fileno()}", "-mon", "chardev=qmp,mode=control",
              "-chardev", f"file,id=idle,path={self._idle_log}",
              "-device", f"isa-debugcon,chardev=idle,iobase={INPUT_IDLE_PORT:#x}", *qemu_arguments],
