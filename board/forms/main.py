@@ -22,10 +22,10 @@ DRIVE_SECURITY = Form(
     gray_out_if(
         DriveSecurity.locked.equals(1) | DriveSecurity.frozen.equals(1),
         password(DriveSecurity.user, "Drive User Password",
-                 "Locks the drive at every power-on. Without this password its data cannot be read.", 1),
+                 "Locks the drive at every power-on. Without this password its data cannot be read.", 0),
         suppress_if(
             DriveSecurity.masterAllowed.equals(0),
-            password(DriveSecurity.master, "Drive Master Password", "Unlocks the drive if the user password is lost.", 1),
+            password(DriveSecurity.master, "Drive Master Password", "Unlocks the drive if the user password is lost.", 0),
         ),
     ),
 )

@@ -85,7 +85,9 @@ void CommitOneOf(const ControlRecord& control, size_t index, uint64_t value) {
         StoreVariableField(VariableIndex::kLanguage, 0, BytesOf(static_cast<uint16_t>(index)));
         gLanguageChanged = AdoptStoredLanguage();
     }
-    gLanguageChanged ? RefreshCurrentPage() : RedrawTabPage();
+    if (!gLanguageChanged) return RedrawTabPage();
+    RefreshBriskPanels();
+    if (gCurrentPage) RefreshNodeTree(*gCurrentPage);
 }
 
 void CommitTypedValue(const ControlRecord& control, const WidgetValue& value) {

@@ -11,5 +11,5 @@ void CommitControl(WidgetBinding& model, const WidgetValue& value);
 // Does what a link's special condition asks for. True when no page is to be opened after that.
 bool HandleSubmenuLink(ControlRecord& link);
 
-// Set by a commit that changed the language, until the pages have been refreshed in it.
+// Set by a commit that changed the language, until the main loop has shown Advanced Mode anew.
 extern bool gLanguageChanged;

@@ -34,8 +34,8 @@ constexpr StyleGroup kStyles[] = {
     {Style::Explanation, {kBodyText, kColumnWide, {Attr::Foreground, kTextSoft}}},
     {Style::Rule, {Size(kColumnWidth, 10), {Attr::Foreground, kRule}}},
 
-    {Style::SelectionBand,
-     {kDialogBand, {Attr::AutoHeight, true}, {Attr::LeftMargin, kColumnX}, {Attr::TopMargin, 12}, {Attr::GapY, 4}}},
+    {Style::SelectionBand, {kDialogBand, {Attr::Height, 510}}},
+    {Style::SelectionColumn, {Box(kColumnX, 243, kColumnWidth, 490), {Attr::GapY, 4}}},
     {Style::SelectionArea, {Size(kColumnWidth, 350), {Attr::NavigationMode, NavigationMode::TabRing}}},
     {Style::SelectionList, {kListBox, Box(0, 0, kColumnWidth, 300)}},
     {Style::SelectionButtons, {Box(0, 300, kColumnWidth, 50), {Attr::NavigationMode, NavigationMode::ClosedRow}}},

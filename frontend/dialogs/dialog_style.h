@@ -21,6 +21,7 @@ enum class DialogStyle {
     Rule,
 
     SelectionBand,
+    SelectionColumn,
     SelectionArea,
     SelectionList,
     SelectionButtons,

@@ -13,6 +13,7 @@
 namespace {
 
 using Style = DialogStyle;
+using enum WidgetKind;
 enum class Row { Root, Title, Prompt, Field };
 
 // The field commits as it does for Enter, which ends the dialog.
@@ -21,32 +22,20 @@ void OnEditBoxOk(WidgetBinding& button) {
 }
 
 constexpr PageTemplateRow kEditBoxDialog[] = {
-    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::EditBand},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::EditSign},
-    {.id = Row::Title,
-     .parent = Row::Root,
-     .kind = WidgetKind::TextItem,
-     .style = Style::EditTitle,
-     .text = Str::EditBoxTitle},
-    {.id = Row::Prompt,
-     .parent = Row::Root,
-     .kind = WidgetKind::TextItem,
-     .style = Style::EditPrompt,
-     .text = Str::EditBoxPrompt},
+    {.id = Row::Root, .kind = ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::EditBand},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::EditSign},
+    {.id = Row::Title, .parent = Row::Root, .kind = TextItem, .style = Style::EditTitle, .text = Str::EditBoxTitle},
+    {.id = Row::Prompt, .parent = Row::Root, .kind = TextItem, .style = Style::EditPrompt, .text = Str::EditBoxPrompt},
     {.id = Row::Field,
      .parent = Row::Root,
-     .kind = WidgetKind::EditBox,
+     .kind = EditBox,
      .style = Style::EditField,
      .handler = EndDialog,
      .model = ModelCode::DialogEditBox},
-    {.parent = Row::Root, .kind = WidgetKind::Button, .style = Style::EditOk, .text = Str::Ok, .handler = OnEditBoxOk},
-    {.parent = Row::Root,
-     .kind = WidgetKind::Button,
-     .style = Style::EditCancel,
-     .text = Str::Cancel,
-     .handler = EndDialog},
+    {.parent = Row::Root, .kind = Button, .style = Style::EditOk, .text = Str::Ok, .handler = OnEditBoxOk},
+    {.parent = Row::Root, .kind = Button, .style = Style::EditCancel, .text = Str::Cancel, .handler = EndDialog},
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "frontend/dialogs/message_box.h"
 
+#include "engine/forms/records.h"
 #include "engine/front_end.h"
 #include "engine/hii_strings.h"
 #include "engine/text/message_record.h"
+#include "frontend/bridge/engine_pages.h"
+#include "frontend/bridge/refresh.h"
 #include "frontend/dialogs/modal.h"
 #include "frontend/dialogs/question_box.h"
 #include "frontend/pages/page_manager.h"
@@ -12,9 +15,17 @@
 
 namespace {
 
+// The message about a deleted option comes while the deletion is still under way.
+bool PageDeletesOptions() {
+    const PageRecord* page = gCurrentTabPage ? gCurrentTabPage->model.page : nullptr;
+    return page && !page->controls.empty() && IsDeleteOptionQuestion(*page->controls.back());
+}
+
 // Each box keeps its own answer, in its root, so that one opened over another cannot answer for both.
 void Confirm(WidgetBinding& button) {
     button.node->Root().model.payload.number = true;
+    // A message often reports that settings have changed.
+    if (!PageDeletesOptions()) ReevaluatePageRows(gCurrentTabPage);
     EndDialog();
 }
 

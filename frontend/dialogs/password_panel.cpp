@@ -21,6 +21,7 @@
 namespace {
 
 using Style = DialogStyle;
+using enum WidgetKind;
 enum class Row { Root, Subject, Current };
 enum Field : uint32_t { kCurrent, kNew, kConfirmation, kFieldCount };
 enum class Outcome { Stored, AskToClear, Invalid, WrongCurrent };
@@ -114,7 +115,7 @@ void OnPasswordCancel() {
 constexpr PageTemplateRow FieldRow(Style style, Field field, NodeId id = {}) {
     return {.id = id,
             .parent = Row::Root,
-            .kind = WidgetKind::EditBox,
+            .kind = EditBox,
             .style = style,
             .model = ModelCode::PasswordField,
             .number = field};
@@ -122,32 +123,28 @@ constexpr PageTemplateRow FieldRow(Style style, Field field, NodeId id = {}) {
 
 constexpr PageTemplateRow kPasswordPanel[] = {
     {.id = Row::Root,
-     .kind = WidgetKind::ScrollPage,
+     .kind = ScrollPage,
      .style = Style::Root,
      .handler = OnPasswordCancel,
      .model = ModelCode::Question},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::PasswordSign},
-    {.parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::PasswordTitle, .text = Str::EnterPassword},
-    {.id = Row::Subject, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::PasswordSubject},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Band},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::PasswordSign},
+    {.parent = Row::Root, .kind = TextItem, .style = Style::PasswordTitle, .text = Str::EnterPassword},
+    {.id = Row::Subject, .parent = Row::Root, .kind = TextItem, .style = Style::PasswordSubject},
     {.id = Row::Current,
      .parent = Row::Root,
-     .kind = WidgetKind::TextItem,
+     .kind = TextItem,
      .style = Style::CurrentLabel,
      .text = Str::EnterCurrentPassword},
     FieldRow(Style::CurrentField, kCurrent, Row::Current),
-    {.parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::NewLabel, .text = Str::CreateNewPassword},
+    {.parent = Row::Root, .kind = TextItem, .style = Style::NewLabel, .text = Str::CreateNewPassword},
     FieldRow(Style::NewField, kNew),
-    {.parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ConfirmLabel, .text = Str::ConfirmNewPassword},
+    {.parent = Row::Root, .kind = TextItem, .style = Style::ConfirmLabel, .text = Str::ConfirmNewPassword},
     FieldRow(Style::ConfirmField, kConfirmation),
+    {.parent = Row::Root, .kind = Button, .style = Style::PasswordOk, .text = Str::Ok, .handler = OnPasswordOk},
     {.parent = Row::Root,
-     .kind = WidgetKind::Button,
-     .style = Style::PasswordOk,
-     .text = Str::Ok,
-     .handler = OnPasswordOk},
-    {.parent = Row::Root,
-     .kind = WidgetKind::Button,
+     .kind = Button,
      .style = Style::PasswordCancel,
      .text = Str::Cancel,
      .handler = OnPasswordCancel},

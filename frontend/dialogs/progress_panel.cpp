@@ -16,17 +16,18 @@ uint32_t gProgressValue = 0;
 namespace {
 
 using Style = DialogStyle;
+using enum WidgetKind;
 enum class Row { Root, Title, Text, Percent };
 
 constexpr PageTemplateRow kProgressPanel[] = {
-    {.id = Row::Root, .kind = WidgetKind::Page, .style = Style::Root},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ProgressSign},
-    {.id = Row::Title, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressTitle},
-    {.id = Row::Text, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressText},
-    {.id = Row::Percent, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::ProgressPercent},
-    {.parent = Row::Root, .kind = WidgetKind::Slider, .style = Style::ProgressBar, .model = ModelCode::ProgressBar},
+    {.id = Row::Root, .kind = Page, .style = Style::Root},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Band},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::ProgressSign},
+    {.id = Row::Title, .parent = Row::Root, .kind = TextItem, .style = Style::ProgressTitle},
+    {.id = Row::Text, .parent = Row::Root, .kind = TextItem, .style = Style::ProgressText},
+    {.id = Row::Percent, .parent = Row::Root, .kind = TextItem, .style = Style::ProgressPercent},
+    {.parent = Row::Root, .kind = Slider, .style = Style::ProgressBar, .model = ModelCode::ProgressBar},
 };
 
 PageNode* gProgressPanel = nullptr;

@@ -8,14 +8,15 @@
 namespace {
 
 using Style = DialogStyle;
+using enum WidgetKind;
 enum class Row { Root, Title, Text };
 
 constexpr PageTemplateRow kQuestionBox[] = {
-    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Question},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Band},
-    {.id = Row::Title, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::Title},
-    {.id = Row::Text, .parent = Row::Root, .kind = WidgetKind::TextItem, .style = Style::Text},
+    {.id = Row::Root, .kind = ScrollPage, .style = Style::Root, .model = ModelCode::Question},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Band},
+    {.id = Row::Title, .parent = Row::Root, .kind = TextItem, .style = Style::Title},
+    {.id = Row::Text, .parent = Row::Root, .kind = TextItem, .style = Style::Text},
 };
 
 // Other drivers say how grave a message is only by its title.
@@ -32,12 +33,10 @@ void BuildQuestionBox(PageNode*& box, const Question& question) {
     BuildPage(box, kQuestionBox, {});
     FindNodeById(box, Row::Title)->model.payload.text = question.title;
     FindNodeById(box, Row::Text)->model.payload.text = question.text;
-    AppendNode(*box, {.kind = WidgetKind::StateImage, .style = SignOf(question)});
+    AppendNode(*box, {.kind = StateImage, .style = SignOf(question)});
 
     const auto addButton = [&](Style style, Str text, NodeHandler handler) {
-        AppendNode(
-            *box,
-            {.kind = WidgetKind::Button, .style = style, .text = text, .handler = handler, .number = question.number});
+        AppendNode(*box, {.kind = Button, .style = style, .text = text, .handler = handler, .number = question.number});
     };
     const bool yesNo = question.buttons == MessageBoxType::YesNo;
     if (question.buttons == MessageBoxType::Ok) {

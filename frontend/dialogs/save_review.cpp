@@ -13,6 +13,7 @@
 namespace {
 
 using Style = DialogStyle;
+using enum WidgetKind;
 enum class Row { Root, Column, Title, Text, Ok };
 
 PageNode* gReviewPage = nullptr;
@@ -33,27 +34,23 @@ void SaveChangeLog() {
 }
 
 constexpr PageTemplateRow kReviewBox[] = {
-    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ReviewBand},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::ReviewSign},
-    {.id = Row::Column, .parent = Row::Root, .kind = WidgetKind::SetupRow, .style = Style::ReviewColumn},
-    {.id = Row::Title, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Heading},
-    {.id = Row::Text, .parent = Row::Column, .kind = WidgetKind::TextItem, .style = Style::Explanation},
-    {.parent = Row::Column, .kind = WidgetKind::Separator, .style = Style::Rule},
-    {.parent = Row::Column,
-     .kind = WidgetKind::ListBox,
-     .style = Style::ReviewList,
-     .handler = FillList,
-     .model = ModelCode::List},
+    {.id = Row::Root, .kind = ScrollPage, .style = Style::Root, .model = ModelCode::Popup},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::ReviewBand},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::ReviewSign},
+    {.id = Row::Column, .parent = Row::Root, .kind = SetupRow, .style = Style::ReviewColumn},
+    {.id = Row::Title, .parent = Row::Column, .kind = TextItem, .style = Style::Heading},
+    {.id = Row::Text, .parent = Row::Column, .kind = TextItem, .style = Style::Explanation},
+    {.parent = Row::Column, .kind = Separator, .style = Style::Rule},
+    {.parent = Row::Column, .kind = ListBox, .style = Style::ReviewList, .handler = FillList, .model = ModelCode::List},
     {.id = Row::Ok,
      .parent = Row::Root,
-     .kind = WidgetKind::Button,
+     .kind = Button,
      .style = Style::ReviewOk,
      .text = Str::Ok,
      .handler = SaveChangeLog},
     {.parent = Row::Root,
-     .kind = WidgetKind::Button,
+     .kind = Button,
      .style = Style::ReviewCancel,
      .text = Str::Cancel,
      .handler = ShowCurrentPage},

@@ -11,34 +11,28 @@
 namespace {
 
 using Style = DialogStyle;
-enum class Row { Root, Band, Title, Text, Area, List, Buttons };
+using enum WidgetKind;
+enum class Row { Root, Column, Title, Text, Area, List, Buttons };
 
 // Only a row of the list chooses; both buttons just close.
 constexpr PageTemplateRow kDialogPage[] = {
-    {.id = Row::Root, .kind = WidgetKind::ScrollPage, .style = Style::Root, .model = ModelCode::SelectionDialog},
-    {.parent = Row::Root, .kind = WidgetKind::StateImage, .style = Style::Dimmer},
-    {.id = Row::Band, .parent = Row::Root, .kind = WidgetKind::SetupRow, .style = Style::SelectionBand},
-    {.id = Row::Title,
-     .parent = Row::Band,
-     .kind = WidgetKind::TextItem,
-     .style = Style::Heading,
-     .text = Str::SelectFileSystem},
-    {.id = Row::Text, .parent = Row::Band, .kind = WidgetKind::TextItem, .style = Style::Explanation},
-    {.parent = Row::Band, .kind = WidgetKind::Separator, .style = Style::Rule},
-    {.id = Row::Area, .parent = Row::Band, .kind = WidgetKind::Page, .style = Style::SelectionArea},
+    {.id = Row::Root, .kind = ScrollPage, .style = Style::Root, .model = ModelCode::SelectionDialog},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::Dimmer},
+    {.parent = Row::Root, .kind = StateImage, .style = Style::SelectionBand},
+    {.id = Row::Column, .parent = Row::Root, .kind = SetupRow, .style = Style::SelectionColumn},
+    {.id = Row::Title, .parent = Row::Column, .kind = TextItem, .style = Style::Heading, .text = Str::SelectFileSystem},
+    {.id = Row::Text, .parent = Row::Column, .kind = TextItem, .style = Style::Explanation},
+    {.parent = Row::Column, .kind = Separator, .style = Style::Rule},
+    {.id = Row::Area, .parent = Row::Column, .kind = Page, .style = Style::SelectionArea},
     {.id = Row::List,
      .parent = Row::Area,
-     .kind = WidgetKind::ListBox,
+     .kind = ListBox,
      .style = Style::SelectionList,
      .model = ModelCode::SelectionList},
-    {.id = Row::Buttons, .parent = Row::Area, .kind = WidgetKind::Page, .style = Style::SelectionButtons},
+    {.id = Row::Buttons, .parent = Row::Area, .kind = Page, .style = Style::SelectionButtons},
+    {.parent = Row::Buttons, .kind = Button, .style = Style::SelectionOk, .text = Str::Ok, .handler = EndDialog},
     {.parent = Row::Buttons,
-     .kind = WidgetKind::Button,
-     .style = Style::SelectionOk,
-     .text = Str::Ok,
-     .handler = EndDialog},
-    {.parent = Row::Buttons,
-     .kind = WidgetKind::Button,
+     .kind = Button,
      .style = Style::SelectionCancel,
      .text = Str::Cancel,
      .handler = EndDialog},

@@ -77,6 +77,7 @@ void SaveValues() {
 void DiscardEdits() {
     if (!gChangesSaved) gResetRequired = false;
     DiscardChanges();
+    AdoptStoredLanguage();
     gEditedBootOrder.clear();
     gChangesSaved = false;
 }

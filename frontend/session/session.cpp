@@ -4,6 +4,7 @@
 #include "engine/boot/post/hot_keys.h"
 #include "engine/boot_flow.h"
 #include "engine/forms/form_sets.h"
+#include "engine/forms/parse/form_package.h"
 #include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/post_services.h"
@@ -123,6 +124,7 @@ bool BuildSession() {
 }
 
 bool StartsInBriskMode() {
+    if (gFormRequest) return false;  // The forms that another driver has asked for are not on the dashboard.
     const auto setup = FindSetupVariable(kSetupVariableName, kSetupVariableGuid);
     return ReadAt<uint8_t>(setup, offsetof(SetupVariable, startInBriskMode)).value_or(0) != 0;
 }

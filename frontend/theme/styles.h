@@ -93,7 +93,7 @@ inline constexpr StyleRow kListButton[] = {
 inline constexpr StyleRow kEditBox[] = {kControlFrame, {Attr::TextX, 12}};
 
 // The colour is the track's; the bar has its own.
-inline constexpr StyleRow kProgressBar[] = {{Attr::Background, kOutline}};
+inline constexpr StyleRow kProgressBar[] = {{Attr::Background, kOutline}, {Attr::Foreground, kAccent}};
 
 // The rows of a list box, or of a combo box's drop-down.
 inline constexpr StyleRow kListRows[] = {

@@ -201,7 +201,11 @@ bool CPicker::OnKey(KeyActionCode action) {
         case KeyActionCode::Down: Spin(focusedColumn_, -1); return true;
         case KeyActionCode::Select: Commit(); return true;
         case KeyActionCode::Escape: Close(); return true;
-        default: return false;
+        default:
+            // Such a key takes the focus elsewhere. The screenshot key does not.
+            if (action == KeyActionCode::Tab || (GetLastKeyScan() != SCAN_NULL && GetLastKeyScan() != SCAN_F12))
+                Close();
+            return false;
     }
 }
 
@@ -220,6 +224,7 @@ void CPicker::Open() {
     GetView()->SetHeight(popupView_->GetHeight());
     GetFocusChain().InsertAfter(GetView(), ColumnViews());
     FocusColumn(0);
+    CWidget::OnFocusGained();  // For the row around it, the focus is still here.
 }
 
 void CPicker::Close() {

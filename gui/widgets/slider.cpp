@@ -10,7 +10,7 @@ constexpr raster::Color kBarColor = 0xFFF08040;
 
 }  // namespace
 
-CSlider::CSlider(CView* parent) : CWidget{parent}, barView_{Create<CView>(innerView_)} {
+CSlider::CSlider(CView* parent) : CWidget{parent}, barView_{Create<CView>(innerView_)}, barColor_{kBarColor} {
     barView_->SetPosition(kRim, kRim);
     barView_->SetWidth(2 * kRim);
     GetView()->SetBackgroundColor(raster::kWhite);
@@ -20,12 +20,13 @@ void CSlider::SetProgress(uint32_t done, uint32_t total) {
     const auto percent = std::min<uint64_t>(uint64_t{done} * kFull / (total != 0 ? total : kFull), kFull);
     const int room = std::max(GetView()->GetWidth() - 2 * kRim, 0);
     barView_->SetWidth(static_cast<int>(static_cast<uint64_t>(room) * percent / kFull));
-    UpdateBackground(*barView_, kBarColor);
+    UpdateBackground(*barView_, barColor_);
 }
 
 void CSlider::ApplyAttributes(const AttributeList& attributes) {
     CWidget::ApplyAttributes(attributes);
     UpdateBackground(*barView_, styles_[Look::Normal].background);
+    if (const Attribute* color = FindAttribute(attributes, Attr::Foreground)) barColor_ = color->Uint();
 }
 
 void CSlider::SetValue(const WidgetValue& value) {

@@ -22,4 +22,5 @@ public:
 
 private:
     CView* const barView_;
+    raster::Color barColor_;
 };

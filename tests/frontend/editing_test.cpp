@@ -95,6 +95,46 @@ TEST_F(Editing, BootPrioritiesSwapAndShrink) {
     EXPECT_EQ(rows(), before - 1);
 }
 
+TEST_F(Editing, TheClockRunsExceptUnderItsOpenPicker) {
+    EnterSetup();
+    const auto second = [] {
+        return FindNodeByCode(NodeWith("System Time")->parent, ModelCode::Value)->model.shown.Time().Second;
+    };
+    const auto start = second();
+    machine.RunFor(3s);
+    EXPECT_GE(second(), start + 2);
+
+    Activate("System Time");
+    const auto opened = second();
+    machine.RunFor(3s);
+    EXPECT_EQ(second(), opened);
+    machine.Press(kEsc);
+    machine.RunFor(2s);
+    EXPECT_GE(second(), opened + 4);
+}
+
+TEST_F(Editing, ADialogOverAnOpenPickerOrDropDownLeavesThePageUsable) {
+    EnterSetup();
+    for (const char* row : {"System Language", "System Date"}) {
+        Activate(row);
+        machine.Press({kF1, kEsc});
+        EXPECT_EQ(FocusedText(), row);
+        machine.Press(kDown);
+        EXPECT_NE(FocusedText(), row);
+    }
+}
+
+TEST_F(Editing, AProgramThatReturnsLeavesSetupAsItWas) {
+    EnterSetup();
+    Open("Exit", {"Launch EFI Shell"});
+    EXPECT_THAT(platform::StartedImages(), Contains("shell"));
+    EXPECT_EQ(FocusedText(), "Launch EFI Shell");
+
+    platform::RefuseImage("shell", EFI_LOAD_ERROR);
+    machine.Press(kEnter);
+    EXPECT_TRUE(Shows("WARNING"));
+}
+
 TEST(NumberFields, AreBroughtIntoTheirRange) {
     const auto store = [](ModelCode code, uint16_t value, uint32_t index = 0) {
         const WidgetBinding field{.code = code, .payload = {.number = index}};

@@ -1,6 +1,8 @@
 // Setting, changing and clearing passwords.
 #include "engine/boot/security/passwords.h"
+#include "engine/values/variables.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/vendor/drive_security.h"
 
 using namespace platform::keys;
 
@@ -74,6 +76,21 @@ TEST_F(PasswordPanel, IgnoresKeysBeyondItsBoundsAndForgetsACancelledEntry) {
     machine.Press(kEsc);
     Change({u"\b\b12345678901234567890xyz", u"12345678901234567890"});
     EXPECT_TRUE(PasswordIs(u"12345678901234567890"));
+}
+
+TEST_F(PasswordPanel, ADrivesPasswordGoesToTheDriveAndNotIntoTheVariable) {
+    machine.Press({kEnd, kEnter});
+    Activate("Drive User Password");
+    FillIn({u"disk", u"disk"});
+    EXPECT_EQ(ValueOf("Password Set"), "Yes");
+    EXPECT_EQ(ReadVariableNumber(VariableIndex::kDriveSecurity, offsetof(DriveSecurityState, userPassword), 8), 0);
+
+    Activate("Drive User Password");
+    FillIn({u"wrong", u"other", u"other"});
+    EXPECT_TRUE(Shows("Invalid Current Password. Retry?"));
+    machine.Press(kEnter);
+    FillIn({u"disk", u"", u""});
+    EXPECT_EQ(ValueOf("Password Set"), "No");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // A visit as a whole, and the pages of other drivers in it.
+#include <random>
+
 #include "engine/boot_flow.h"
 #include "engine/forms/browser.h"
 #include "engine/front_end.h"
 #include "engine/post_services.h"
+#include "frontend/dialogs/dialog_style.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/engine/form_driver.h"
 #include "tests/engine/ifr_builder.h"
@@ -98,6 +101,7 @@ TEST_F(Visit, ADriversRequestToLeaveItsPageGoesBack) {
 }
 
 TEST_F(Visit, SendFormWorksAgainAndAgainAndLeavesNothingBehind) {
+    board::form::Setup::kStartInBriskMode.Store(1);
     LoadDriver();
     InstallDriver();
     const PostServicesProtocol before = gPostServices;
@@ -130,6 +134,34 @@ TEST_F(Visit, TheResetIsAFullOneWhenTheChipsetAsksForThat) {
     machine.Press({kF10, kEnter});
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_EQ(written, 0x0E);
+}
+
+// The sanitizers judge most of this: handlers free pages, dialogs nest and timers fire in every order.
+TEST_F(Visit, SurvivesAMonkey) {
+    for (const char* disk : {"disk 1", "disk 2"}) {
+        platform::RegisterApplication(disk, [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; });
+    }
+    constexpr platform::Key kKeys[] = {kDown,  kDown,  kDown,  kDown,      kUp,     kUp,      kLeft, kRight, kRight,
+                                       kEnter, kEnter, kEnter, kEsc,       kEsc,    kTab,     kEnd,  kHome,  kF1,
+                                       kF2,    kF3,    kF4,    kF5,        kF6,     kF7,      kF8,   kF10,   kF12,
+                                       u'+',   u'-',   u'1',   kBackspace, kDelete, kPageDown};
+    InstallDriver();
+    EnterSetup();
+    std::minstd_rand random{static_cast<uint32_t>(testing::GTEST_FLAG(random_seed)) + 1};
+    for (int step = 0; step < 400 && gSetupActive && machine.CurrentState() == State::Running; ++step) {
+        const auto x = [&] { return static_cast<int>(random() % kDesignWidth); };
+        const auto y = [&] { return static_cast<int>(random() % kDesignHeight); };
+        const bool wouldLeave =
+            FindNodeByClass(gShownPage, DialogStyle::ReviewOk) || FindNodeByClass(gShownPage, DialogStyle::Ok);
+        if (wouldLeave && random() % 8 != 0) {
+            machine.Press(kEsc);
+        } else if (random() % 4 == 0) {
+            machine.Click(x(), y());
+        } else {
+            machine.Press(kKeys[random() % std::size(kKeys)]);
+        }
+        ASSERT_TRUE(!gSetupActive || machine.CurrentState() != State::Running || gShownPage) << "at step " << step;
+    }
 }
 
 }  // namespace

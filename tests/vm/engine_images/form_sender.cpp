@@ -1,4 +1,4 @@
-// Takes the boot manager's place and asks the real driver, three times, to show the forms of all other drivers.
+// Takes the boot manager's place and asks the real driver, three times, to show the forms of a stock driver.
 #include "board/main.h"
 #include "board/platform/debug_log.h"
 #include "uefi/base/format.h"
@@ -19,8 +19,7 @@ EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* table) {
 
     const auto* browser = Locate<EFI_FORM_BROWSER2_PROTOCOL>();
     for (int visit = 1; visit <= 3; ++visit) {
-        const EFI_STATUS status =
-            browser->SendForm(browser, handles, size / sizeof *handles, nullptr, 0, nullptr, nullptr);
+        const EFI_STATUS status = browser->SendForm(browser, &handles[0], 1, nullptr, 0, nullptr, nullptr);
         board::Log(Format("sender: visit %d %r", visit, status));
     }
     hw::Halt();
