@@ -44,10 +44,10 @@ constexpr StyleRow kLabel[] = {kCaptionText, {Attr::Width, 90}};
 constexpr StyleRow kSign[] = {kBodyText, kCentredText, {Attr::Width, 22}, {Attr::TextSize, 24}};
 constexpr StyleRow kNumberField[] = {
     kEditBox,
-    kControlFrame,
     Size(70, 46),
     {Attr::HMargin, 5},
     {Attr::VMargin, 10},
+    {Attr::TextX, 0},
     {Attr::TextHAlign, Align::Center},
     {Attr::TextSize, kTextTitle},
     {Attr::FocusedForeground, kAccent},
