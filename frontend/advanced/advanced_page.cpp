@@ -18,6 +18,7 @@
 #include "frontend/pages/run_time_text.h"
 #include "frontend/pages/template_part.h"
 #include "frontend/session/hot_keys.h"
+#include "frontend/session/pointer.h"
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
 
@@ -32,6 +33,13 @@ constexpr uint16_t kPrebuiltForms[] = {kStartFormId,   10009, 10010, kFavourites
 
 void OnHotKeysButton(WidgetBinding&, NodeEvent event) {
     if (!FollowPointerWithTooltip(event, Str::HotKeysTooltip, TooltipOverflow::MoveLeft)) OnHelpKey();
+}
+
+void OnMonitorTick(WidgetBinding& panel, NodeEvent event) {
+    // The work takes its time, so none is done while the user drags.
+    if (event.action != NodeAction::Tick || IsPointerBusy()) return;
+    RefreshMonitorValue(*panel.node);
+    PrepareNextPage();
 }
 
 void OnBriskModeButton() {
@@ -75,7 +83,7 @@ constexpr PageTemplateRow kAdvancedPage[] = {
     TemplatePart(Style::Footer, StateImage, Style::FooterDivider),
     HoverButton(Style::Footer, Style::FaqButton, Str::FaqButton, OnFaqButton),
 
-    TemplatePart(Style::Root, Page, Style::Monitor, {}, RefreshMonitorValue, ModelCode::Monitor),
+    TemplatePart(Style::Root, Page, Style::Monitor, {}, OnMonitorTick, ModelCode::Monitor),
     TemplatePart(Style::Monitor, StateImage, Style::MonitorPanel),
     TemplatePart(Style::Monitor, SetupRow, Style::MonitorList),
     TemplatePart(Style::MonitorList, SetupRow, Style::MonitorTitleRow),
@@ -100,6 +108,8 @@ void EnterAdvancedModeTabs() {
     BuildTabBar();
     BuildFaqPopover();
     BuildMonitorPanel();
+    // The frame gets its widgets before it has pages, so that the first picture waits for one page only.
+    CreateNodeWidgets(*gAdvancedPage);
     for (const uint16_t formId : kPrebuiltForms) {
         if (const PageRecord* page = FindPageByKey(formId)) BuildPageItemList(page->number, page->number + 1);
     }

@@ -6,7 +6,6 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
 #include "frontend/pages/run_time_text.h"
-#include "frontend/session/pointer.h"
 
 namespace {
 
@@ -66,11 +65,9 @@ void BuildMonitorPanel() {
     ApplyStyleTable(*list, AdvancedPageStyles());
 }
 
-// A sensor takes its time, so one is read at each tick and none while the user drags.
-void RefreshMonitorValue(WidgetBinding& panel, NodeEvent event) {
-    if (event.action != NodeAction::Tick || IsPointerBusy()) return;
+void RefreshMonitorValue(PageNode& panel) {
     if (gMonitorPosition == std::size(kReadings)) {
-        RedrawNodeTree(*panel.node);
+        RedrawNodeTree(panel);
         gMonitorPosition = 0;
     }
     const Reading& reading = kReadings[gMonitorPosition++];

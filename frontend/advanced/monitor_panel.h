@@ -6,4 +6,4 @@
 void BuildMonitorPanel();
 
 // The panel's tick: reads one value, and redraws the panel after each round.
-void RefreshMonitorValue(WidgetBinding& panel, NodeEvent event);
+void RefreshMonitorValue(PageNode& panel);

@@ -173,6 +173,13 @@ void BuildTabBar() {
 
 PageNode* PageArea() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::PageArea); }
 
+void PrepareNextPage() {
+    PageNode* page = FindChild(PageArea(), [](const WidgetBinding& model) { return !model.node->widget; });
+    if (!page) return;
+    CreateNodeWidgets(*page);
+    page->View()->SetVisible(false);
+}
+
 PageNode* FindTabNode(uint16_t pageNumber) {
     return FindChild(PageArea(), [=](const WidgetBinding& page) { return page.pageNumber == pageNumber; });
 }

@@ -26,6 +26,9 @@ void BuildTabBar();
 // The node that holds the page nodes.
 PageNode* PageArea();
 
+// Gives one more page its widgets ahead of time, so that its tab opens without delay.
+void PrepareNextPage();
+
 // The node of a page whose rows are built, by page number and by form id.
 PageNode* FindTabNode(uint16_t pageNumber);
 PageNode* FindTabPage(uint16_t formId);

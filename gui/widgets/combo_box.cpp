@@ -109,13 +109,22 @@ void CComboBox::SetItemClass(ItemClass itemClass) {
 }
 
 void CComboBox::SetData(WidgetData data) {
-    list_->SetData(data);
     CWidget::SetData(std::move(data));
+    listFilled_ = open_;
+    if (open_) list_->SetData(data_);
+}
+
+CListBox& CComboBox::GetList() {
+    if (!std::exchange(listFilled_, true)) {
+        list_->SetData(data_);
+        list_->SetValue(value_);
+    }
+    return *list_;
 }
 
 void CComboBox::SetValue(const WidgetValue& value) {
     CWidget::SetValue(value);
-    list_->SetValue(value);
+    if (listFilled_) list_->SetValue(value);
     const auto* options = std::get_if<OptionTexts>(&data_);
     const uint64_t index = itemClass_ == ItemClass::OneOf ? value.Number() : 0;
     if (!options || index >= options->entries.size()) return;
@@ -207,7 +216,7 @@ bool CComboBox::OnKey(KeyActionCode action) {
         Close();
         return true;
     }
-    if (open_ || action == KeyActionCode::Plus || action == KeyActionCode::Minus) return list_->OnKey(action);
+    if (open_ || action == KeyActionCode::Plus || action == KeyActionCode::Minus) return GetList().OnKey(action);
     if (action != KeyActionCode::Select) return CWidget::OnKey(action);
     Open();
     return true;
@@ -240,7 +249,8 @@ int CComboBox::ListY() const {
 }
 
 void CComboBox::Open() {
-    list_->GetView()->SetPosition(0, ListY());
+    CView& listView = *GetList().GetView();
+    listView.SetPosition(0, ListY());
     ShowList(true);
     if (CView* row = FindComponentAncestor(*GetView())) row->BringToFront();
     GetView()->BringToFront();

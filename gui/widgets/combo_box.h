@@ -16,7 +16,8 @@ public:
 
     bool IsOpen() const { return open_; }
     CTextLabel& GetLabel() const { return *label_; }
-    CListBox& GetList() const { return *list_; }
+    // The drop-down. Its rows are made only now, as most combo boxes of a page are never opened.
+    CListBox& GetList();
 
     void ApplyAttributes(const AttributeList& attributes) override;
     void SetItemClass(ItemClass itemClass) override;
@@ -48,6 +49,7 @@ private:
     CTextLabel* const label_;
     CButton* const button_;
     CListBox* const list_;
+    bool listFilled_ = false;
     LookStyles plainStyles_;  // As the attributes left them, before any markup.
     bool plainShadow_ = true;
     bool plainBorder_ = true;

@@ -100,6 +100,7 @@ TEST_F(AdvancedModeTest, HurriedAnimatedSwitchesLeaveOnePageInPlace) {
     machine.Press({kLeft, kRight, kRight});
     machine.RunFor(1s);
     for (const auto& page : PageArea()->children) {
+        if (!page->View()) continue;
         EXPECT_EQ(page->View()->IsVisible(), page.get() == gCurrentTabPage);
         EXPECT_EQ(page->View()->GetX(), 0);
         EXPECT_EQ(page->View()->GetAlpha(), 255);
