@@ -37,6 +37,10 @@ constexpr Reading kReadings[] = {
 
 size_t gMonitorPosition = 0;
 
+void Measure(const Reading& reading) {
+    if (const auto info = GetInfoItemText(reading.source)) SetHiiStringAllLanguages(reading.value, info->text);
+}
+
 void AppendText(PageNode& parent, Style style, Str text) {
     AppendNode(parent, {.kind = WidgetKind::TextItem, .style = style, .text = text});
 }
@@ -61,6 +65,7 @@ void BuildMonitorPanel() {
         PageNode& cell = AppendNode(*line, {.kind = WidgetKind::SetupRow, .style = Style::Reading});
         AppendText(cell, Style::ReadingLabel, reading.label);
         AppendText(cell, Style::ReadingValue, reading.value);
+        Measure(reading);
     }
     ApplyStyleTable(*list, AdvancedPageStyles());
 }
@@ -70,6 +75,5 @@ void RefreshMonitorValue(PageNode& panel) {
         RedrawNodeTree(panel);
         gMonitorPosition = 0;
     }
-    const Reading& reading = kReadings[gMonitorPosition++];
-    if (const auto info = GetInfoItemText(reading.source)) SetHiiStringAllLanguages(reading.value, info->text);
+    Measure(kReadings[gMonitorPosition++]);
 }

@@ -108,11 +108,11 @@ TEST_F(AdvancedModeTest, HurriedAnimatedSwitchesLeaveOnePageInPlace) {
     EXPECT_EQ(SelectedTabText(), "Advanced");
 }
 
-TEST_F(AdvancedModeTest, MonitorFillsInAfterOneRound) {
+TEST_F(AdvancedModeTest, MonitorStartsFilledAndKeepsMeasuring) {
     EnterSetup();
-    machine.RunFor(3s);
     EXPECT_THAT(Texts(), Not(Contains("N/A")));
-    EXPECT_THAT(Texts(), Contains(HasSubstr("12.")));
+    const std::vector<std::string> first = Texts();
+    EXPECT_TRUE(machine.RunUntil([&] { return Texts() != first; }, 10s));  // The simulated voltages waver.
 }
 
 TEST_F(AdvancedModeTest, TimingRowHasAColumnForEachChannel) {
