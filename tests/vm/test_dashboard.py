@@ -2,7 +2,7 @@
 
 import struct
 
-from harness import SETUP, Journey, differs
+from harness import FIRMWARE, SETUP, Journey, differs
 
 OVERCLOCK = ("VARSTORE_OCMR_SETTINGS_NAME", "C05FBA7D-7A92-49E0-BCEE-233B14DCA803")
 TUNING_MODE, MEMORY_PROFILE, PERFORMANCE_BOOST = 437, 0, 8
@@ -20,6 +20,7 @@ PREVIEW = (400, 473, 670, 642)
 MONITOR_CLOCK = (885, 218, 930, 238)  # Beyond the end of "N/A".
 LIVE_COLUMNS = (370, 180, 495, 400)
 LONG_LIST = (737, 150, 1008, 623)
+MODULE_LINES = (110, 242, 350, 284)
 CLOCKS = (84, 150, 244, 200)
 
 FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY = (850, 407), (850, 480)
@@ -142,3 +143,13 @@ class Dashboard(Journey):
         vento = self.vm.variables.get("Vento", SETUP)
         self.assertEqual([vento[i] for i in (CPU_FAN_MODE, CPU_MIDDLE_TEMPERATURE, CPU_MIDDLE_DUTY, CHASSIS_FAN_CONTROL)],
                          [3, 40, 90, 0])
+
+    def test_both_pages_open_on_an_incomplete_board(self):
+        self.vm.board = FIRMWARE / "incomplete_board.efi"
+        self.vm.start().enter_setup()
+        self.wait_for_change(TRACES, "the background to move")
+        dashboard = self.vm.wait_until_still(FAN_ICON, seconds=3)
+        self.assertFalse(ink(dashboard, MODULE_LINES))  # Nothing follows "N/A".
+        self.vm.screenshot("dashboard")
+        self.vm.press("f6", "right")
+        self.assertTrue(differs(dashboard, self.vm.screenshot("fans"), PREVIEW))
