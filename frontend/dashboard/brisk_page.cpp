@@ -38,7 +38,11 @@ struct Traces {
 constexpr Traces kTraces[] = {{Style::LowerTraces, Picture::LowerTraces}, {Style::UpperTraces, Picture::UpperTraces}};
 
 constexpr PageTemplateRow kBriskTemplate[] = {
-    {.id = Style::Root, .kind = Page, .style = Style::Root, .handler = OnBriskMonitorTick, .model = ModelCode::DashboardPage},
+    {.id = Style::Root,
+     .kind = Page,
+     .style = Style::Root,
+     .handler = OnBriskMonitorTick,
+     .model = ModelCode::DashboardPage},
     Part(Style::Root, Page, Style::Content),
     Part(Style::Content, StateImage, Style::Background),
     Part(Style::Content, StateImage, Style::HeaderBand),
@@ -53,7 +57,8 @@ constexpr PageTemplateRow kBriskTemplate[] = {
     Part(Style::ClockHolder, Clock, Style::Clock, {}, OpenDateTimePanel),
     Part(Style::Header, StateImage, Style::HeaderDivider),
     Part(Style::Header, HorizontalList, Style::HeaderButtons),
-    Part(Style::HeaderButtons, Button, Style::LanguageButton, Str::LanguageButton, OnLanguageButton, ModelCode::HoverButton),
+    Part(Style::HeaderButtons, Button, Style::LanguageButton, Str::LanguageButton, OnLanguageButton,
+         ModelCode::HoverButton),
 
     Part(Style::Content, Page, Style::InformationBand),
     Part(Style::InformationBand, SetupRow, Style::Information),
@@ -202,6 +207,7 @@ void RefreshBriskMode() {
 
     BuildVentoProfiles();
     RefreshFanThumbnail();
+    TakeAllReadings();
     UpdateFanAnimations(true);
     UpdateTuningCarousel();
     RunBackgroundAnimation(true);

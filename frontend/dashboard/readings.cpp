@@ -50,16 +50,29 @@ void ShowReading(PageNode& node, const std::u16string& text) {
     RedrawNodeTree(node);
 }
 
-void ExtendTemperatureHistory() {
-    if (auto* history = BriskNode(Style::TemperatureHistory).WidgetAs<CCurveThumbnail>()) {
-        history->AppendSample(static_cast<uint16_t>(GetBoardValue(BoardValue::CpuTemperature)));
+void TakeReading(size_t row) {
+    if (const auto info = GetInfoItemText(kMonitorRows[row].item)) {
+        ShowReading(ValueNode(row), info->text);
+        if (row < kFanCount) gFanSpeeds[row] = info->fanSpeed;
     }
+}
+
+void ShowCpuTemperature() {
     if (const auto info = GetInfoItemText(InfoItem::CpuTemperature)) {
         ShowReading(BriskNode(Style::TemperatureValue), info->text);
     }
 }
 
-FanProfile PreviewProfile() { return ScaleProfileToChart(WorkingFanProfile(FanId::Cpu), static_cast<uint32_t>(ScaleX(kPreviewWidth)), static_cast<uint32_t>(ScaleY(kPreviewHeight))); }
+void ExtendTemperatureHistory() {
+    if (auto* history = BriskNode(Style::TemperatureHistory).WidgetAs<CCurveThumbnail>()) {
+        history->AppendSample(static_cast<uint16_t>(GetBoardValue(BoardValue::CpuTemperature)));
+    }
+}
+
+FanProfile PreviewProfile() {
+    return ScaleProfileToChart(WorkingFanProfile(FanId::Cpu), static_cast<uint32_t>(ScaleX(kPreviewWidth)),
+                               static_cast<uint32_t>(ScaleY(kPreviewHeight)));
+}
 
 }  // namespace
 
@@ -75,7 +88,8 @@ void PrepareChartStyles(StyleTable& styles) {
 void BuildReadingRows() {
     for (size_t row = 0; row < std::size(kMonitorRows); ++row) {
         if (row < kFanCount) {
-            PageNode& fan = AppendNode(BriskNode(Style::FanRows), {.kind = WidgetKind::SetupRow, .style = Style::FanRow});
+            PageNode& fan =
+                AppendNode(BriskNode(Style::FanRows), {.kind = WidgetKind::SetupRow, .style = Style::FanRow});
             AppendNode(fan, {.kind = WidgetKind::AnimatedImage, .style = Style::FanIcon});
             AppendBriskText(fan, Style::FanName, kMonitorRows[row].label);
             AppendBriskText(fan, Style::FanSpeed);
@@ -86,17 +100,20 @@ void BuildReadingRows() {
     }
 }
 
+void TakeAllReadings() {
+    for (size_t row = 0; row < std::size(kMonitorRows); ++row) TakeReading(row);
+    ShowCpuTemperature();
+}
+
 void OnBriskMonitorTick(WidgetBinding&, NodeEvent event) {
     if (event.action != NodeAction::Tick) return;
 
-    if (const auto info = GetInfoItemText(kMonitorRows[gMonitorStep].item)) {
-        ShowReading(ValueNode(gMonitorStep), info->text);
-        if (gMonitorStep < kFanCount) gFanSpeeds[gMonitorStep] = info->fanSpeed;
-    }
+    TakeReading(gMonitorStep);
     gMonitorStep = (gMonitorStep + 1) % std::size(kMonitorRows);
     if (gMonitorStep == 0) {
         UpdateFanAnimations(true);
         ExtendTemperatureHistory();
+        ShowCpuTemperature();
     }
 }
 
@@ -106,7 +123,9 @@ void UpdateFanAnimations(bool run) {
         if (!icon) continue;
         const bool turns = gFanSpeeds[fan] > 0;
         icon->SetStillImage(turns ? 0 : static_cast<uint16_t>(Picture::StandingFan));
-        if (turns && run) icon->SetAnimatedImageSpeed(gFanSpeeds[fan] < kFastFanSpeed ? AnimationSpeed::SlowFan : AnimationSpeed::FastFan);
+        if (turns && run)
+            icon->SetAnimatedImageSpeed(gFanSpeeds[fan] < kFastFanSpeed ? AnimationSpeed::SlowFan
+                                                                        : AnimationSpeed::FastFan);
         icon->RunAnimatedImage(turns && run);
     }
 }

@@ -9,6 +9,9 @@ void PrepareChartStyles(StyleTable& styles);
 // Adds a row for each fan, and the voltage column's texts.
 void BuildReadingRows();
 
+// So that the page does not open with old values or none.
+void TakeAllReadings();
+
 // Each tick takes one reading; every fourth also extends the temperature history.
 void OnBriskMonitorTick(WidgetBinding& page, NodeEvent event);
 

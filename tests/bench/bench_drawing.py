@@ -28,6 +28,6 @@ def measure():
     yield "focus_frames", median(samples["focus"]) / frame
     yield "tab_frames", median(samples["tab"]) / frame
     yield "slowest_tab_frames", max(samples["tab"]) / frame
-    yield "animation_step_frames", samples["animation_step"][0] / frame
+    yield "animation_step_frames", median(samples["animation_step"]) / frame
     yield "enter_frames", samples["enter"][0] / frame
     yield "enter_frames_with_other_drivers", samples["enter_all"][0] / frame

@@ -14,8 +14,7 @@ HISTORY_END = (450, 160, 458, 196)
 FAN_ICON = (18, 479, 49, 510)
 TRACES = (0, 711, 356, 765)
 FIRST_SATA_LINE, SECOND_SATA_LINE = (440, 242, 700, 262), (440, 264, 700, 284)
-CPU_FAN_SPEED = (58, 496, 180, 514)
-CHASSIS_FAN_SPEED = (226, 496, 350, 514)
+CHASSIS_FAN_SPEED_END = (287, 496, 350, 514)  # Only a speed of four digits reaches here.
 PREVIEW = (400, 473, 670, 642)
 MONITOR_CLOCK = (885, 218, 930, 238)  # Beyond the end of "N/A".
 LIVE_COLUMNS = (370, 180, 495, 400)
@@ -45,8 +44,8 @@ def ink(picture, box):
 
 
 class Dashboard(Journey):
-    def wait_for_change(self, box, what, before=None):
-        before = before or self.vm.screenshot()
+    def wait_for_change(self, box, what):
+        before = self.vm.screenshot()
         self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), box), what)
 
     def boot_order(self):
@@ -123,7 +122,6 @@ class Dashboard(Journey):
 
     def test_fan_curves_are_applied_and_saved(self):
         self.vm.start().enter_setup()
-        self.wait_for_change(HISTORY_END, "the first readings")
         before = self.vm.screenshot()
         self.vm.press("f6")
         self.vm.click(*MANUAL)
@@ -134,8 +132,8 @@ class Dashboard(Journey):
         self.vm.click(*FULL_SPEED)
         self.vm.press("esc")
         self.assertTrue(differs(before, self.vm.screenshot(), PREVIEW))
-        self.wait_for_change(CPU_FAN_SPEED, "the CPU fan to speed up", before)
-        self.wait_for_change(CHASSIS_FAN_SPEED, "the chassis fan to speed up", before)
+        self.assertFalse(ink(before, CHASSIS_FAN_SPEED_END))
+        self.vm.wait_until(lambda: ink(self.vm.screenshot(), CHASSIS_FAN_SPEED_END), "the chassis fan to speed up")
         self.vm.screenshot("faster")
         self.save()
 

@@ -43,7 +43,6 @@ protected:
 
 TEST_F(DashboardTest, ShowsTheMachineAndChangesPlaceWithAdvancedMode) {
     EnterSetup();
-    machine.RunFor(3s);
     for (const char* text : {"BIOS Ver. 3803", "Quad-Core", "3500 MHz", "16384 MB (DDR4 2400MHz)", "8192MB 2400MHz",
                              "Test disk 1 (0.0GB)", " RPM", "1.23"}) {
         EXPECT_THAT(Texts(), Contains(HasSubstr(text)));
@@ -157,9 +156,10 @@ TEST_P(IncompleteBoardTest, BothPagesStillOpen) {
     Boot();
     ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
     if (withoutProtocols) {
-        for (const EFI_GUID& guid : {PlatformInfoProtocol::kGuid, HardwareMonitorProtocol::kGuid, CpuNameProtocol::kGuid,
-                                     VoltageInfoProtocol::kGuid, SystemInfoProviderProtocol::kGuid,
-                                     MemoryProfileProtocol::kGuid, StorageInfoProtocol::kGuid, FanControlProtocol::kGuid}) {
+        for (const EFI_GUID& guid :
+             {PlatformInfoProtocol::kGuid, HardwareMonitorProtocol::kGuid, CpuNameProtocol::kGuid,
+              VoltageInfoProtocol::kGuid, SystemInfoProviderProtocol::kGuid, MemoryProfileProtocol::kGuid,
+              StorageInfoProtocol::kGuid, FanControlProtocol::kGuid}) {
             ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(guid).at(0), &guid, Locate<void>(guid)), EFI_SUCCESS);
         }
     } else {

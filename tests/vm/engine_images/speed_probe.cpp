@@ -86,18 +86,21 @@ constexpr Step kScript[] = {
     {"focus", SCAN_UP, 4},  {"focus", SCAN_DOWN, 4}, {"focus", SCAN_UP, 4},
 };
 
-// Adds up the passes that draw while the dashboard is left alone, and shares them out among its background's frames.
+// Adds up the passes that draw in each period of the dashboard's background, while the page is left alone.
 class AnimationWatch {
 public:
-    // True once it has logged its figure.
+    // True once it has logged its figures.
     bool OnPass() {
         const uint64_t now = Now();
         if (start_ == 0) start_ = now;
         const bool drew = std::exchange(blitsSeen_, gBlits) != gBlits;
-        if (drew && now - start_ > kWarmUp) busy_ += now - lastPass_;
-        lastPass_ = now;
-        if (now - start_ < kWarmUp + kSteps * kStep) return false;
-        Note("animation_step", busy_ / kSteps);
+        const uint64_t pass = now - std::exchange(lastPass_, now);
+        if (now - start_ < kWarmUp) return false;
+        if (const uint64_t step = (now - start_ - kWarmUp) / kStep; step < kSteps) {
+            busy_[step] += drew ? pass : 0;
+            return false;
+        }
+        for (const uint64_t busy : busy_) Note("animation_step", busy);
         return true;
     }
 
@@ -109,7 +112,7 @@ private:
     uint64_t start_ = 0;
     uint64_t lastPass_ = 0;
     uint64_t blitsSeen_ = 0;
-    uint64_t busy_ = 0;
+    uint64_t busy_[kSteps] = {};
 };
 
 // The driver asks for a key once in every pass, after it has drawn. So this runs between any two pictures.
