@@ -108,6 +108,7 @@ TEST_F(ValuesTest, DefaultImagesOverrideControlsButNeverPasswords) {
 
     EXPECT_EQ(ReadControlNumber(Question(1)), 9u);
     EXPECT_EQ(ReadControlNumber(Question(2)), 8u);
+    EXPECT_EQ(LoadRoutedDefaults(false)[Question(1).variableIndex][0], 7);
     EXPECT_EQ(gStdDefaultsCache[kEngineVariable], Join(Bytes(80), uint8_t{2}));
 }
 

@@ -2,10 +2,12 @@
 
 import re
 
-from harness import FIRMWARE, Journey
+from harness import FIRMWARE, Journey, differs
 from harness.variables import SETUP
 
+SETUP_SIZE = 455
 HIDE_STORAGE_LIST = 245
+BELOW_LAST_ROW = (12, 378, 420, 410)
 
 
 class StockForms(Journey):
@@ -26,3 +28,17 @@ class StockForms(Journey):
         # The HTTP driver adds a boot option whenever its store is routed, so an untouched store must not be.
         options = [name for name in self.vm.variables.names() if re.fullmatch("Boot[0-9A-F]{4}", name)]
         self.assertEqual(len(options), len(self.vm.variables.get("BootOrder")) // 2)
+
+    def test_adding_a_vlan_replaces_the_network_drivers_form_sets(self):
+        self.vm.variables.set("Setup", bytes(SETUP_SIZE), SETUP)  # All zero opens Advanced Mode.
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", "up", "up", "up", "enter", "down", "enter")
+        self.vm.press("down", "5", "enter", "down", "down")
+        before = self.vm.wait_until_still(BELOW_LAST_ROW)
+        self.vm.press("enter")
+        self.assertTrue(differs(before, self.vm.wait_until_still(BELOW_LAST_ROW), BELOW_LAST_ROW))
+
+        self.vm.press("f10")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_post()
+        self.assertTrue(any(name.endswith("\\0005") for name in self.vm.variables.names()))

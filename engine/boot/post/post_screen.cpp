@@ -76,13 +76,6 @@ void OnConsoleProtocolArrival(EFI_EVENT, void* context) {
     }
 }
 
-EFI_STATUS WatchProtocol(const EFI_GUID& protocol, EFI_EVENT_NOTIFY notify, ConsoleArrivalRecord* record = nullptr) {
-    Event event = Event::OnInstall(protocol, notify, record, record ? &record->registration : nullptr);
-    if (!event) return EFI_OUT_OF_RESOURCES;
-    // The protocol may be there already. The event lives as long as the driver.
-    return gBS->SignalEvent(event.Release());
-}
-
 void FitScreenToConsole() {
     const auto mode = QueryConsoleSize();
     if (!mode) return;
@@ -132,9 +125,17 @@ int DrawPostLogo() {
 }  // namespace
 
 EFI_STATUS RegisterConsoleNotifications() {
+    std::vector<Event> watches;
     for (auto* record : {&gDisplayArrival, &gControlArrival, &gInputArrival, &gOutputArrival, &gPointerArrival})
-        WatchProtocol(record->protocol, OnConsoleProtocolArrival, record);
-    return WatchProtocol(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, [](EFI_EVENT, void*) { FindGraphicsOutput(); });
+        watches.push_back(Event::OnInstall(record->protocol, OnConsoleProtocolArrival, record, &record->registration));
+    watches.push_back(Event::OnInstall(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, [](auto...) { FindGraphicsOutput(); }));
+    if (!watches.back()) return EFI_OUT_OF_RESOURCES;
+
+    // The protocols may be there already. From here on the events live as long as the driver.
+    for (Event& watch : watches) {
+        if (watch) gBS->SignalEvent(watch.Release());
+    }
+    return EFI_SUCCESS;
 }
 
 void ShowPostScreen() {

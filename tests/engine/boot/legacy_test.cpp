@@ -4,6 +4,8 @@
 #include "engine/boot/options/priority_lists.h"
 #include "engine/forms/options.h"
 #include "engine/values/changes.h"
+#include "engine/values/defaults.h"
+#include "uefi/vendor/default_orders.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/support/legacy_bios.h"
 
@@ -91,6 +93,13 @@ TEST_F(Legacy, ADeviceDisabledInSetupStaysDisabledUntilTheDefaultsAreLoaded) {
     BootOptionByNumber(1);
     EXPECT_THAT(bios.boots.back(), ElementsAre(kLast, kNever, 0, kLast));
     EXPECT_EQ(SyncLegacyDevOrder(defaults), LegacyOrder({{HardDisk, {1, 2}}, {CdRom, {3}}}));
+}
+
+TEST_F(Legacy, TheDefaultGroupsTakeTheCurrentOrder) {
+    LoadGroups(LegacyOrder({{HardDisk, {2, 1}}, {CdRom, {3}}}));
+    WriteVariable(kDefaultLegacyDevOrderVariable, kFirmwareVariable, LegacyOrder({{CdRom, {3}}, {HardDisk, {1, 2}}}));
+    LoadDefaultCaches();
+    EXPECT_EQ(gStdDefaultsCache[VariableIndex::kLegacyDevOrder], LegacyOrder({{HardDisk, {1, 2}}, {CdRom, {3}}}));
 }
 
 TEST_F(Legacy, TheBiosGetsThePrioritiesAndOneCallForEachMember) {
