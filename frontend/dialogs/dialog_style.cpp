@@ -18,7 +18,7 @@ constexpr StyleRow kPasswordField[] = {kEditBox, {Attr::TextSize, 15}, Size(286,
 constexpr StyleRow kPasswordButton[] = {kButton, Size(130, 36)};
 
 constexpr StyleGroup kStyles[] = {
-    {Style::Root, {kFullScreen}},
+    {Style::Root, {kFullScreen, {Attr::Height, 786}}},
     {Style::Dimmer, {kDimmer}},
     {Style::Band, {kDialogBand}},
     {Style::Title, {kTitleText, At(225, 251), {Attr::Width, 600}}},

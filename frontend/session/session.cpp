@@ -16,6 +16,7 @@
 #include "frontend/advanced/advanced_page.h"
 #include "frontend/advanced/favourites.h"
 #include "frontend/board_info/board_info.h"
+#include "frontend/bridge/edited_values.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/bridge/event_handler.h"
 #include "frontend/dashboard/brisk_page.h"
@@ -61,7 +62,8 @@ constexpr uint8_t kFullResetCommand = 0x0E;
 
 enum class Blank { Page };
 constexpr PageTemplateRow kBlankPage[] = {{.kind = WidgetKind::Page, .style = Blank::Page}};
-constexpr StyleGroup kBlankStyles[] = {{Blank::Page, {theme::kFullScreen, {Attr::Background, theme::kBlack}}}};
+constexpr StyleGroup kBlankStyles[] = {
+    {Blank::Page, {theme::kFullScreen, {Attr::Height, 786}, {Attr::Background, theme::kBlack}}}};
 
 PageNode* gBlankPage = nullptr;
 bool gSessionStarted = false;
@@ -167,6 +169,7 @@ void ReleaseEngineData() {
     ShutdownEngine();
     ForgetSessionStartValues();
     ForgetDriverPageParent();
+    gEditedBootOrder.clear();
 }
 
 void ResetSystem() {

@@ -130,7 +130,9 @@ class Session(Journey):
         self.vm.start()
         for visit in (1, 2, 3):
             self.vm.settle()
-            self.look(f"visit_{visit}")
+            first_row = self.look(f"visit_{visit}")
+            self.vm.press("down")
+            self.assertTrue(differs(first_row, self.vm.screenshot(), PAGE))
             self.vm.press("esc")
             self.vm.press("enter", wait=False)
             self.vm.wait_for_log(f"sender: visit {visit} Success")

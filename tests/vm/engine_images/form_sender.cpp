@@ -17,9 +17,10 @@ EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* table) {
     const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>();
     database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles);
 
+    EFI_HII_HANDLE newest = handles[size / sizeof *handles - 2];  // The board's own forms came last.
     const auto* browser = Locate<EFI_FORM_BROWSER2_PROTOCOL>();
     for (int visit = 1; visit <= 3; ++visit) {
-        const EFI_STATUS status = browser->SendForm(browser, &handles[0], 1, nullptr, 0, nullptr, nullptr);
+        const EFI_STATUS status = browser->SendForm(browser, &newest, 1, nullptr, 0, nullptr, nullptr);
         board::Log(Format("sender: visit %d %r", visit, status));
     }
     hw::Halt();
