@@ -19,6 +19,7 @@ and then the PNG data.
 
 import argparse
 import hashlib
+import io
 import math
 import re
 import struct
@@ -28,8 +29,11 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
 
+from PIL import Image
+
 ICON_FOLDER = Path("/usr/share/bootstrap-icons/svg")
 FIRST_FREE_ID = 3000
+PALETTE_SIZE = 256
 SIGNATURE = b"BPIC"
 ENTRY = struct.Struct("<III")
 ICON_TEMPLATE = """<svg xmlns="http://www.w3.org/2000/svg" width="{{width}}" height="{{height}}">
@@ -115,14 +119,29 @@ def assign_ids(pictures):
     pictures.sort(key=lambda picture: picture.id)
 
 
+def with_palette(png):
+    """The same pixels as a palette image, if they have few enough colours. The driver decodes those much faster."""
+    image = Image.open(io.BytesIO(png)).convert("RGBA")
+    counts = image.getcolors(PALETTE_SIZE)
+    if not counts:
+        return png
+    colors = sorted(color for _, color in counts)
+    index_of = {color: index for index, color in enumerate(colors)}
+    indexed = Image.frombytes("P", image.size, bytes(map(index_of.get, image.getdata())))
+    indexed.putpalette([channel for color in colors for channel in color[:3]])
+    output = io.BytesIO()
+    indexed.save(output, "PNG", transparency=bytes(color[3] for color in colors))
+    return output.getvalue()
+
+
 def render(picture, svg, cache):
     size = ["--width", str(picture.width), "--height", str(picture.height)]
-    cached = cache / f"{picture.name}-{hashlib.sha1(f'{size}{svg}'.encode()).hexdigest()[:12]}.png"
+    cached = cache / f"{picture.name}-{hashlib.sha1(f'{size}{PALETTE_SIZE}{svg}'.encode()).hexdigest()[:12]}.png"
     if not cached.exists():
         result = subprocess.run(["rsvg-convert", *size], input=svg.encode(), capture_output=True)
         if result.returncode:
             raise ManifestError(f"{picture.name}: {result.stderr.decode().strip()}")
-        return result.stdout, cached
+        return with_palette(result.stdout), cached
     return cached.read_bytes(), cached
 
 

@@ -71,12 +71,14 @@ CImageCache& GetImageCache() {
     return cache;
 }
 
-CImageCache::CImageCache() {
+const raster::Bitmap& CImageCache::GetPlaceholder() {
+    if (!placeholder_.IsEmpty()) return placeholder_;
     if (auto picture = DecodeImageFile(kPlaceholderPath)) {
         placeholder_ = std::move(*picture);
     } else {
         placeholder_.Allocate(1, 1);
     }
+    return placeholder_;
 }
 
 CImageCache::Entry* CImageCache::Find(Entry* table, std::string_view key) {
@@ -95,7 +97,7 @@ template <typename Loader>
 const raster::Bitmap& CImageCache::Lookup(Entry*& table, std::string_view key, Loader load) {
     if (const Entry* entry = Find(table, key)) return entry->bitmap;
     auto bitmap = load();
-    return bitmap ? Insert(table, key, std::move(*bitmap)).bitmap : placeholder_;
+    return bitmap ? Insert(table, key, std::move(*bitmap)).bitmap : GetPlaceholder();
 }
 
 const raster::Bitmap& CImageCache::LoadImageByPath(std::string_view path) {
@@ -111,7 +113,7 @@ const raster::Bitmap& CImageCache::LoadImageByFile(const EFI_GUID& file, uint32_
 const raster::Bitmap& CImageCache::LoadImageScaled(std::span<const uint8_t> pixels, int width, int height,
                                                    const EFI_GUID& key) {
     raster::Bitmap bitmap;
-    if (pixels.empty() || !bitmap.Allocate(width, height)) return placeholder_;
+    if (pixels.empty() || !bitmap.Allocate(width, height)) return GetPlaceholder();
     bitmap.CopyPixelsFrom(pixels);
     bitmap.DetectOpacity();
     // The entry's bitmap takes the new pixels, so that no view is left pointing at a freed one.

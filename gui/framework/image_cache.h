@@ -13,8 +13,6 @@
 // A picture that cannot be had gives the placeholder, and is tried again at the next request.
 class CImageCache {
 public:
-    CImageCache();
-
     // The path is one that the file layer opens.
     const raster::Bitmap& LoadImageByPath(std::string_view path);
     // Id 0 is the firmware file's own picture. Any other comes from the picture service and is cached by id alone.
@@ -23,7 +21,8 @@ public:
     // Copies the pixels and files them under the key, in place of what it named before.
     const raster::Bitmap& LoadImageScaled(std::span<const uint8_t> pixels, int width, int height, const EFI_GUID& key);
 
-    const raster::Bitmap& GetPlaceholder() const { return placeholder_; }
+    // Read from the drives when it is first needed: looking through them is slow, and a sound image never needs it.
+    const raster::Bitmap& GetPlaceholder();
 
 private:
     struct Entry;

@@ -32,7 +32,12 @@ raster::IntRect CView::WithShadowAndRotation(raster::IntRect area) const {
 void CView::InvalidateRect() { GetCompositor().InvalidateViewRect(*this); }
 
 void CView::InvalidateSubtree() {
-    if (visible_) GetCompositor().InvalidateArea(*this, SubtreeBounds(*this));
+    if (!visible_) return;
+    // While a page is being built the whole screen is dirty anyway, and measuring subtrees would be wasted.
+    CCompositor& compositor = GetCompositor();
+    const auto dirty = compositor.GetDirtyRects();
+    const bool allDirty = !dirty.empty() && dirty.front() == compositor.GetScreenRect();
+    compositor.InvalidateArea(*this, allDirty ? GetScreenRect() : SubtreeBounds(*this));
 }
 
 void CView::SetNeedsRender() { GetCompositor().InvalidateLayout(*this); }

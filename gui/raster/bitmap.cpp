@@ -18,6 +18,12 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 }
 
 bool Bitmap::Allocate(int width, int height) {
+    if (!AllocateUncleared(width, height)) return false;
+    Erase(kTransparent);
+    return true;
+}
+
+bool Bitmap::AllocateUncleared(int width, int height) {
     Free();
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -28,7 +34,6 @@ bool Bitmap::Allocate(int width, int height) {
     if (!pixels) return false;
     Wrap(pixels.get(), width, height);
     owned_ = std::move(pixels);
-    Erase(kTransparent);
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Makes transparent pixels. False, leaving the bitmap empty, for an unreasonable size or when memory runs out.
     bool Allocate(int width, int height);
+    // The same for a caller that goes on to write every pixel.
+    bool AllocateUncleared(int width, int height);
     // Uses pixels that the caller keeps alive.
     void Wrap(Pixel* pixels, int width, int height);
     void Free() { *this = Bitmap{}; }

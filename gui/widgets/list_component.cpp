@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gui/framework/deferred_updates.h"
-#include "gui/raster/canvas.h"
 
 namespace {
 
@@ -13,11 +12,12 @@ constexpr int kFallbackThumbLength = 10;
 
 }  // namespace
 
-CListComponent::CListComponent(CView* parent, DragAxis axis) : CComponent{parent}, fling_{axis} {
+CListComponent::CListComponent(CView* parent, DragAxis axis)
+    : CComponent{parent}, fling_{axis}, thumb_{Create<CView>(GetView())} {
     CView& view = *GetView();
     view.SetClipChildren(true);
     view.SetHitTestable(true);
-    view.SetDrawsContent(true);
+    thumb_->SetBackgroundColor(raster::kWhite);
 }
 
 void CListComponent::AddItem(CView& scrolled) {
@@ -25,7 +25,7 @@ void CListComponent::AddItem(CView& scrolled) {
     UpdateLimits();
     Watch(scrolled, kWidthChanged | kHeightChanged, *this, [this] { FollowContentSize(); });
     if (fling_.Target().axis != DragAxis::Vertical) return;
-    Watch(scrolled, kYChanged | kHeightChanged, *this, [this] { RepaintMovedThumb(); });
+    Watch(scrolled, kYChanged | kHeightChanged, *this, [this] { PlaceThumb(); });
 }
 
 void CListComponent::UpdateLimits() {
@@ -33,6 +33,7 @@ void CListComponent::UpdateLimits() {
     if (!target.view) return;
     target.x = {GetView()->GetWidth() - target.view->GetWidth(), 0};
     target.y = {GetView()->GetHeight() - target.view->GetHeight(), 0};
+    PlaceThumb();
 }
 
 // Content that has shrunk must not stay scrolled beyond its end.
@@ -54,13 +55,11 @@ raster::IntRect CListComponent::ThumbRect() {
     return raster::IntRect::At(GetView()->GetWidth() - kBarFromRight, top, kBarWidth, length);
 }
 
-void CListComponent::RepaintMovedThumb() {
-    if (ThumbRect() != paintedThumb_) GetView()->SetNeedsRender();
-}
-
-void CListComponent::OnPaint(raster::Canvas& canvas) {
-    paintedThumb_ = ThumbRect();
-    if (!paintedThumb_.IsEmpty()) canvas.DrawRect(paintedThumb_, {.color = raster::kWhite});
+void CListComponent::PlaceThumb() {
+    const raster::IntRect rect = ThumbRect();
+    if (rect == thumb_->GetScreenRect().Offset(-GetView()->GetScreenX(), -GetView()->GetScreenY())) return;
+    thumb_->SetPosition(rect.left, rect.top);
+    thumb_->SetSize(rect.Width(), rect.Height());
 }
 
 void CListComponent::OnRelease(const PointerEvent& event) {

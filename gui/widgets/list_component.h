@@ -13,7 +13,6 @@ public:
     void AddItem(CView& scrolled);
     void StopGlide() { fling_.StopGlide(); }
 
-    void OnPaint(raster::Canvas& canvas) override;
     void OnPress(const PointerEvent&) override { fling_.FlingOnPress(); }
     void OnRelease(const PointerEvent& event) override;
     void OnWidthChanged() override { UpdateLimits(); }
@@ -25,8 +24,8 @@ private:
     void FollowContentSize();
     // Empty when there is no scroll bar.
     raster::IntRect ThumbRect();
-    void RepaintMovedThumb();
+    void PlaceThumb();
 
     CFlingScroller fling_;
-    raster::IntRect paintedThumb_;
+    CView* const thumb_;  // A view of its own, since painting it would take a cache of the whole list's size.
 };

@@ -1,5 +1,9 @@
 // The C and C++ heaps, over the boot-services pool.
+//
+// A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
+// and freed ones wait in a list for each size.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,15 +19,54 @@ constexpr size_t kAlignment = alignof(std::max_align_t);
 
 /// Stands directly before every block.
 struct BlockHeader {
-    void* allocation;
+    void* allocation;  ///< Null for a block that was cut from a chunk.
+    size_t size;       ///< What the block can hold.
+};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Four sizes to each doubling, so a block wastes less than a quarter.
+constexpr int kStepBits = 2;
+constexpr size_t kLargestKept = 256 * 1024;
+constexpr size_t kLargestCut = 2 * 1024;
+constexpr size_t kChunkSize = 128 * 1024;
+/// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
+constexpr size_t kMostIdleBytes = 4 * 1024 * 1024;
+
+struct SizeClass {
+    size_t index;
     size_t size;
+};
+
+constexpr SizeClass ClassOf(size_t size) {
+    const size_t last = (std::max(size, kAlignment) - 1) / kAlignment;
+    const int shift = std::max(0, static_cast<int>(std::bit_width(last)) - kStepBits - 1);
+    const size_t steps = last >> shift;
+    return {(static_cast<size_t>(shift) << kStepBits) + steps, ((steps + 1) << shift) * kAlignment};
+}
+static_assert(ClassOf(0).size == 16 && ClassOf(129).size == 160 && ClassOf(160).index == ClassOf(128).index + 1);
+
+FreeBlock* gFreeLists[ClassOf(kLargestKept).index + 1];
+size_t gIdleBytes;
+uint8_t* gChunkRest;
+size_t gChunkRestSize;
+
+/// An event's notify function may allocate in the middle of anything. Raising the task priority would do as well, but
+/// costs much of what the free lists save.
+class InterruptsHeld {
+public:
+    InterruptsHeld() { asm volatile("pushfq; popq %0; cli" : "=r"(flags_)::"memory"); }
+    ~InterruptsHeld() { asm volatile("pushq %0; popfq" ::"r"(flags_) : "memory", "cc"); }
+
+private:
+    uint64_t flags_;
 };
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
+void* AllocateFromPool(size_t size) {
     constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
     void* allocation = nullptr;
     if (size > SIZE_MAX - kOverhead) return nullptr;
@@ -34,8 +77,56 @@ extern "C" void* malloc(size_t size) {
     return block;
 }
 
+/// A freed block of the class, else a new one from the present chunk, else null.
+void* TakeAtHand(const SizeClass& sizeClass) {
+    const InterruptsHeld held;
+    if (FreeBlock* block = gFreeLists[sizeClass.index]) {
+        gFreeLists[sizeClass.index] = block->next;
+        if (HeaderOf(block).allocation) gIdleBytes -= sizeClass.size;
+        return block;
+    }
+    const size_t needed = sizeof(BlockHeader) + sizeClass.size;
+    if (sizeClass.size > kLargestCut || needed > gChunkRestSize) return nullptr;
+    void* block = gChunkRest + sizeof(BlockHeader);
+    HeaderOf(block) = {nullptr, sizeClass.size};
+    gChunkRest += needed;
+    gChunkRestSize -= needed;
+    return block;
+}
+
+bool StartChunk() {
+    void* chunk = AllocateFromPool(kChunkSize);
+    if (!chunk) return false;
+    const InterruptsHeld held;
+    gChunkRest = static_cast<uint8_t*>(chunk);
+    gChunkRestSize = kChunkSize;
+    return true;
+}
+
+bool KeepForReuse(void* block) {
+    const auto [allocation, size] = HeaderOf(block);
+    const InterruptsHeld held;
+    if (allocation) {
+        if (size > kLargestKept || gIdleBytes + size > kMostIdleBytes) return false;
+        gIdleBytes += size;
+    }
+    FreeBlock*& list = gFreeLists[ClassOf(size).index];
+    list = new (block) FreeBlock{list};
+    return true;
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    if (size > kLargestKept) return AllocateFromPool(size);
+    const SizeClass sizeClass = ClassOf(size);
+    void* block = TakeAtHand(sizeClass);
+    if (!block && sizeClass.size <= kLargestCut && StartChunk()) block = TakeAtHand(sizeClass);
+    return block ? block : AllocateFromPool(sizeClass.size);
+}
+
 extern "C" void free(void* block) {
-    if (block) gBS->FreePool(HeaderOf(block).allocation);
+    if (block && !KeepForReuse(block)) gBS->FreePool(HeaderOf(block).allocation);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {

@@ -1,16 +1,19 @@
 // The board with a stopwatch. It presses keys in the real driver, watches its blits, and logs "probe: NAME NUMBER"
 // lines with times in microseconds. The driver cannot tell it from the plain board.
-#include <algorithm>
+#include <map>
 
 #include "board/form_ids.h"
 #include "board/main.h"
 #include "board/platform/debug_log.h"
 #include "gui/framework/clock.h"
+#include "gui/framework/display.h"
 #include "uefi/base/event.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/hardware.h"
+#include "uefi/protocol/form_browser2.h"
 #include "uefi/protocol/graphics_output.h"
+#include "uefi/protocol/hii_config_access.h"
 #include "uefi/protocol/hii_config_routing.h"
 #include "uefi/protocol/hii_database.h"
 #include "uefi/protocol/hii_string.h"
@@ -26,19 +29,43 @@ constexpr size_t kHeight = 768;
 uint64_t Now() { return TicksToTime(hw::ReadTimeStamp(), 1'000'000); }
 void Note(const char* name, uint64_t number) { board::Log(Format("probe: %a %lu", name, number)); }
 
-// The time spent inside the services of other drivers.
+// The time spent inside other drivers, without what they spend calling back into ours.
 uint64_t gForeignTime;
-int gForeignDepth;
 
-template <auto kMember, typename Table>
-void CountAsForeign(Table* table) {
+template <typename Service, typename... Arguments>
+EFI_STATUS CallAs(bool foreign, Service service, Arguments... arguments) {
+    static bool inForeignCode = false;
+    static uint64_t since = 0;
+    const auto enter = [](bool foreignCode) {
+        const uint64_t now = Now();
+        if (inForeignCode) gForeignTime += now - since;
+        since = now;
+        return std::exchange(inForeignCode, foreignCode);
+    };
+    const bool caller = enter(foreign);
+    const EFI_STATUS status = service(arguments...);
+    enter(caller);
+    return status;
+}
+
+template <auto kMember, bool kForeign = true, typename Table>
+void TimeService(Table* table) {
     static auto service = table->*kMember;
     table->*kMember = []<typename... Arguments>(Arguments... arguments) {
-        const uint64_t start = gForeignDepth++ == 0 ? Now() : 0;
-        const EFI_STATUS status = service(arguments...);
-        if (--gForeignDepth == 0) gForeignTime += Now() - start;
-        return status;
+        return CallAs(kForeign, service, arguments...);
     };
+}
+
+void TimeFormCallbacks() {
+    using Access = EFI_HII_CONFIG_ACCESS_PROTOCOL;
+    static std::map<const Access*, decltype(Access::Callback)> callbacks;
+    for (EFI_HANDLE handle : HandlesWith<Access>()) {
+        Access* access = ProtocolOn<Access>(handle);
+        if (!callbacks.try_emplace(access, access->Callback).second) continue;
+        access->Callback = []<typename Self, typename... Rest>(Self self, Rest... rest) {
+            return CallAs(true, callbacks[self], self, rest...);
+        };
+    }
 }
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphics;
@@ -72,6 +99,15 @@ uint64_t TimePlainFrame() {
     gRealBlt(gGraphics, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(screen.data()), EfiBltBufferToVideo, 0, 0, 0,
              0, kWidth, kHeight, 0);
     return Now() - start;
+}
+
+[[noreturn]] void TimeFramesAndHalt() {
+    GetDisplay().Attach(gGraphics);
+    GetDisplay().SaveScreen();
+    for (int i = 0; i < 31; ++i) Note("frame", TimePlainFrame());
+    GetDisplay().RestoreScreen();
+    board::Log("probe: done");
+    hw::Halt();
 }
 
 struct Step {
@@ -147,11 +183,7 @@ private:
     static constexpr int kQuietPasses = 4;
     static constexpr int kIdlePasses = 20;
 
-    static void Finish() {
-        for (int i = 0; i < 15; ++i) Note("frame", TimePlainFrame());
-        board::Log("probe: done");
-        hw::Halt();
-    }
+    static void Finish() { TimeFramesAndHalt(); }
 
     void FinishStep() const {
         if (running_->scanCode == SCAN_NULL) {
@@ -214,14 +246,18 @@ void InstallProbes() {
     using Strings = EFI_HII_STRING_PROTOCOL;
     using Database = EFI_HII_DATABASE_PROTOCOL;
     using Routing = EFI_HII_CONFIG_ROUTING_PROTOCOL;
-    CountAsForeign<&EFI_GRAPHICS_OUTPUT_PROTOCOL::SetMode>(gGraphics);
-    CountAsForeign<&EFI_RUNTIME_SERVICES::GetVariable>(gRT);
-    CountAsForeign<&EFI_RUNTIME_SERVICES::SetVariable>(gRT);
-    CountAsForeign<&Strings::GetString>(Locate<Strings>());
-    CountAsForeign<&Strings::SetString>(Locate<Strings>());
-    CountAsForeign<&Strings::NewString>(Locate<Strings>());
-    CountAsForeign<&Database::ExportPackageLists>(Locate<Database>());
-    CountAsForeign<&Routing::ExtractConfig>(Locate<Routing>());
+    TimeService<&EFI_GRAPHICS_OUTPUT_PROTOCOL::SetMode>(gGraphics);
+    TimeService<&EFI_RUNTIME_SERVICES::GetVariable>(gRT);
+    TimeService<&EFI_RUNTIME_SERVICES::SetVariable>(gRT);
+    TimeService<&Strings::GetString>(Locate<Strings>());
+    TimeService<&Strings::SetString>(Locate<Strings>());
+    TimeService<&Strings::NewString>(Locate<Strings>());
+    TimeService<&Database::ExportPackageLists>(Locate<Database>());
+    TimeService<&Routing::ExtractConfig>(Locate<Routing>());
+    TimeService<&Routing::BlockToConfig>(Locate<Routing>());
+    TimeService<&Routing::ConfigToBlock>(Locate<Routing>());
+    TimeService<&Strings::GetLanguages>(Locate<Strings>());
+    TimeFormCallbacks();
 }
 
 }  // namespace
@@ -232,6 +268,7 @@ EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     board::form::Setup::kNoTabAnimation.Store(1);
     GetTscFrequency();
     InstallProbes();
-    const EFI_STATUS status = board::StartSetupDriver();
-    return EFI_ERROR(status) ? status : Locate<PostServicesProtocol>()->RunBootFlow();
+    if (const EFI_STATUS status = board::StartSetupDriver(); EFI_ERROR(status)) return status;
+    TimeService<&EFI_FORM_BROWSER2_PROTOCOL::BrowserCallback, false>(Locate<EFI_FORM_BROWSER2_PROTOCOL>());
+    return Locate<PostServicesProtocol>()->RunBootFlow();
 }
