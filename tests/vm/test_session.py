@@ -8,6 +8,7 @@ FIRST_DISK = "Started from SATA disk 1"
 
 SETUP_SIZE = 455
 POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR, ASSET_TAG, NO_TAB_ANIMATION = 77, 78, 79, 96, 438
+SATA_MODE, SATA_HOT_PLUG = 68, 69
 ADMINISTRATOR_PASSWORD = slice(40, 80)
 
 PAGE = (12, 111, 832, 577)
@@ -63,6 +64,17 @@ class Session(Journey):
         self.save_and_reset()
         self.vm.wait_for_post()
         self.assertEqual([self.stored()[at] for at in (POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR)], [0, 0, 7])
+
+    def test_settings_are_edited_by_pointer(self):
+        advanced_tab, sata_link, hot_plug_on = (330, 96), (120, 165), (532, 248)
+        controller, enabled, mode, raid = (650, 172), (560, 227), (650, 210), (560, 265)
+        self.enter()
+        for place in (advanced_tab, sata_link, controller, enabled, hot_plug_on, mode, raid):
+            self.vm.click(*place)
+        self.look("edited")
+        self.save_and_reset()
+        self.vm.wait_for_post()
+        self.assertEqual([self.stored()[at] for at in (SATA_MODE, SATA_HOT_PLUG)], [1, 1])
 
     def test_a_refused_save_stays_and_escape_discards(self):
         self.enter()
