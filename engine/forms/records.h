@@ -107,6 +107,7 @@ struct PageRecord {
     EFI_HII_HANDLE hiiHandle = nullptr;  // nullptr for the root page and for removed pages.
     uint16_t formSetIndex = 0;
     uint16_t formId = 0;
+    uint16_t heading = 0;  // Takes the place of the title line in the text-mode browser. Only the blob gives one.
     uint16_t title = 0;
     uint16_t number = 0;
     uint16_t parent = 0;

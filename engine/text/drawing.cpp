@@ -26,7 +26,8 @@ uint8_t ConsoleColor(unsigned code, unsigned firstCode) {
 
 uint8_t Apply(const ColorEscape& escape, uint8_t attribute) {
     const auto replace = [&attribute](uint8_t mask, int bits) { attribute = (attribute & ~mask) | (bits & mask); };
-    if (escape.background) replace(kBackgroundMask, ConsoleColor(*escape.background, kAnsiBackground) << kBackgroundShift);
+    if (escape.background)
+        replace(kBackgroundMask, ConsoleColor(*escape.background, kAnsiBackground) << kBackgroundShift);
     if (escape.foreground) replace(kColorMask, ConsoleColor(*escape.foreground, kAnsiForeground));
     if (escape.intensity) replace(EFI_BRIGHT, *escape.intensity & 1 ? EFI_BRIGHT : 0);
     return attribute;
@@ -39,7 +40,7 @@ void Paint(int cell, uint8_t attribute) {
 }
 
 void DrawRule(int column, int row, int width, char16_t leftEnd, char16_t rightEnd) {
-    const std::u16string middle(std::max(width - 2, 0), BOXDRAW_HORIZONTAL);
+    const std::u16string middle(std::max(width - kBorders, 0), BOXDRAW_HORIZONTAL);
     DrawText(column, row, leftEnd + middle + rightEnd, kKeepAttribute);
 }
 
@@ -66,7 +67,9 @@ void DrawText(int column, int row, std::u16string_view text, uint8_t attribute) 
     }
 }
 
-void DrawGlyph(int column, int row, char16_t glyph, uint8_t attribute) { DrawText(column, row, {&glyph, 1}, attribute); }
+void DrawGlyph(int column, int row, char16_t glyph, uint8_t attribute) {
+    DrawText(column, row, {&glyph, 1}, attribute);
+}
 
 void DrawTextAligned(int startColumn, int endColumn, int row, TextAlignment alignment, std::u16string_view text,
                      uint8_t attribute) {

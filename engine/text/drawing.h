@@ -8,6 +8,11 @@
 /// As an attribute: the cells keep the colours that they have.
 constexpr uint8_t kKeepAttribute = 0;
 
+/// The cells that a border takes of a box's width, and of its height.
+constexpr int kBorders = 2;
+/// Stands for each character of a password.
+constexpr char16_t kPasswordMask = u'*';
+
 enum class TextAlignment : uint8_t { Center = 0, Left = 1, Right = 2 };
 
 /// Understands colour escapes. Text that passes the end of the row goes on in the next one.

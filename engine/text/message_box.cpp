@@ -15,7 +15,6 @@ constexpr int kAlignmentShift = 4;
 constexpr int kWidestBox = 45;
 constexpr int kLegendMargins = 8;
 constexpr int kWidestLabel = 10;
-constexpr int kBorders = 2;
 constexpr int kRowsAroundText = 4;
 constexpr int kButtonRows = 2;
 constexpr int kWholePercent = 100;
@@ -104,7 +103,9 @@ int MessageBoxControl::ChooseWidth(std::u16string_view text) const {
     return std::min(width, kWidestBox);
 }
 
-void MessageBoxControl::SetPercent(size_t percent) { percent_ = static_cast<int>(std::min<size_t>(percent, kWholePercent)); }
+void MessageBoxControl::SetPercent(size_t percent) {
+    percent_ = static_cast<int>(std::min<size_t>(percent, kWholePercent));
+}
 
 int MessageBoxControl::ButtonColumn(int button) const {
     if (style_ == MessageBoxType::Ok) return bounds_.column + bounds_.width / 2;
@@ -126,7 +127,8 @@ void MessageBoxControl::DrawButtons(int row) const {
 }
 
 void MessageBoxControl::DrawProgress(int row) const {
-    DrawTextAligned(bounds_.column, bounds_.EndColumn(), row - 1, TextAlignment::Center, Format(u"%d%%", percent_), Attribute());
+    DrawTextAligned(bounds_.column, bounds_.EndColumn(), row - 1, TextAlignment::Center, Format(u"%d%%", percent_),
+                    Attribute());
     const int room = bounds_.width - kBorders;
     const int step = PercentPerBlock(room);
     const int blocks = percent_ == kWholePercent ? room : std::min((percent_ + step - 1) / step, room);

@@ -36,7 +36,6 @@ uint64_t TextToNumber(std::u16string_view text, NumberBase base) {
         if (text.starts_with(u'-')) return 0 - TextToNumber(text.substr(1), NumberBase::Decimal);
         base = NumberBase::Decimal;
     }
-    if (base != NumberBase::Decimal && base != NumberBase::Hexadecimal) return 0;
     uint64_t number = 0;
     for (const char16_t character : text) {
         const auto digit = DigitValue(character, static_cast<unsigned>(base));

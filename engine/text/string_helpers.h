@@ -7,9 +7,9 @@
 
 #include "uefi/types.h"
 
-enum class NumberBase : uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16, SignedDecimal = 32 };
+enum class NumberBase : uint8_t { Decimal = 10, Hexadecimal = 16, SignedDecimal = 32 };
 
-/// Reads up to the first character that is no digit. Binary and octal give 0.
+/// Reads up to the first character that is no digit.
 uint64_t TextToNumber(std::u16string_view text, NumberBase base);
 std::u16string FormatTwoDigits(unsigned value);
 

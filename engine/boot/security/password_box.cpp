@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint8_t kFieldAttribute = EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY;
-constexpr int kBorders = 2;
 constexpr int kFieldMargins = 4;
 constexpr int kTitleMargins = 6;
 constexpr int kRowsBelowTitle = 4;
@@ -35,7 +34,7 @@ void DrawFieldLine(PasswordField field, int width, std::u16string_view text, uin
 }
 
 void DrawTypedLength(PasswordField field, size_t typed, size_t maximumLength) {
-    DrawFieldLine(field, static_cast<int>(maximumLength), std::u16string(typed, u'*'), kFieldAttribute);
+    DrawFieldLine(field, static_cast<int>(maximumLength), std::u16string(typed, kPasswordMask), kFieldAttribute);
     if (!gST->ConOut) return;
     gST->ConOut->SetCursorPosition(gST->ConOut, field.column + std::min(typed, maximumLength - 1), field.row);
     gST->ConOut->EnableCursor(gST->ConOut, true);

@@ -38,7 +38,7 @@ struct StoredPage {
     uint64_t hiiHandle;
     uint16_t formSetIndex;
     uint16_t formId;
-    uint16_t reserved12;
+    uint16_t heading;
     uint16_t title;
     uint16_t number;
     uint16_t parent;
@@ -132,6 +132,7 @@ private:
         BlobPage page;
         page.record.formSetIndex = stored.formSetIndex;
         page.record.formId = stored.formId;
+        page.record.heading = stored.heading;
         page.record.title = stored.title;
         page.record.parent = stored.parent;
         page.record.flags = stored.flags;

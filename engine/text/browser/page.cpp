@@ -43,6 +43,11 @@ bool PageObject::Shows(const PageRecord& record) const {
 
 bool PageObject::HasOpenPopup() const { return std::ranges::any_of(frames_, &FrameObject::HasOpenPopup); }
 
+std::u16string PageObject::Heading() const {
+    if (record_.heading != 0) return HiiText(record_.hiiHandle, record_.heading);
+    return HiiText(kEnginePackage, gSetupData.titleToken);
+}
+
 void PageObject::ShowFocusedHelp() {
     const ControlObject* focused = ControlList().FocusedControl();
     const ControlRecord* record = focused ? &focused->Record() : nullptr;
@@ -57,7 +62,7 @@ EFI_STATUS PageObject::Draw() {
     if (popupOpen) return EFI_SUCCESS;
 
     ShowFocusedHelp();
-    Frame(FrameKind::Title).SetText(HiiText(kEnginePackage, gSetupData.titleToken));
+    Frame(FrameKind::Title).SetText(Heading());
     Frame(FrameKind::Legend).SetText(EngineText(Str::TextKeyLegend));
     Frame(FrameKind::Bottom).SetText(EngineText(Str::VersionLine));
     for (const auto& frame : frames_) {

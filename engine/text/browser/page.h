@@ -25,6 +25,7 @@ public:
 
 private:
     FrameObject& Frame(FrameKind kind) const;
+    std::u16string Heading() const;
     void ShowFocusedHelp();
     EFI_STATUS Dispatch(Action& action);
     EFI_STATUS Escape();

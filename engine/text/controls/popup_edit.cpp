@@ -6,13 +6,6 @@
 #include "engine/text/drawing.h"
 #include "engine/text/text_layout.h"
 
-namespace {
-
-constexpr char16_t kPasswordMask = u'*';
-constexpr int kBorders = 2;
-
-}  // namespace
-
 TextEntry::TextEntry(std::u16string_view text, size_t maximumLength, bool password)
     : text_(text.substr(0, maximumLength)), maximumLength_(maximumLength), password_(password) {}
 

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/hii_strings.h"
-#include "engine/text/drawing.h"
 #include "engine/text/key_actions.h"
 #include "engine/text/text_layout.h"
 
 namespace {
 
 constexpr uint16_t kSeparatorLabel = 0;
-constexpr int kBorders = 2;
 constexpr int kTitleMargins = 7;
 // What the screen keeps free beside the widest label and the widest title, and above and below the window.
 constexpr int kColumnsBesideLabels = 6;
@@ -43,7 +41,8 @@ void PopupMenuControl::SetItems(MenuSetup setup) {
     LayOut();
 }
 
-void PopupMenuControl::SetOptions(std::u16string_view title, EFI_HII_HANDLE handle, const std::vector<uint16_t>& labels) {
+void PopupMenuControl::SetOptions(std::u16string_view title, EFI_HII_HANDLE handle,
+                                  const std::vector<uint16_t>& labels) {
     handle_ = handle;
     items_.clear();
     for (const uint16_t label : labels) items_.push_back({.label = label});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/controls/popup.h"
+#include "engine/text/drawing.h"
 #include "uefi/vendor/post_services.h"
 
 struct MenuSetup {
@@ -36,7 +37,7 @@ public:
 
     /// Lays the menu out anew, with the bar on the first entry.
     void SetItems(MenuSetup setup);
-    /// Sets labels that lie in another package than the title.
+    /// The same for labels that lie in another package than the title.
     void SetOptions(std::u16string_view title, EFI_HII_HANDLE handle, const std::vector<uint16_t>& labels);
 
     EFI_STATUS Draw() override;
@@ -53,7 +54,7 @@ public:
     int SelectedRow() const { return bounds_.row + 1 + selected_ - firstVisible_; }
 
 private:
-    int VisibleCount() const { return bounds_.height - 2; }
+    int VisibleCount() const { return bounds_.height - kBorders; }
     bool Scrolls() const { return shownCount_ > VisibleCount(); }
     bool IsChoosable(int index) const;
     void LayOut();

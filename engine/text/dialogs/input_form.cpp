@@ -15,7 +15,6 @@ constexpr int kTitleMargins = 8;
 constexpr int kLabelIndent = 6;
 constexpr int kLabelGap = 2;
 constexpr int kBrackets = 2;
-constexpr int kBorders = 2;
 
 // Holds the task priority at application level, so that the form can wait for keys whoever has called.
 class LoweredTpl {

@@ -13,7 +13,6 @@ namespace {
 // Enough for any number of that width in decimal, with its sign.
 constexpr size_t kCharactersPerByte = 3;
 constexpr size_t kShortestLength = 4;
-constexpr char16_t kPasswordEcho = u'*';
 
 }  // namespace
 
@@ -31,7 +30,8 @@ void EditControl::DrawContents() {
     DrawPrompt();
     const int width = std::min(static_cast<int>(maximumLength_), ValueWidth() - kValueMargin);
     const uint8_t attribute = active_ ? Tinted(colors_.editForeground, colors_.editBackground) : ValueAttribute();
-    const std::u16string shown = record_.ifr.Is(IfrOpcode::Password) ? std::u16string(text_.size(), kPasswordEcho) : text_;
+    const std::u16string shown =
+        record_.ifr.Is(IfrOpcode::Password) ? std::u16string(text_.size(), kPasswordMask) : text_;
     DrawBlanks(ValueColumn(), bounds_.row, width, attribute);
     DrawText(ValueColumn(), bounds_.row, CutToCells(shown, width), attribute);
 }
@@ -73,7 +73,8 @@ EFI_STATUS EditControl::HandleKey(const KeyRecord& key) {
             return Redraw();
         default: break;
     }
-    if (key.scanCode != SCAN_NULL || key.character == CHAR_NULL || record_.type != ControlType::Numeric) return EFI_UNSUPPORTED;
+    if (key.scanCode != SCAN_NULL || key.character == CHAR_NULL || record_.type != ControlType::Numeric)
+        return EFI_UNSUPPORTED;
     if (!active_) {
         BeginEdit();
         text_.clear();
@@ -83,4 +84,6 @@ EFI_STATUS EditControl::HandleKey(const KeyRecord& key) {
     return Redraw();
 }
 
-EFI_STATUS EditControl::HandleAction(Action& action) { return action.Key() ? HandleKey(*action.Key()) : EFI_UNSUPPORTED; }
+EFI_STATUS EditControl::HandleAction(Action& action) {
+    return action.Key() ? HandleKey(*action.Key()) : EFI_UNSUPPORTED;
+}

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/hii_strings.h"
 #include "engine/text/drawing.h"
 #include "engine/text/text_layout.h"
 #include "engine/values/control_values.h"
+
+namespace {
+
+constexpr int kEntryMargins = 5;
+
+}  // namespace
 
 void OrderedListControl::LoadOptions() {
     list_ = GetOptionList(record_);
@@ -23,6 +30,13 @@ void OrderedListControl::SortOrderedEntries() {
     }
 }
 
+int OrderedListControl::WidestEntry() const {
+    int widest = 0;
+    for (const Option& entry : list_.options)
+        widest = std::max(widest, TextWidthInCells(HiiText(list_.hiiHandle, entry.text)));
+    return widest;
+}
+
 int OrderedListControl::GetControlHeight(const CellRect& frame) {
     LoadOptions();
     return std::max(PageControl::GetControlHeight(frame), OptionCount());
@@ -32,7 +46,8 @@ void OrderedListControl::DrawContents() {
     LoadOptions();
     DrawPrompt();
     for (int entry = 0; entry < std::min(OptionCount(), bounds_.height); ++entry) {
-        DrawText(ValueColumn(), bounds_.row + entry, CutWithEllipsis(BracketedText(entry), ValueWidth()), ValueAttribute());
+        DrawText(ValueColumn(), bounds_.row + entry, CutWithEllipsis(BracketedText(entry), ValueWidth()),
+                 ValueAttribute());
     }
 }
 
@@ -74,7 +89,7 @@ EFI_STATUS OrderedListControl::HandleInput(Action& action) {
     if (!popup_) {
         if (!IsSelectedBy(action)) return EFI_UNSUPPORTED;
         dragging_ = false;
-        OpenPopup();
+        OpenPopup(WidestEntry() + kEntryMargins);
         return EFI_SUCCESS;
     }
     const EFI_STATUS status = popup_->HandleAction(action);

@@ -15,6 +15,7 @@ private:
     void DrawContents() override;
 
     size_t MaximumContainers() const { return record_.ifr.U8(IfrField::kMaxContainers); }
+    int WidestEntry() const;
     void SortOrderedEntries();
     void ReportOrderedList() const;
     void MoveOrderedEntry(bool up);

@@ -56,8 +56,9 @@ void PopupSelectControl::SelectCurrentOption() {
     if (!value || list_.options.empty() || SelectValue(value) || IsOptionOrder(record_.variableIndex)) return;
 
     if (Bytes standard(StorageWidth()); !record_.standardDefault.empty()) {
-        const bool found = !EFI_ERROR(ReadVariableField(record_.variableIndex, GetStorageOffset(record_), standard, true)) &&
-                           SelectValue(LoadLittleEndian(standard));
+        const bool found =
+            !EFI_ERROR(ReadVariableField(record_.variableIndex, GetStorageOffset(record_), standard, true)) &&
+            SelectValue(LoadLittleEndian(standard));
         if (found && !EFI_ERROR(WriteControlValue(record_, standard))) return;
     }
     const uint64_t smallest = std::ranges::min(list_.options, {}, &Option::value).value;
@@ -80,15 +81,17 @@ void PopupSelectControl::DrawContents() {
     LoadOptions();
     DrawPrompt();
     const std::u16string text = BracketedText(current_);
-    DrawColumn(ValueColumn(), ValueWidth(), bounds_.height > 1 ? text : CutWithEllipsis(text, ValueWidth()), ValueAttribute());
+    DrawColumn(ValueColumn(), ValueWidth(), bounds_.height > 1 ? text : CutWithEllipsis(text, ValueWidth()),
+               ValueAttribute());
 }
 
-void PopupSelectControl::OpenPopup() {
+void PopupSelectControl::OpenPopup(int leastWidth) {
     std::vector<uint16_t> labels;
     for (const Option& option : list_.options) labels.push_back(option.text);
     popup_ = std::make_unique<PopupMenuControl>(PopupMenuControl::Mode::Options);
     popup_->SetOptions(Prompt(), list_.hiiHandle, labels);
-    popup_->SetDimensions(std::min(popup_->Bounds().width, gScreenColumns - kColumnsBesidePopup), popup_->Bounds().height);
+    const int width = std::max(popup_->Bounds().width, leastWidth);
+    popup_->SetDimensions(std::min(width, gScreenColumns - kColumnsBesidePopup), popup_->Bounds().height);
     if (current_ >= OptionCount()) current_ = 0;
     popup_->Select(current_);
     popup_->Draw();

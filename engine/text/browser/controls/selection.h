@@ -25,7 +25,7 @@ protected:
 
     int OptionCount() const { return static_cast<int>(list_.options.size()); }
     std::u16string BracketedText(int option) const;
-    void OpenPopup();
+    void OpenPopup(int leastWidth = 0);
     void ClosePopup();
 
     ControlOptions list_;

@@ -23,7 +23,8 @@ void OnPageLinkReported(uint16_t page, uint16_t questionId) {
     gApplication->ShowPage(page, PageChange::PageLink);
     if (questionId == 0) return;
     const auto& controls = target->ControlList().Controls();
-    const auto found = std::ranges::find(controls, questionId, [](const auto& control) { return control->Record().questionId; });
+    const auto found =
+        std::ranges::find(controls, questionId, [](const auto& control) { return control->Record().questionId; });
     target->ControlList().FocusControl(static_cast<int>(found - controls.begin()));
 }
 
@@ -37,24 +38,27 @@ int LabelControl::GetControlHeight(const CellRect&) { return CountWrappedLines(P
 
 void LabelControl::DrawContents() { DrawColumn(bounds_.column, bounds_.width, Prompt(), PromptAttribute()); }
 
-std::u16string TextControl::SecondText() const { return HiiText(record_.hiiHandle, record_.ifr.U16(IfrField::kTextTwo)); }
+std::u16string TextControl::SecondText() const {
+    return HiiText(record_.hiiHandle, record_.ifr.U16(IfrField::kTextTwo));
+}
 
 EFI_STATUS TextControl::HandleAction(Action& action) {
     return action.IsTick() && CountDownToRefresh() ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 int TextControl::GetControlHeight(const CellRect& frame) {
-    return std::max(PageControl::GetControlHeight(frame), CountWrappedLines(SecondText(), ValueWidth() + 1));
+    return std::max(PageControl::GetControlHeight(frame), CountWrappedLines(SecondText(), SecondTextWidth()));
 }
 
 void TextControl::DrawContents() {
     const uint8_t attribute = kGreyedForeground | colors_.background;
     DrawColumn(bounds_.column, PromptWidth(), Prompt(), attribute);
-    DrawColumn(ValueColumn(), ValueWidth() + 1, SecondText(), attribute);
+    DrawColumn(ValueColumn(), SecondTextWidth(), SecondText(), attribute);
 }
 
 void SubmenuControl::DrawContents() {
-    DrawText(bounds_.column - kFrameMargin, bounds_.row, Format(u"%c ", GEOMETRICSHAPE_RIGHT_TRIANGLE), PromptAttribute());
+    DrawText(bounds_.column - kFrameMargin, bounds_.row, Format(u"%c ", GEOMETRICSHAPE_RIGHT_TRIANGLE),
+             PromptAttribute());
     const std::u16string prompt = bounds_.height > 1 ? Prompt() : CutWithEllipsis(Prompt(), bounds_.width);
     DrawColumn(bounds_.column, bounds_.width, prompt, PromptAttribute());
 }
@@ -81,7 +85,8 @@ EFI_STATUS SubmenuControl::HandleAction(Action& action) {
 EFI_STATUS ActionButtonControl::HandleTick() {
     if (--refreshCountDown_ != 0) return EFI_UNSUPPORTED;
     refreshCountDown_ = record_.RefreshCount();
-    const bool polled = record_.IsInteractive() && GetOptionSuppressQuestion(record_.condition, record_.ifr) == kPolledActionMark;
+    const bool polled =
+        record_.IsInteractive() && GetOptionSuppressQuestion(record_.condition, record_.ifr) == kPolledActionMark;
     return polled ? CallDriverCallbackById(record_, record_.questionId) : EFI_SUCCESS;
 }
 

@@ -27,6 +27,8 @@ public:
 private:
     void DrawContents() override;
     std::u16string SecondText() const;
+    /// It reaches one cell further than a value does.
+    int SecondTextWidth() const { return ValueWidth() + 1; }
 };
 
 class SubmenuControl : public LabelControl {

@@ -64,6 +64,15 @@ TEST_F(BrowserPagesTest, APageHasItsSixFrames) {
     EXPECT_EQ(ConsoleAttributeOf(u"CPU Configuration"), EFI_WHITE | EFI_BACKGROUND_LIGHTGRAY);
 }
 
+TEST_F(BrowserPagesTest, APageWithAHeadingShowsItInTheTitleRow) {
+    Browse(kPowerForm);
+    PageRecord page = *GetPageRecord(gApplication->currentPage);
+    page.heading = page.controls.front()->ifr.U16(IfrField::kPrompt);
+    PageObject{page}.Draw();
+    FlushTextScreen();
+    EXPECT_EQ(FindOnConsole(u"After Power Loss"), (Cell{42, 0}));
+}
+
 TEST_F(BrowserPagesTest, ANarrowConsoleGetsTheNarrowLayout) {
     RemoveWideConsoleMode();
     Browse(kPowerForm);
