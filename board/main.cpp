@@ -44,6 +44,7 @@ constexpr void (*kPreparations[])() = {
     InstallScreenKeyboard,
     InstallPppoeEncapsulation,
     PublishBoardModel,
+    InstallConsoleFont,
     SelectSetupTextMode,
 };
 // clang-format on

@@ -18,8 +18,8 @@ namespace {
 constexpr VariableId kControllerCount{u"DrvHealthCtrlCnt", "58279C2D-FB19-466E-B42E-CD437016DC25"_guid};
 constexpr size_t kMostMessages = 16;
 
-constexpr const char16_t* kStateNames[] = {u"Healthy", u"Repair Required",    u"Configuration Required",
-                                           u"Failed",  u"Reconnect Required", u"Reboot Required"};
+constexpr Str kStateNames[] = {Str::HealthGood,   Str::HealthNeedsRepair,    Str::HealthNeedsConfiguration,
+                               Str::HealthFailed, Str::HealthNeedsReconnect, Str::HealthNeedsReboot};
 
 struct DriverHealthNode {
     EFI_HANDLE controller;
@@ -52,7 +52,8 @@ bool Repair(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE child) {
 }
 
 std::u16string LineOf(const std::u16string& name, std::optional<EFI_DRIVER_HEALTH_STATUS> state) {
-    return state && *state < std::size(kStateNames) ? Format(u"%s     %s", name, kStateNames[*state]) : name;
+    return state && *state < std::size(kStateNames) ? Format(u"%s     %s", name, EngineText(kStateNames[*state]))
+                                                    : name;
 }
 
 // The driver's name for itself or, with a node, for that controller; in the first language that it has.

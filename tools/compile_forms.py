@@ -2,7 +2,7 @@
 """Compiles the reference board's forms (board/forms/) into two C++ headers and the setup-data blob.
 
 The translations are in board/forms/strings/LANGUAGE.strings, a line each: "English text" = "translation".
-A text without one stays English.
+Every text that is not Verbatim needs one in each language, with the same conversions and colour escapes.
 """
 
 import argparse
@@ -25,9 +25,16 @@ def translations_of(language):
     return texts.read_translations(path, set(FORM_SET.texts.translatable())) if path.exists() else {}
 
 
+def untranslated(translations):
+    return [text for text in FORM_SET.texts.translatable() if text not in translations]
+
+
 def string_packages():
     for language, name in hii.LANGUAGES.items():
-        strings = {hii.LANGUAGE_NAME_ID: name} | FORM_SET.texts.translated(translations_of(language))
+        translations = translations_of(language)
+        if language != hii.ENGLISH and (missing := untranslated(translations)):
+            raise ValueError(f"{STRINGS / language}.strings: no translation of {', '.join(map(repr, missing))}")
+        strings = {hii.LANGUAGE_NAME_ID: name} | FORM_SET.texts.translated(translations)
         yield hii.string_package(language, strings, skip_gaps=True)
 
 
@@ -42,10 +49,8 @@ def write_outputs(folder):
 
 
 def print_untranslated(language):
-    done = translations_of(language)
-    for text in FORM_SET.texts.translatable():
-        if text not in done:
-            print(f'"{text}" = "{text}"')
+    for text in untranslated(translations_of(language)):
+        print(f'"{text}" = "{text}"')
 
 
 def main():

@@ -3,6 +3,7 @@
 A line of the English file is      0x0027 Name "text"
 and a line of every other file     Name "text"
 A text that is empty, or that the English file follows with the word `fixed`, is the same in every language.
+Every other text needs a translation into each language, with the same conversions and colour escapes.
 """
 
 import argparse
@@ -56,6 +57,8 @@ def read_translation(path, ids, english, translatable):
             raise StringsError(f"{place}: {name} has another format than the English text")
         missing.remove(name)
         texts[ids[name]] = text
+    if missing:
+        raise StringsError(f"{path}: no translation of {', '.join(sorted(missing))}")
     return texts
 
 

@@ -54,13 +54,21 @@ def cut(path, characters, hinting):
     return data.getvalue()
 
 
-def list_characters(output, *texts):
+def characters_in(texts):
+    """The codes of the printable characters in these files, those written as escapes included."""
     used = set()
     for path in texts:
         text = Path(path).read_text(encoding="utf-8")
         used |= set(text) | {chr(int(code, 16)) for code in re.findall(r"\\[ux]([0-9A-Fa-f]{4})", text)}
-    printable = {ord(character) for character in used if not unicodedata.category(character).startswith("C")}
-    listing = "".join(map(chr, sorted(printable - (ALPHABETS & coverage(REGULAR) & coverage(STRONG)))))
+    return {ord(character) for character in used if not unicodedata.category(character).startswith("C")}
+
+
+def describe(codes):
+    return ", ".join(f"{chr(code)} (U+{code:04X})" for code in sorted(codes))
+
+
+def list_characters(output, *texts):
+    listing = "".join(map(chr, sorted(characters_in(texts) - (ALPHABETS & coverage(REGULAR) & coverage(STRONG)))))
     # An unchanged list keeps its date, which spares the slow cut of the large font.
     output = Path(output)
     if not output.exists() or output.read_text(encoding="utf-8") != listing:
@@ -83,7 +91,7 @@ def write_east_asian(listing, output):
     data = cut(EAST_ASIAN, needed | SYMBOLS, hinting=False)
     missing = needed - coverage(io.BytesIO(data))
     if missing:
-        sys.exit("error: no font has " + ", ".join(f"{chr(code)} (U+{code:04X})" for code in sorted(missing)))
+        sys.exit(f"error: no font has {describe(missing)}")
     Path(output).write_bytes(data)
 
 

@@ -1,9 +1,11 @@
 #include "board/platform/console.h"
 
 #include "board/platform/debug_log.h"
+#include "resources/console_font.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/text.h"
 #include "uefi/protocol/console_control.h"
+#include "uefi/protocol/hii_database.h"
 #include "uefi/protocol/simple_text_output.h"
 
 namespace board {
@@ -45,6 +47,14 @@ void SelectSetupTextMode() {
         size_t columns = 0, rows = 0;
         if (EFI_ERROR(out->QueryMode(out, mode, &columns, &rows))) continue;
         if (columns == kSetupColumns && rows == kSetupRows && !EFI_ERROR(out->SetMode(out, mode))) return;
+    }
+}
+
+void InstallConsoleFont() {
+    const auto* packages = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kConsoleFont);
+    EFI_HII_HANDLE handle = nullptr;
+    if (const auto* database = Locate<EFI_HII_DATABASE_PROTOCOL>()) {
+        database->NewPackageList(database, packages, nullptr, &handle);
     }
 }
 

@@ -8,6 +8,9 @@ namespace board {
 /// Switches to the mode of 100 x 31 cells that the driver's text screen is made for.
 void SelectSetupTextMode();
 
+// Adds the Cyrillic and East Asian glyphs that text-mode screens need and a stock font lacks.
+void InstallConsoleFont();
+
 void InstallConsoleControl();
 
 /// A line for the user, which is logged too.

@@ -6,6 +6,7 @@
 #include "engine/forms/form_sets.h"
 #include "engine/forms/parse/form_package.h"
 #include "engine/front_end.h"
+#include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/post_services.h"
 #include "engine/signals.h"
@@ -39,6 +40,7 @@
 #include "gui/framework/event_loop.h"
 #include "gui/framework/fonts.h"
 #include "gui/framework/root_component.h"
+#include "gui/widgets/own_text.h"
 #include "uefi/base/boot_mode.h"
 #include "uefi/base/pool.h"
 #include "uefi/base/protocols.h"
@@ -239,6 +241,8 @@ void ShowRequestedPage() {
     CollectFreedNodes();
     if (std::exchange(gLanguageChanged, false)) ShowPage(gAdvancedPage, gAdvancedFocus);
 }
+
+std::u16string WidgetText(Str id) { return EngineText(id); }
 
 void ApplyFormChanges() {
     if (gSessionStarted) DrainPendingPackageNotifies();

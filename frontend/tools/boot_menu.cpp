@@ -27,7 +27,7 @@ void OpenBootMenu() {
         gListedEntries.push_back(entry);
     }
     if (names.empty()) {
-        ShowMessageBox(u"Boot Menu", u"The system cannot find any bootable devices.", MessageBoxType::Ok);
+        ShowMessageByIds(Str::BootOverrideTitle, Str::NoBootDevice, MessageBoxType::Ok);
         return;
     }
     BuildListPopup(gBootMenu, Str::BootOverrideTitle, std::move(names), OnBootMenuSelect, ClosePopupPage);

@@ -91,9 +91,11 @@ void SaveInFolder(const std::u16string& name, ByteView contents) {
     const std::u16string path = gFolder + name;
     switch (SaveVolumeFile(gVolumeList, path, contents)) {
         case SaveResult::Saved:
-            ShowMessageById(Str::ProfileSaved, Format(u"BIOS settings saved: %s", path), MessageBoxType::Ok);
+            ShowMessageById(Str::ProfileSaved, Format(EngineText(Str::ProfileSavedIn), path), MessageBoxType::Ok);
             break;
-        case SaveResult::NotCreated: ShowMessageBox(u"OC Profile", kCannotCreateFileText, MessageBoxType::Ok); break;
+        case SaveResult::NotCreated:
+            ShowMessageBox(u"OC Profile", EngineText(Str::CannotCreateFile), MessageBoxType::Ok);
+            break;
         case SaveResult::NotWritten: Tell(Str::ProfileSaveFailed); break;
     }
 }
@@ -206,9 +208,7 @@ EFI_STATUS LaunchOcProfileBrowser(ProfileSerializer serializer) {
     if (gProfilePage) return EFI_ALREADY_STARTED;
     if (EFI_ERROR(ScanVolumes()) || gVolumeList.usbVolumes.empty()) {
         FreeVolumeList();
-        ShowMessageBox(u"Unable to launch O.C. Profile",
-                       u"Please ensure that USB flash drive with corresponding \nfiles is plugged in, and try again.",
-                       MessageBoxType::Ok);
+        ShowMessageByIds(Str::ProfileNotStarted, Str::ProfileNoDrive, MessageBoxType::Ok);
         return EFI_LOAD_ERROR;
     }
     gSerializer = serializer;

@@ -1,5 +1,6 @@
 #include "frontend/tools/screenshot.h"
 
+#include "engine/hii_strings.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/modal.h"
 #include "frontend/pages/page_manager.h"
@@ -27,7 +28,8 @@ std::optional<Bytes> EncodeBmp(const raster::Bitmap& screen) {
                       .bitsPerPixel = 8 * sizeof(raster::Pixel),
                       .imageSize = static_cast<uint32_t>(screen.ByteCount())});
     MutableByteView rest = MutableByteView{*file}.subspan(sizeof(BmpHeader));
-    for (int y = screen.Height(); y-- > 0;) rest = rest.subspan(CopyBytes(rest, ViewBytes(screen.Row(y), screen.RowBytes())));
+    for (int y = screen.Height(); y-- > 0;)
+        rest = rest.subspan(CopyBytes(rest, ViewBytes(screen.Row(y), screen.RowBytes())));
     return file;
 }
 
@@ -50,18 +52,18 @@ std::optional<size_t> AskForDrive(const VolumeList& list) {
 std::u16string FileNameOn(const UsbVolume& drive) {
     EFI_TIME now{};
     gRT->GetTime(&now, nullptr);
-    return Format(u"%s%02d%02d%02d%02d%02d%02d.BMP", drive.name, now.Year % 100, now.Month, now.Day, now.Hour, now.Minute,
-                  now.Second);
+    return Format(u"%s%02d%02d%02d%02d%02d%02d.BMP", drive.name, now.Year % 100, now.Month, now.Day, now.Hour,
+                  now.Minute, now.Second);
 }
 
 void ReportResult(SaveResult result, std::u16string_view path) {
     if (result == SaveResult::Saved) {
-        ShowMessageById(Str::ScreenshotSavedTitle, Format(u"Image saved in %s", path), MessageBoxType::Ok);
+        ShowMessageById(Str::ScreenshotSavedTitle, Format(EngineText(Str::ScreenshotSavedIn), path),
+                        MessageBoxType::Ok);
         return;
     }
-    ShowMessageById(Str::ScreenshotFailedTitle,
-                    result == SaveResult::NotCreated ? kCannotCreateFileText : u"USB flash drive is out of resources.",
-                    MessageBoxType::Ok);
+    ShowMessageByIds(Str::ScreenshotFailedTitle,
+                     result == SaveResult::NotCreated ? Str::CannotCreateFile : Str::DriveFull, MessageBoxType::Ok);
 }
 
 void TakeScreenshot() {

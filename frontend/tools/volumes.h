@@ -54,9 +54,6 @@ bool WriteWholeFile(File& file, ByteView contents);
 
 enum class SaveResult { Saved, NotCreated, NotWritten };
 
-// What the tools say after NotCreated.
-inline constexpr char16_t kCannotCreateFileText[] = u"USB flash drive with NTFS format is not supported.";
-
 // Opens, writes and closes. A new file that could not be written whole is removed again.
 SaveResult SaveVolumeFile(const VolumeList& list, std::u16string_view path, ByteView contents);
 

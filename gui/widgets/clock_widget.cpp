@@ -3,14 +3,15 @@
 #include "gui/framework/style.h"
 #include "gui/framework/text_label.h"
 #include "gui/widgets/button.h"
+#include "gui/widgets/own_text.h"
 #include "gui/widgets/value_text.h"
 #include "uefi/base/calendar.h"
 #include "uefi/system_table.h"
 
 namespace {
 
-constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                             u"Thursday", u"Friday", u"Saturday"};
+constexpr Str kWeekdays[] = {Str::Sunday,   Str::Monday, Str::Tuesday, Str::Wednesday,
+                             Str::Thursday, Str::Friday, Str::Saturday};
 
 // In design pixels
 constexpr int kTimeSize = 32;
@@ -76,7 +77,7 @@ void CClock::Tick() {
     if (EFI_ERROR(gRT->GetTime(&now, nullptr))) return;
     UpdateText(*dateLabel_, FormatValueAsText(WidgetValue::OfTime(now), ItemClass::Date));
     UpdateText(*timeLabel_, TimeToText(now, false));
-    UpdateText(*weekdayLabel_, kWeekdays[DayOfWeek(now)]);
+    UpdateText(*weekdayLabel_, WidgetText(kWeekdays[DayOfWeek(now)]));
 }
 
 void CClock::SetVisualState(VisualState state) {

@@ -5,6 +5,7 @@
 #include "gui/framework/root_component.h"
 #include "gui/framework/style.h"
 #include "gui/widgets/fan_curve_chart.h"
+#include "gui/widgets/own_text.h"
 #include "uefi/base/format.h"
 
 namespace {
@@ -117,5 +118,5 @@ void CFanChartLayout::UpdateFanPointTooltip(size_t index) const {
     tooltip.SetWidth(kTooltipWidth);
     tooltip.BringToFront();
     root.GetTooltip()->SetTooltipText(
-        Format(u"Temperature: %d°C\nFan Power Duty: %d%%", DegreesAt(items_[index]->GetX()), percent));
+        Format(WidgetText(Str::FanPointTooltip), DegreesAt(items_[index]->GetX()), percent));
 }

@@ -5,6 +5,7 @@
 #include "gui/framework/style.h"
 #include "gui/framework/text_label.h"
 #include "gui/widgets/button.h"
+#include "gui/widgets/own_text.h"
 #include "gui/widgets/packing_layout.h"
 #include "gui/widgets/value_text.h"
 #include "uefi/base/calendar.h"
@@ -146,8 +147,8 @@ void CPicker::StyleButtons(const AttributeList& attributes) {
         button.SetButtonText(text);
         TakeImages(button, attributes, images);
     };
-    style(*setButton_, u"Set", kSetImages);
-    style(*cancelButton_, u"Cancel", kCancelImages);
+    style(*setButton_, WidgetText(Str::PickerSet), kSetImages);
+    style(*cancelButton_, WidgetText(Str::Cancel), kCancelImages);
 }
 
 void CPicker::OnWidthChanged() {

@@ -11,7 +11,7 @@ from dev.steps import BUILD, StepFailed, run, say
 
 BUILDING = """cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 lzma-dev
     uthash-dev python3-fonttools python3-pil librsvg2-bin bootstrap-icons fonts-open-sans fonts-wqy-microhei
-    openssl""".split()
+    unifont openssl""".split()
 RUNNING = "qemu-system-x86 ovmf mtools dosfstools fdisk grub-efi-amd64-bin".split()
 WINDOW = ["qemu-system-gui"]
 HOST = "g++ mold libgtest-dev libgmock-dev libjpeg-dev".split()

@@ -60,7 +60,7 @@ class TextTable:
         return list(dict.fromkeys(texts))
 
     def translated(self, translations):
-        """All texts by id; one without a translation stays English."""
+        """All texts by id; without translations, in English."""
 
         def translate(text):
             if isinstance(text, RunTime):
@@ -84,9 +84,9 @@ def read_translations(path, known_texts):
         if not entry:
             raise ValueError(f'{path}:{number}: expected "English" = "translation"')
         english, translation = map(hii.unescape, entry.groups())
-        if english not in known_texts:
-            raise ValueError(f"{path}:{number}: no form has this English text")
+        if english not in known_texts or english in translations:
+            raise ValueError(f"{path}:{number}: no form has this English text, or it is repeated")
         if not hii.same_format(english, translation):
-            raise ValueError(f"{path}:{number}: the translation must keep the placeholders")
+            raise ValueError(f"{path}:{number}: the translation has another format than the English text")
         translations[english] = translation
     return translations

@@ -7,6 +7,7 @@
 #include "engine/boot/options/commit.h"
 #include "engine/boot/options/legacy_groups.h"
 #include "engine/boot/options/legacy_order.h"
+#include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "engine/signals.h"
 #include "engine/values/variables.h"
@@ -133,8 +134,8 @@ EFI_STATUS RemoveOption(OptionKind& kind, uint16_t number) {
     return WriteVariableField(kind.countIndex, 0, BytesOf(kind.Count()));
 }
 
-EFI_STATUS ConfirmDeletion(EFI_STATUS status, std::u16string_view text) {
-    if (!EFI_ERROR(status)) ShowEngineMessage(u"SUCCESS", text);
+EFI_STATUS ConfirmDeletion(EFI_STATUS status, Str text) {
+    if (!EFI_ERROR(status)) ShowEngineMessage(EngineText(Str::Success), EngineText(text));
     return status;
 }
 
@@ -226,11 +227,11 @@ EFI_STATUS DeleteBootOption(uint16_t number) {
     EFI_STATUS status = RemoveOption(gBoot, number);
     if (!EFI_ERROR(status))
         status = WriteVariableField(VariableIndex::kBootNowCount, 0, BytesOf(CountBootNowEntries()));
-    return ConfirmDeletion(status, u"Boot Option Deleted Successfully");
+    return ConfirmDeletion(status, Str::BootOptionDeleted);
 }
 
 EFI_STATUS DeleteDriverOption(uint16_t number) {
-    return ConfirmDeletion(RemoveOption(gDriver, number), u"Driver Deleted Successfully");
+    return ConfirmDeletion(RemoveOption(gDriver, number), Str::DriverOptionDeleted);
 }
 
 void RestoreDeletedOptions() {

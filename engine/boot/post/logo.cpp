@@ -2,6 +2,7 @@
 
 #include "engine/boot/post/bgrt.h"
 #include "engine/boot/security/passwords.h"
+#include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "engine/values/variables.h"
 #include "uefi/base/firmware_file.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr ImageSize kUhdResolution = {3840, 2160};
 
-constexpr char16_t kKeyHint[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr int64_t kKeyHintMargin = 60;
 constexpr BltPixel kKeyHintColour = {0x98, 0x98, 0x98, 0};
 
@@ -91,7 +91,7 @@ void ShowQuietBootLogo() {
         const auto bounds = GetDrawnImageBounds();
         if (bounds && gNativeResolution) InstallBgrtTable(*bounds);
         if (!IsUhdScreen() && KeyHintSetting() == 1) {
-            gPostServices.DrawTextOverLogo(kKeyHint, 0, kKeyHintMargin,
+            gPostServices.DrawTextOverLogo(EngineText(Str::KeyHint).c_str(), 0, kKeyHintMargin,
                                            static_cast<uint32_t>(ImageAlignment::CentreBottom), kKeyHintColour, {});
         }
     }

@@ -1,11 +1,18 @@
 #include "tests/gui/widgets/widget_fixture.h"
 
 #include "engine/hii_strings.h"
+#include "tests/support/paths.h"
 #include "uefi/base/format.h"
 #include "uefi/base/text.h"
+#include "uefi/protocol/hii_database.h"
 
 WidgetTest::WidgetTest() : page{Create<CPageContainer>(PageArea())} {
-    LocateHiiServices();  // An edit box's error dialog looks its texts up.
+    // Some widgets look texts of their own up.
+    LocateHiiServices();
+    const Bytes strings = ReadHostFile(BuildPath("generated/resources/strings.hii"));
+    const auto* packages = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(strings.data());
+    gHii.database->NewPackageList(gHii.database, packages, nullptr, &gEngineHiiHandle);
+
     page->ApplyAttributes(BuildAttributeList({theme::kFullScreen, {Attr::Background, theme::kBlack}}));
 }
 
