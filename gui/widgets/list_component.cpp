@@ -46,6 +46,7 @@ void CListComponent::FollowContentSize() {
 raster::IntRect CListComponent::ThumbRect() {
     const DragTarget& target = fling_.Target();
     const int height = GetView()->GetHeight();
+    if (height <= 0) return {};
     if (!target.view || target.axis != DragAxis::Vertical || target.view->GetHeight() <= height) return {};
 
     const int contentHeight = target.view->GetHeight();
