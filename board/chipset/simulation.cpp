@@ -101,7 +101,9 @@ uint32_t ReadMmio32(uint64_t address) { return Load(Decode(address)); }
 
 void WriteMmio32(uint64_t address, uint32_t value) {
     const uint64_t key = Decode(address);
-    AllRegisters()[key] = address == kPhyIndex ? value | kPhyAccessDone : value;
+    AllRegisters()[key] = value;
+    // The PHY completes an access only to a register that it has.
+    if (address == kPhyIndex && AllRegisters().contains(Decode(kPhyData))) AllRegisters()[key] |= kPhyAccessDone;
 }
 
 uint8_t ReadMmio8(uint64_t address) { return static_cast<uint8_t>(ReadMmio32(WordOf(address)) >> ByteShift(address)); }

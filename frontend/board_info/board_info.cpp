@@ -16,8 +16,8 @@ constexpr size_t kLongestText = 80;
 constexpr size_t kCpuNameLineLength = 38;
 
 struct Limits {
-    uint64_t lowest;
-    uint64_t highest;
+    uint64_t lowest = 0;
+    uint64_t highest = UINT64_MAX;
 };
 constexpr Limits kCoreVoltageLimits{0, 1630};
 constexpr Limits kMemoryVoltageLimits{0, 2000};
@@ -28,53 +28,58 @@ constexpr Limits kCpuTemperatureLimits{0, 84};
 constexpr Limits kBoardTemperatureLimits{0, 59};
 constexpr uint64_t kFanLimitStep = 100;
 
-uint64_t PlatformValue(uint32_t PlatformInfoProtocol::*field) {
+using Reading = std::optional<uint64_t>;
+
+Reading PlatformValue(uint32_t PlatformInfoProtocol::*field) {
     const auto* platform = Locate<PlatformInfoProtocol>();
-    return platform ? platform->*field : 0;
+    return platform ? Reading{platform->*field} : std::nullopt;
 }
 
-uint64_t ReadSensor(uint32_t (*HardwareMonitorProtocol::*operation)(SensorCode), SensorCode sensor) {
+Reading ReadSensor(uint32_t (*HardwareMonitorProtocol::*operation)(SensorCode), SensorCode sensor) {
     const auto* monitor = Locate<HardwareMonitorProtocol>();
-    return monitor ? (monitor->*operation)(sensor) : 0;
+    return monitor ? Reading{(monitor->*operation)(sensor)} : std::nullopt;
 }
 
-uint64_t Voltage(SensorCode sensor) { return ReadSensor(&HardwareMonitorProtocol::ReadVoltage, sensor); }
-uint64_t Degrees(SensorCode sensor) { return ReadSensor(&HardwareMonitorProtocol::ReadTemperature, sensor) / 10; }
-uint64_t FanSpeed(SensorCode sensor) { return ReadSensor(&HardwareMonitorProtocol::ReadFanSpeed, sensor); }
+Reading Voltage(SensorCode sensor) { return ReadSensor(&HardwareMonitorProtocol::ReadVoltage, sensor); }
+Reading FanSpeed(SensorCode sensor) { return ReadSensor(&HardwareMonitorProtocol::ReadFanSpeed, sensor); }
 
-std::u16string WithWarning(uint64_t value, Limits limits, const std::u16string& text) {
-    return value < limits.lowest || value > limits.highest ? kWarningColour + text : text;
+Reading Degrees(SensorCode sensor) {
+    const Reading tenths = ReadSensor(&HardwareMonitorProtocol::ReadTemperature, sensor);
+    return tenths ? Reading{*tenths / 10} : std::nullopt;
 }
 
-std::u16string VoltageText(uint64_t millivolts) { return Format(u"%d.%03d V", millivolts / 1000, millivolts % 1000); }
+std::u16string Megahertz(uint64_t value) { return Format(u"%d MHz", value); }
+std::u16string TenthsOfMegahertz(uint64_t tenths) { return Format(u"%d.%d MHz", tenths / 10, tenths % 10); }
+std::u16string Megabytes(uint64_t value) { return Format(u"%d MB", value); }
+std::u16string Volts(uint64_t millivolts) { return Format(u"%d.%03d V", millivolts / 1000, millivolts % 1000); }
+std::u16string Celsius(uint64_t degrees) { return Format(u"%d°C", degrees); }
 
-std::u16string VoltageText(BoardValue which, Limits limits) {
-    const uint64_t millivolts = GetBoardValue(which);
-    return WithWarning(millivolts, limits, VoltageText(millivolts));
-}
-
-std::u16string TemperatureText(BoardValue which, Limits limits) {
-    const uint64_t degrees = GetBoardValue(which);
-    return WithWarning(degrees, limits, Format(u"%d°C", degrees));
-}
-
-std::u16string BaseClockText() {
-    const uint64_t tenths = GetBoardValue(BoardValue::BaseClock);
-    return Format(u"%d.%d MHz", tenths / 10, tenths % 10);
-}
-
-std::u16string RatioText() {
-    const uint64_t thousandths = GetBoardValue(BoardValue::CpuRatio);
+std::u16string Ratio(uint64_t thousandths) {
     std::u16string text = Format(u"%d.%03d", thousandths / 1000, thousandths % 1000);
     while (text.back() == u'0') text.pop_back();
     if (text.back() == u'.') text.pop_back();
     return text + u'x';
 }
 
+std::u16string MemorySizeAndClock(uint64_t megabytes) {
+    return Format(u"%d MB (DDR4 %dMHz)", megabytes, GetBoardValue(BoardValue::MemoryClock).value_or(0));
+}
+
+std::u16string NoReadingText() { return Format(u"%s%s", kLabelColour, kNoReading); }
+
+std::u16string WithWarning(uint64_t value, Limits limits, const std::u16string& text) {
+    return value < limits.lowest || value > limits.highest ? kWarningColour + text : text;
+}
+
+std::u16string ReadingText(BoardValue which, std::u16string (*inUnits)(uint64_t), Limits limits = {}) {
+    const Reading value = GetBoardValue(which);
+    return value ? WithWarning(*value, limits, inUnits(*value)) : NoReadingText();
+}
+
 std::u16string CpuNameText() {
     auto* names = Locate<CpuNameProtocol>();
     CpuNameRecord* record = nullptr;
-    if (!names || EFI_ERROR(names->GetRecord(names, 0, &record)) || !record || !record->name) return u" ";
+    if (!names || EFI_ERROR(names->GetRecord(names, 0, &record)) || !record || !record->name) return NoReadingText();
 
     std::u16string name = ToUcs2(record->name).substr(0, kLongestText);
     if (name.size() >= kCpuNameLineLength) {
@@ -84,10 +89,10 @@ std::u16string CpuNameText() {
 }
 
 InfoText FanText(BoardValue which, const FanSettings& settings) {
-    const uint64_t speed = GetBoardValue(which);
-    if (speed == 0) return {Format(u"%sN/A", kLabelColour), 0};
+    const uint64_t speed = GetBoardValue(which).value_or(0);
+    if (speed == 0) return {NoReadingText(), 0};
     const uint64_t lowest = settings.lowSpeedLimit ? (settings.lowSpeedLimit + 1) * kFanLimitStep + 1 : 0;
-    return {WithWarning(speed, {lowest, UINT64_MAX}, Format(u"%d RPM", speed)), speed};
+    return {WithWarning(speed, {.lowest = lowest}, Format(u"%d RPM", speed)), speed};
 }
 
 std::optional<std::u16string> PlainItemText(InfoItem item) {
@@ -96,35 +101,35 @@ std::optional<std::u16string> PlainItemText(InfoItem item) {
             return Format(u"%a    BIOS Ver. %a%a", gBuildSettings.boardModel, gBuildSettings.versionPart1,
                           gBuildSettings.versionPart2);
         case InfoItem::CpuName: return CpuNameText();
-        case InfoItem::CpuClock: return Format(u"%d MHz", GetBoardValue(BoardValue::CpuClock));
-        case InfoItem::BaseClock: return BaseClockText();
-        case InfoItem::CpuRatio: return RatioText();
-        case InfoItem::CoreVoltage: return VoltageText(BoardValue::CoreVoltage, kCoreVoltageLimits);
-        case InfoItem::CpuTemperature: return TemperatureText(BoardValue::CpuTemperature, kCpuTemperatureLimits);
-        case InfoItem::BoardTemperature: return TemperatureText(BoardValue::BoardTemperature, kBoardTemperatureLimits);
-        case InfoItem::MemorySizeAndClock:
-            return Format(u"%d MB (DDR4 %dMHz)", GetBoardValue(BoardValue::MemorySize),
-                          GetBoardValue(BoardValue::MemoryClock));
-        case InfoItem::MemoryClock: return Format(u"%d MHz", GetBoardValue(BoardValue::MemoryClock));
-        case InfoItem::MemoryVoltage: return VoltageText(BoardValue::MemoryVoltage, kMemoryVoltageLimits);
-        case InfoItem::SecondMemoryVoltage: return VoltageText(0);
-        case InfoItem::MemorySize: return Format(u"%d MB", GetBoardValue(BoardValue::MemorySize));
-        case InfoItem::Rail3V3: return VoltageText(BoardValue::Rail3V3, kRail3V3Limits);
-        case InfoItem::Rail5V: return VoltageText(BoardValue::Rail5V, kRail5VLimits);
-        case InfoItem::Rail12V: return VoltageText(BoardValue::Rail12V, kRail12VLimits);
+        case InfoItem::CpuClock: return ReadingText(BoardValue::CpuClock, Megahertz);
+        case InfoItem::BaseClock: return ReadingText(BoardValue::BaseClock, TenthsOfMegahertz);
+        case InfoItem::CpuRatio: return ReadingText(BoardValue::CpuRatio, Ratio);
+        case InfoItem::CoreVoltage: return ReadingText(BoardValue::CoreVoltage, Volts, kCoreVoltageLimits);
+        case InfoItem::CpuTemperature: return ReadingText(BoardValue::CpuTemperature, Celsius, kCpuTemperatureLimits);
+        case InfoItem::BoardTemperature:
+            return ReadingText(BoardValue::BoardTemperature, Celsius, kBoardTemperatureLimits);
+        case InfoItem::MemorySizeAndClock: return ReadingText(BoardValue::MemorySize, MemorySizeAndClock);
+        case InfoItem::MemoryClock: return ReadingText(BoardValue::MemoryClock, Megahertz);
+        case InfoItem::MemoryVoltage: return ReadingText(BoardValue::MemoryVoltage, Volts, kMemoryVoltageLimits);
+        case InfoItem::SecondMemoryVoltage: return Volts(0);
+        case InfoItem::MemorySize: return ReadingText(BoardValue::MemorySize, Megabytes);
+        case InfoItem::Rail3V3: return ReadingText(BoardValue::Rail3V3, Volts, kRail3V3Limits);
+        case InfoItem::Rail5V: return ReadingText(BoardValue::Rail5V, Volts, kRail5VLimits);
+        case InfoItem::Rail12V: return ReadingText(BoardValue::Rail12V, Volts, kRail12VLimits);
         default: return std::nullopt;
     }
 }
 
 }  // namespace
 
-uint64_t ReadRegulator(const EFI_GUID& regulator) {
+std::optional<uint64_t> ReadRegulator(const EFI_GUID& regulator) {
+    const auto* voltage = Locate<VoltageInfoProtocol>(regulator);
     uint64_t millivolts = 0;
-    if (const auto* voltage = Locate<VoltageInfoProtocol>(regulator)) voltage->GetVoltage(&millivolts);
+    if (!voltage || EFI_ERROR(voltage->GetVoltage(&millivolts))) return std::nullopt;
     return millivolts;
 }
 
-uint64_t GetBoardValue(BoardValue which) {
+std::optional<uint64_t> GetBoardValue(BoardValue which) {
     switch (which) {
         case BoardValue::CpuClock: return PlatformValue(&PlatformInfoProtocol::cpuClockMhz);
         case BoardValue::BaseClock: return PlatformValue(&PlatformInfoProtocol::baseClockTenthsMhz);
@@ -142,7 +147,7 @@ uint64_t GetBoardValue(BoardValue which) {
         case BoardValue::ChassisFan: return FanSpeed(SensorCode::ChassisFan);
         default:
             const bool otherFan = which >= BoardValue::FirstOtherFan && which <= BoardValue::LastOtherFan;
-            return otherFan ? FanSpeed(SensorCode::None) : 0;
+            return otherFan ? FanSpeed(SensorCode::None) : std::nullopt;
     }
 }
 
@@ -164,7 +169,8 @@ std::u16string GetDimmTexts(size_t slot) {
     const std::u16string label = Format(u"%s%s: %s", kLabelColour, kModuleSlots[slot], kValueColour);
     const auto* provider = Locate<SystemInfoProviderProtocol>();
     MemoryModuleRecord module{};
-    if (!provider || EFI_ERROR(provider->GetMemoryModule(static_cast<uint32_t>(slot), &module))) return label + u"N/A";
+    if (!provider || EFI_ERROR(provider->GetMemoryModule(static_cast<uint32_t>(slot), &module)))
+        return label + kNoReading;
     return label + Format(u"%s %dMB %dMHz", Ucs2Field(BytesOf(module.name)), module.sizeMb, module.speedMhz);
 }
 

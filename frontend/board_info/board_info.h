@@ -12,13 +12,16 @@ inline constexpr char16_t kLabelColour[] = u"\x1B[;37;m";
 inline constexpr char16_t kValueColour[] = u"\x1B[;45;m";
 inline constexpr char16_t kWarningColour[] = u"\x1B[;42;m";
 
+// Stands for whatever the board does not report: a zero would read as a measurement.
+inline constexpr char16_t kNoReading[] = u"N/A";
+
 inline constexpr size_t kMemoryModuleCount = 2;
 
 enum class BoardValue : uint32_t {
-    CpuClock = 0,   // MHz
-    BaseClock = 1,  // Tenths of a MHz
-    CpuRatio = 2,   // Thousandths
-    CoreVoltage = 3,  // All voltages in millivolts
+    CpuClock = 0,        // MHz
+    BaseClock = 1,       // Tenths of a MHz
+    CpuRatio = 2,        // Thousandths
+    CoreVoltage = 3,     // All voltages in millivolts
     CpuTemperature = 4,  // Degrees Celsius
     BoardTemperature = 5,
     MemoryClock = 7,
@@ -33,11 +36,11 @@ enum class BoardValue : uint32_t {
     LastOtherFan = 19,
 };
 
-// Read afresh at every call; 0 when the board has no protocol for it.
-uint64_t GetBoardValue(BoardValue which);
+// Read afresh at every call; nothing when the board has no protocol for it.
+std::optional<uint64_t> GetBoardValue(BoardValue which);
 
-// The output of a voltage regulator in millivolts; 0 when the board does not report it.
-uint64_t ReadRegulator(const EFI_GUID& regulator);
+// The output of a voltage regulator in millivolts; nothing when the board does not report it.
+std::optional<uint64_t> ReadRegulator(const EFI_GUID& regulator);
 
 enum class InfoItem : uint32_t {
     BoardAndVersion = 0,

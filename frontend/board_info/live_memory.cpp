@@ -1,7 +1,5 @@
 #include "frontend/board_info/live_memory.h"
 
-#include <span>
-
 #include "engine/boot/platform/setup_hooks.h"
 #include "frontend/board_info/board_info.h"
 #include "frontend/board_info/live_memory_tables.h"
@@ -102,8 +100,8 @@ std::u16string TimingText(uint16_t promptToken, uint8_t channel) {
 
 std::u16string VoltageText(uint16_t promptToken) {
     const VoltageSource* source = FindRow(kVoltageSourceTable, promptToken);
-    const uint64_t millivolts = source ? ReadRegulator(source->regulator) : 0;
-    return Format(u"%d.%03dV", millivolts / 1000, millivolts % 1000);
+    const auto millivolts = source ? ReadRegulator(source->regulator) : std::nullopt;
+    return millivolts ? Format(u"%d.%03dV", *millivolts / 1000, *millivolts % 1000) : kNoReading;
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ void ShowCpuTemperature() {
 }
 
 void ExtendTemperatureHistory() {
-    if (auto* history = BriskNode(Style::TemperatureHistory).WidgetAs<CCurveThumbnail>()) {
-        history->AppendSample(static_cast<uint16_t>(GetBoardValue(BoardValue::CpuTemperature)));
-    }
+    auto* history = BriskNode(Style::TemperatureHistory).WidgetAs<CCurveThumbnail>();
+    const auto degrees = GetBoardValue(BoardValue::CpuTemperature);
+    if (history && degrees) history->AppendSample(static_cast<uint16_t>(*degrees));
 }
 
 FanProfile PreviewProfile() {
@@ -123,9 +123,8 @@ void UpdateFanAnimations(bool run) {
         if (!icon) continue;
         const bool turns = gFanSpeeds[fan] > 0;
         icon->SetStillImage(turns ? 0 : static_cast<uint16_t>(Picture::StandingFan));
-        if (turns && run)
-            icon->SetAnimatedImageSpeed(gFanSpeeds[fan] < kFastFanSpeed ? AnimationSpeed::SlowFan
-                                                                        : AnimationSpeed::FastFan);
+        const bool isFast = gFanSpeeds[fan] >= kFastFanSpeed;
+        if (turns && run) icon->SetAnimatedImageSpeed(isFast ? AnimationSpeed::FastFan : AnimationSpeed::SlowFan);
         icon->RunAnimatedImage(turns && run);
     }
 }

@@ -24,6 +24,7 @@ using Style = FanStyle;
 using enum WidgetKind;
 
 constexpr Str kFanNames[kFanCount] = {Str::CpuFan, Str::ChassisFan};
+// In the order of FanMode.
 constexpr Style kModeButtons[] = {Style::Standard, Style::Silent, Style::Turbo, Style::Manual, Style::FullSpeed};
 
 size_t gCurrentFan = 0;

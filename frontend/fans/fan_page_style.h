@@ -25,7 +25,7 @@ enum class FanStyle : uint32_t {
     Controls,
     ModeRow,
     Rail,
-    Standard,  // The five mode buttons follow in the order of FanMode.
+    Standard,
     Silent,
     Turbo,
     Manual,

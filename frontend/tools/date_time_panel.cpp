@@ -38,6 +38,7 @@ enum class Part {
 };
 
 constexpr int kTicksPerSecond = 10;
+constexpr int kPageHeight = 786;
 
 constexpr StyleRow kLine[] = {kBodyText, {Attr::Width, 512}};
 constexpr StyleRow kLabel[] = {kCaptionText, {Attr::Width, 90}};
@@ -56,7 +57,7 @@ constexpr StyleRow kNumberField[] = {
 };
 
 constexpr StyleGroup kStyles[] = {
-    {Part::Root, {kFullScreen, {Attr::TickPeriod, kTicksPerSecond}}},
+    {Part::Root, {Box(0, 0, kScreenWidth, kPageHeight), {Attr::TickPeriod, kTicksPerSecond}}},
     {Part::Dimmer, {kDimmer}},
     {Part::Band, {kDialogBand, Box(0, 216, kScreenWidth, 351)}},
     {Part::Title, {kLine, kTitleText, At(254, 230)}},

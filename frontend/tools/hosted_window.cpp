@@ -23,7 +23,8 @@ bool gOpenedByButton = false;
 raster::IntRect RectFromTool(size_t x, size_t y, size_t width, size_t height) {
     constexpr size_t kLimit = raster::Bitmap::kMaxSide;
     if (x > kLimit || y > kLimit || width > kLimit || height > kLimit) return {};
-    return raster::IntRect::At(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height));
+    return raster::IntRect::At(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                               static_cast<int>(height));
 }
 
 raster::IntRect ToolArea() {
@@ -71,7 +72,8 @@ void CopyOverlap(void* to, const raster::IntRect& toRect, const void* from, cons
         return ptrdiff_t{y - rect.top} * rect.Width() + common.left - rect.left;
     };
     for (int y = common.top; y < common.bottom; ++y) {
-        std::memcpy(static_cast<BltPixel*>(to) + offsetIn(toRect, y), static_cast<const BltPixel*>(from) + offsetIn(fromRect, y),
+        std::memcpy(static_cast<BltPixel*>(to) + offsetIn(toRect, y),
+                    static_cast<const BltPixel*>(from) + offsetIn(fromRect, y),
                     static_cast<size_t>(common.Width()) * sizeof(BltPixel));
     }
 }
@@ -99,10 +101,11 @@ EFI_STATUS DrawIntoWindow(const BltPixel* pixels, const raster::IntRect& destina
 
 // The buffer's rows are always `width` pixels apart.
 EFI_STATUS HostedBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, BltPixel* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation,
-                     size_t sourceX, size_t sourceY, size_t destinationX, size_t destinationY, size_t width, size_t height,
-                     size_t) {
+                     size_t sourceX, size_t sourceY, size_t destinationX, size_t destinationY, size_t width,
+                     size_t height, size_t) {
     if (!gWindow || !gTool) return EFI_NOT_FOUND;
-    if (operation == EfiBltBufferToVideo) return DrawIntoWindow(buffer, RectFromTool(destinationX, destinationY, width, height));
+    if (operation == EfiBltBufferToVideo)
+        return DrawIntoWindow(buffer, RectFromTool(destinationX, destinationY, width, height));
     if (operation == EfiBltVideoToBltBuffer && buffer) {
         const raster::IntRect area = ToolArea();
         if (const raster::Bitmap* image = WindowImage(area)) {
@@ -115,7 +118,8 @@ EFI_STATUS HostedBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, BltPixel* buffer, EFI_GRAPHI
 void BuildProxies(const ExtendedPointerProtocol& pointer) {
     gGraphicsProxy = {
         .QueryMode =
-            [](EFI_GRAPHICS_OUTPUT_PROTOCOL*, uint32_t mode, size_t* size, EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info) {
+            [](EFI_GRAPHICS_OUTPUT_PROTOCOL*, uint32_t mode, size_t* size,
+               EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info) {
                 EFI_GRAPHICS_OUTPUT_PROTOCOL* real = GetDisplay().GetGraphicsOutput();
                 return real->QueryMode(real, mode, size, info);
             },
@@ -198,7 +202,8 @@ EFI_STATUS ToggleHostedWindow(HostedInputKind kind) {
         gTool->SetInputMode(gTool, kind == HostedInputKind::Decimal ? HostedInputMode::Digits : HostedInputMode::Text);
     }
     gOpenedForEditing = !gOpenedByButton;
-    gOpenedForEditing && !gTool->visible ? ShowHostedWindow() : BringHostedWindowToFront();
+    if (gOpenedForEditing && !gTool->visible) ShowHostedWindow();
+    BringHostedWindowToFront();
     return EFI_SUCCESS;
 }
 

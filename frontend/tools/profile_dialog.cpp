@@ -1,6 +1,7 @@
 // The dialog that saves the settings to a USB drive and loads them back. Another driver owns the file's format.
 #include "engine/front_end.h"
 #include "engine/hii_strings.h"
+#include "frontend/board_info/tuning_mode.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/modal.h"
 #include "frontend/pages/node_widgets.h"
@@ -64,7 +65,10 @@ void LoadProfile(std::u16string_view name) {
     if (profile.empty()) return Tell(Str::ProfileReadFailed);
     uint64_t size = profile.size();
     void* buffer = profile.data();
-    Tell(EFI_ERROR(gSerializer(ProfileMode::Load, &size, &buffer)) ? Str::ProfileLoadFailed : Str::ProfileLoaded);
+    if (EFI_ERROR(gSerializer(ProfileMode::Load, &size, &buffer))) return Tell(Str::ProfileLoadFailed);
+    // The profile brings its tuning mode along, so its overclock settings are no change by hand.
+    RememberOcSettings();
+    Tell(Str::ProfileLoaded);
 }
 
 // The drive may have changed, or gone, since the list was filled.
@@ -75,7 +79,8 @@ void OpenEntry(size_t index) {
     const DirectoryEntry& entry = (*listing)[index];
     if (!entry.isFolder) return LoadProfile(entry.name);
     std::u16string folder = EnterFolder(gFolder, entry.name);
-    folder != gFolder ? ChangeFolder(std::move(folder)) : Tell(Str::ProfileReadFailed);
+    if (folder == gFolder) return Tell(Str::ProfileReadFailed);
+    ChangeFolder(std::move(folder));
 }
 
 std::u16string AskForName(Str prompt) {
@@ -119,7 +124,11 @@ void OnOcProfileKey(WidgetBinding&, NodeEvent event) {
     if (event.action == NodeAction::Cancelled) return ConfirmOcProfileExit();
     const KeyRecord key = GetEventLoop().GetKeyRecord();
     if (event.action != NodeAction::Key || key.scanCode != SCAN_F2) return;
-    key.shiftState&(EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED) ? SaveSettingsList() : SaveProfile();
+    if (key.shiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED)) {
+        SaveSettingsList();
+    } else {
+        SaveProfile();
+    }
     BuildOcProfileFileList();
 }
 
@@ -215,5 +224,6 @@ EFI_STATUS LaunchOcProfileBrowser(ProfileSerializer serializer) {
     OpenOcProfileDialog();
     RunDialog(gProfilePage);
     FreeNodeTree(gProfilePage);
+    FreeVolumeList();
     return EFI_SUCCESS;
 }

@@ -91,7 +91,8 @@ TEST_F(BoardInfoTest, ATuningModeAndItsOverclockSettingsFollowEachOther) {
 }
 
 TEST_F(BoardInfoTest, LiveValuesComeFromEachChannelOfTheMemoryController) {
-    constexpr uint16_t kCasLatency = 1971, kCommandRate = 2017, kDataDrive = 2023, kDramVoltage = 1906;
+    constexpr uint16_t kCasLatency = 1971, kCommandRate = 2017, kDataDrive = 2023, kClockDrive = 2020,
+                       kDramVoltage = 1906;
     constexpr uint64_t kDctSelect = 0xF80C110C, kDct = 0xF80C2000;
     hw::WriteMmio32(kDctSelect, 1);
     hw::WriteMmio32(kDct + 0x200, 19);
@@ -105,6 +106,7 @@ TEST_F(BoardInfoTest, LiveValuesComeFromEachChannelOfTheMemoryController) {
     EXPECT_EQ(FormatLiveMemoryValue(kCasLatency, 1), u"   19");
     EXPECT_EQ(FormatLiveMemoryValue(kCommandRate, 0), u"    1");
     EXPECT_EQ(FormatLiveMemoryValue(kDataDrive, 1), u" 53.3");
+    EXPECT_EQ(FormatLiveMemoryValue(kClockDrive, 1), u"    0");  // The PHY never answers.
     EXPECT_EQ(FormatLiveMemoryValue(kDramVoltage, kLiveVoltageKind), u"1.200V");
 
     hw::WriteMmio32(kDct + 0x40, 0);

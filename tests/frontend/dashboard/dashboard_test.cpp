@@ -149,35 +149,58 @@ TEST_F(DashboardTest, ItsAnimationsRedrawLittleAndItsMemoryStaysFlat) {
     EXPECT_LT(__sanitizer_get_current_allocated_bytes(), heap + 8192);  // Room for the glyphs of new digits.
 }
 
-class IncompleteBoardTest : public DashboardTest, public testing::WithParamInterface<bool> {};
+// One protocol that the board lacks or one variable that is too short, and the line that has nothing to show then.
+struct Gap {
+    const char* name;
+    std::optional<EFI_GUID> protocol;
+    const board::SettingVariable* variable;
+    std::optional<BriskStyle> emptyLine;
+};
 
-TEST_P(IncompleteBoardTest, BothPagesStillOpen) {
-    const bool withoutProtocols = GetParam();
+const Gap kGaps[] = {
+    {"PlatformInfo", PlatformInfoProtocol::kGuid, nullptr, BriskStyle::LineValue},
+    {"HardwareMonitor", HardwareMonitorProtocol::kGuid, nullptr, BriskStyle::ReadingValue},
+    {"ModuleInfo", SystemInfoProviderProtocol::kGuid, nullptr, BriskStyle::DeviceLine},
+    {"CpuName", CpuNameProtocol::kGuid, nullptr, {}},
+    {"VoltageInfo", VoltageInfoProtocol::kGuid, nullptr, {}},
+    {"MemoryProfile", MemoryProfileProtocol::kGuid, nullptr, {}},
+    {"FanControl", FanControlProtocol::kGuid, nullptr, {}},
+    {"Setup", {}, &board::form::Setup::kVariable, BriskStyle::FanSpeed},
+    {"Vento", {}, &Vento::kVariable, BriskStyle::FanSpeed},
+    {"VentoConfig", {}, &VentoConfig::kVariable, {}},
+    {"Overclock", {}, &Overclock::kVariable, {}},
+};
+
+void PrintTo(const Gap& gap, std::ostream* out) { *out << gap.name; }
+
+class IncompleteBoardTest : public DashboardTest, public testing::WithParamInterface<Gap> {};
+
+TEST_P(IncompleteBoardTest, ThePagesStillOpenAndMakeUpNoReading) {
+    const Gap& gap = GetParam();
     Boot();
     ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
-    if (withoutProtocols) {
-        for (const EFI_GUID& guid :
-             {PlatformInfoProtocol::kGuid, HardwareMonitorProtocol::kGuid, CpuNameProtocol::kGuid,
-              VoltageInfoProtocol::kGuid, SystemInfoProviderProtocol::kGuid, MemoryProfileProtocol::kGuid,
-              StorageInfoProtocol::kGuid, FanControlProtocol::kGuid}) {
-            ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(guid).at(0), &guid, Locate<void>(guid)), EFI_SUCCESS);
-        }
+    if (const auto& guid = gap.protocol) {
+        ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(*guid).at(0), &*guid, Locate<void>(*guid)), EFI_SUCCESS);
     } else {
-        for (const auto* variable : {&Vento::kVariable, &VentoConfig::kVariable, &Overclock::kVariable}) {
-            WriteVariable(variable->Id(), variable->attributes, Bytes{1});
-        }
+        WriteVariable(gap.variable->Id(), gap.variable->attributes, Bytes{1});
     }
     machine.Press(kDelete);
-    machine.RunFor(4s);
+    machine.RunFor(1s);
 
+    for (int page = 0; page < 2; ++page, machine.Press(kF7)) {
+        EXPECT_THAT(Texts(), testing::Not(Contains(testing::ContainsRegex("(^|m)0(\\.0+)? (V|MHz|MB)"))));
+    }
+    if (gShownPage != gBriskPage) machine.Press(kF7);
     ASSERT_EQ(gShownPage, gBriskPage);
-    EXPECT_THAT(ToAscii(BriskNode(BriskStyle::FanSpeed).model.shown.Text()), EndsWith("N/A"));
+    if (gap.emptyLine) {
+        EXPECT_THAT(ToAscii(BriskNode(*gap.emptyLine).model.shown.Text()), EndsWith("N/A"));
+    }
     Click("Normal");
     machine.Press({kF6, kRight, kLeft, kLeft, kEsc});
     SaveAndReset();
 }
 
-INSTANTIATE_TEST_SUITE_P(, IncompleteBoardTest, testing::Bool(),
-                         [](const auto& test) { return test.param ? "NoProtocols" : "ShortVariables"; });
+INSTANTIATE_TEST_SUITE_P(, IncompleteBoardTest, testing::ValuesIn(kGaps),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -57,6 +57,21 @@ TEST_F(ProfileTest, ALoadedProfileRestoresTheSettingsOnTheirPages) {
     EXPECT_EQ(usb.files.openFiles, 0);
 }
 
+TEST_F(ProfileTest, ALoadedProfileKeepsItsTuningMode) {
+    OpenDialog();
+    SaveAs(u"abc");
+    Dismiss("abc.CMO");
+    machine.Press({kEsc, kEnter, kF7});
+    Click("Normal");
+    machine.Press(kF7);
+
+    Activate("Overclocking Profiles");
+    machine.Press({kTab, kEnter, kEnter});
+    Dismiss("BIOS settings loaded successfully!");
+    machine.Press({kEsc, kEnter, kF7});
+    EXPECT_TRUE(Shows("Normal"));
+}
+
 TEST_F(ProfileTest, TheSettingsListIsReadableText) {
     OpenDialog();
     SaveAs(u"abc", kCtrlF2);
