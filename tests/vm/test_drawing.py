@@ -13,7 +13,7 @@ from harness.virtual_machine import differs
 
 STRINGS = Path(__file__).resolve().parents[2] / "resources" / "strings"
 SHEET_VENDOR = "6B1F0C52-7A3E-4D19-8C55-2E9D41B07A66"
-QUOTED_STRINGS = ("LanguageName", "LoadDefaultsQuestion", "SaveAndExitQuestion", "SaveAndResetQuestion", "InvalidPassword")
+QUOTED_STRINGS = ("LoadPreviousQuestion", "LoadDefaultsQuestion", "SaveAndExitQuestion", "SaveAndResetQuestion", "InvalidPassword")
 
 
 def paragraphs():
