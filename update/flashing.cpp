@@ -37,10 +37,8 @@ VEXA_FLASH_PROTOCOL* BriskFlash_ProbeImage(ByteView image) {
     auto* flash = Locate<VEXA_FLASH_PROTOCOL>();
     if (!flash) return nullptr;
     *flash->DataBlock->OptionWord = VEXA_FLASH_PROTOCOL::kUpdateOptions;
-    return flash->Check(
-               image.data(), [] {}, VEXA_FLASH_PROTOCOL::kUpdateMode) == 0
-               ? flash
-               : nullptr;
+    constexpr auto kIgnoreProgress = [] {};
+    return flash->Check(image.data(), kIgnoreProgress, VEXA_FLASH_PROTOCOL::kUpdateMode) == 0 ? flash : nullptr;
 }
 
 void LockKeyboard(bool extendedVerification) {

@@ -11,6 +11,7 @@
 namespace {
 
 FakeNetwork gNetwork;
+bool gExchangeLost = false;
 
 template <typename Token>
 EFI_STATUS Complete(Token& token, EFI_STATUS status = EFI_SUCCESS) {
@@ -26,13 +27,21 @@ ByteView Contents(const EFI_NETWORK_FRAGMENT& fragment) {
 
 EFI_STATUS GetLease(EFI_IP4_CONFIG2_PROTOCOL*, EFI_IP4_CONFIG2_DATA_TYPE, size_t* size, void* data) {
     EFI_IP4_CONFIG2_INTERFACE_INFO info{};
-    if (gNetwork.dhcpAnswers) info.StationAddress = {192, 0, 2, 100};
+    if (!gExchangeLost) info.StationAddress = {192, 0, 2, 100};
     if (std::exchange(*size, sizeof info) < sizeof info) return EFI_BUFFER_TOO_SMALL;
     std::memcpy(data, &info, sizeof info);
     return EFI_SUCCESS;
 }
 
-EFI_IP4_CONFIG2_PROTOCOL gConfiguration{kSucceed, GetLease, kSucceed, kSucceed};
+constexpr auto kSetPolicy = [](auto*, auto, size_t, auto* policy) {
+    if (*static_cast<const EFI_IP4_CONFIG2_POLICY*>(policy) == Ip4Config2PolicyDhcp) {
+        gExchangeLost = gNetwork.lostExchanges > 0;
+        gNetwork.lostExchanges -= gExchangeLost;
+    }
+    return EFI_SUCCESS;
+};
+
+EFI_IP4_CONFIG2_PROTOCOL gConfiguration{kSetPolicy, GetLease, kSucceed, kSucceed};
 
 struct Udp : EFI_UDP4_PROTOCOL {
     using Protocol = EFI_UDP4_PROTOCOL;

@@ -12,7 +12,8 @@ struct FakeNetwork {
     enum class Dns { Answers, NoSuchName, Silent };
     enum class Server { Serves, Silent, CutsTheBody };
 
-    bool dhcpAnswers = true;
+    /// So many DHCP exchanges, from the next one on, get no answer.
+    int lostExchanges = 0;
     Dns dns = Dns::Answers;
     Server server = Server::Serves;
     /// The server closes each connection after one response. Other paths are answered with 404.
@@ -23,5 +24,5 @@ struct FakeNetwork {
     int openTcpChildren = 0;
 };
 
-/// Plugs the interface in.
+/// Plugs an interface in. They all lead to the same network.
 FakeNetwork& AddFakeNetwork();

@@ -198,10 +198,9 @@ protected:
 };
 
 TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
-    network.dhcpAnswers = false;
+    network.lostExchanges = 1;
     ConnectByDhcp();
     ExpectFailure("Connection Failed.");
-    network.dhcpAnswers = true;
 
     for (const auto fault : {FakeNetwork::Dns::NoSuchName, FakeNetwork::Dns::Silent}) {
         network.dns = fault;
@@ -232,6 +231,13 @@ TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
     Click("Yes");
     EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
     EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(InternetUpdateTest, TheSecondOfTwoInterfacesIsTriedWhenTheFirstGetsNoAddress) {
+    AddFakeNetwork();
+    network.lostExchanges = 1;
+    ConnectByDhcp();
+    EXPECT_TRUE(Await("new.zip"));
 }
 
 TEST_F(InternetUpdateTest, AnUnsignedDownloadIsNeitherRunNorCopied) {

@@ -104,8 +104,9 @@ EFI_STATUS DialPppoe(EFI_HANDLE device, const ConnectionSettings& settings, Link
     EFI_STATUS status = vexapppoe.PPPOEInit(&vexapppoe, device, &gPppoe, &config);
     Wipe(MutableBytesOf(config));
     if (!EFI_ERROR(status)) status = vexapppoe.Discovery(&vexapppoe, gPppoe);
-    if (!EFI_ERROR(status))
+    if (!EFI_ERROR(status)) {
         status = vexapppoe.Session(&vexapppoe, gPppoe, &link.config.StationAddress, &link.dnsServer);
+    }
     if (EFI_ERROR(status)) vexapppoe.Stop(&vexapppoe, std::exchange(gPppoe, nullptr));
     // A concentrator need not name a DNS server.
     if (link.dnsServer == EFI_IPv4_ADDRESS{}) link.dnsServer = PublicResolver();

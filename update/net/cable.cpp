@@ -16,7 +16,9 @@ void Ip4Config2Callback(EFI_EVENT event, void*) { Trace("Ip4Config2Callback Even
 /// or not at all.
 class DataNotification {
 public:
-    DataNotification(EFI_IP4_CONFIG2_PROTOCOL& ip, EFI_IP4_CONFIG2_DATA_TYPE type) : ip_(ip), type_(type) {
+    DataNotification(EFI_IP4_CONFIG2_PROTOCOL& ip, EFI_IP4_CONFIG2_DATA_TYPE type, const char* name)
+        : ip_(ip), type_(type) {
+        Trace("Cable_Init Event%a=0x%x\n", name, event_.Get());
         Trace("RegisterDataNotify Status=%r\n", ip_.RegisterDataNotify(&ip_, type_, event_.Get()));
     }
     ~DataNotification() { ip_.UnregisterDataNotify(&ip_, type_, event_.Get()); }
@@ -40,6 +42,7 @@ EFI_STATUS ReadLease(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
 
     const auto info = ReadAt<EFI_IP4_CONFIG2_INTERFACE_INFO>(*data);
     if (!info || info->StationAddress == EFI_IPv4_ADDRESS{}) return EFI_NOT_READY;
+    Trace("GetData DataSize=%d\n", size);
     auto routes = Pool<EFI_IP4_ROUTE_TABLE>::Allocate(info->RouteTableSize);
     if (!routes) return EFI_OUT_OF_RESOURCES;
     for (uint32_t i = 0; i < info->RouteTableSize; ++i) routes[i] = info->RouteTable[i];
@@ -49,8 +52,8 @@ EFI_STATUS ReadLease(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
 }
 
 EFI_STATUS RunDhcp(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
-    const DataNotification policyChanges{ip, Ip4Config2DataTypePolicy};
-    const DataNotification addressChanges{ip, Ip4Config2DataTypeInterfaceInfo};
+    const DataNotification policyChanges{ip, Ip4Config2DataTypePolicy, "Policy"};
+    const DataNotification addressChanges{ip, Ip4Config2DataTypeInterfaceInfo, "InterfaceInfo"};
     // Going through the static policy starts a new exchange even when there is a lease.
     for (const auto policy : {Ip4Config2PolicyStatic, Ip4Config2PolicyDhcp}) {
         Trace("SetData Status=%r\n", ip.SetData(&ip, Ip4Config2DataTypePolicy, sizeof policy, &policy));

@@ -22,6 +22,14 @@ constexpr uint16_t kDnsPort = 53;
 constexpr uint8_t kTimeToLive = 64;
 constexpr uint64_t kTimeoutMs = 10'000;
 
+constexpr ChildTraces kUdpTraces{
+    .locate = {"Locate Udp4 Binding Protocol\n", "Locate Udp4 Binding Protocol Fail\n"},
+    .create = {"Create Udp Instance\n", "Create Udp Instance Fail\n"},
+    .open = {"Open Udp Protocol\n", "Open Udp Protocol Fail Status = %r\n"},
+    .closed = "Debug: Close UDP4 Protocol\ngBS->CloseProtocol(Udp4) = %r\n",
+    .destroyed = "Debug: Destroy child\nUdpSb->DestroyChild() = %r\n",
+};
+
 std::unique_ptr<DNS_SESSION> gSession;
 
 using UdpRequest = EFI_STATUS (*)(EFI_UDP4_PROTOCOL*, EFI_UDP4_COMPLETION_TOKEN*);
@@ -38,20 +46,23 @@ EFI_STATUS Complete(EFI_UDP4_PROTOCOL* udp, UdpRequest request, EFI_UDP4_COMPLET
 }
 
 EFI_STATUS DNSTransmit(DNS_SESSION& session, Bytes& query) {
-    Trace("DNS TransferData = %a\n", HexText(query));
+    Trace("DNS TransferData = %a\nUdp4Pack->TxData.DataLength = %d\n", HexText(query), query.size());
     const EFI_UDP4_CONFIG_DATA& config = session.config;
     EFI_UDP4_SESSION_DATA ends{config.StationAddress, config.StationPort, config.RemoteAddress, config.RemotePort};
     const auto size = static_cast<uint32_t>(query.size());
     EFI_UDP4_TRANSMIT_DATA data{
         .UdpSessionData = &ends, .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, query.data()}}};
     EFI_UDP4_COMPLETION_TOKEN token{.Packet = {.TxData = &data}};
-    return Complete(session.udp.Get(), session.udp->Transmit, token);
+    const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Transmit, token);
+    Trace("Udp4Pack->TransmitToken.Status = %r\n", status);
+    return status;
 }
 
 EFI_STATUS UDPReceive(DNS_SESSION& session, Bytes& datagram) {
+    Trace("UDPReceive()\n");
     EFI_UDP4_COMPLETION_TOKEN token{};
     const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Receive, token);
-    if (EFI_ERROR(status)) return status;
+    if (Failed(status, "DNSReceive failed: %r\n")) return status;
     const EFI_UDP4_RECEIVE_DATA& data = *token.Packet.RxData;
     ByteWriter whole;
     for (const auto& fragment : std::span{&data.FragmentTable[0], data.FragmentCount}) {
@@ -86,9 +97,8 @@ EFI_STATUS DNSConnect(VEXA_DNS_PROTOCOL*, EFI_HANDLE device, const CABLE_IP_CONF
     Trace("DNS Connect start\n");
     if (!device) return EFI_ABORTED;
     auto& udp = session->udp;
-    EFI_STATUS status = udp.Open(
-        device, session->agent,
-        {"Locate Udp4 Binding Protocol Fail\n", "Create Udp Instance Fail\n", "Open Udp Protocol Fail Status = %r\n"});
+    Trace("Open UDP4 Protocol\nDeviceHandle=%x\n", device);
+    EFI_STATUS status = udp.Open(device, session->agent, kUdpTraces);
     if (Failed(status, "Open Udp4 Protocol Fail\n")) return status;
 
     Trace("Configure UDP4 Instance\nSubnetMask = %a \n", AddressText(session->config.SubnetMask));

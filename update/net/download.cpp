@@ -23,6 +23,7 @@ void SetDownloadFileName(std::u16string_view name) {
 bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
     const DevicePath path = DevicePath::Of(volume);
     const auto nodes = path.Nodes();
+    if (!nodes.empty()) Trace("PartitionDevicePath->Type = %x\n", nodes[0].Type());
     return nodes.size() >= 3 && nodes[0].kind == DeviceNodeKind::Acpi && nodes[1].kind == DeviceNodeKind::Pci &&
            nodes[2].kind == DeviceNodeKind::Usb;
 }
@@ -46,7 +47,7 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
 
     Bytes archive;
     const EFI_STATUS status = HTTP_GET(session, host, path, archive);
-    if (Failed(status, "HTTP_RecieveFile Fail\n")) return status;
+    if (Failed(status, "HTTP_GET File cmd Fail\nHTTP_RecieveFile Fail\n")) return status;
     Trace("HTTPptr->zipRomSize = %d\n", archive.size());
 
     // Also when only the archive is wanted: nothing that a server sent reaches a drive unless it is a signed image.

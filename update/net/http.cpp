@@ -33,7 +33,8 @@ EFI_STATUS HTTP_RecieveFile(HTTP_SESSION& session, HttpResponse& response) {
 EFI_STATUS Exchange(HTTP_SESSION& session, const std::string& request, HttpResponse& response) {
     Trace("TransferData = %a\n", request);
     EFI_STATUS status = session.connection.Send(request);
-    if (Failed(status, "HttpTransmit Status = %r\nGET Fail\n")) return status;
+    Trace("HttpTransmit Status = %r\n", status);
+    if (Failed(status, "GET Fail\n")) return status;
     gTransfer = &response;
     status = HTTP_RecieveFile(session, response);
     gTransfer = nullptr;
@@ -85,8 +86,9 @@ EFI_STATUS HTTPConnect(VEXA_HTTP_PROTOCOL*, EFI_HANDLE device, const CABLE_IP_CO
 EFI_STATUS GET_Idx(VEXA_HTTP_PROTOCOL*, HTTP_SESSION* session, const char* host, const char* path) {
     Bytes text;
     const EFI_STATUS status = HTTP_GET(*session, host, path, text);
-    Trace("GET_Idx Status = %r\ncontentBufferSize = %d\n", status, text.size());
+    Trace("GET_Idx Status = %r\n", status);
     if (Failed(status, "HTTP_GET cmd fail\n")) return status;
+    Trace("HTTP_RecieveFile end, Status = %r\ncontentBufferSize = %d\n", status, text.size());
 
     const std::vector<IDX_DATA> releases = AnalyzeIdx(text);
     session->EntryCount = releases.size();

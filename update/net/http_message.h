@@ -18,7 +18,6 @@ public:
 
     State Feed(ByteView segment);
 
-    State Progress() const { return state_; }
     bool Started() const { return !header_.empty(); }
     size_t Total() const { return body_.size(); }
     size_t Received() const { return received_; }

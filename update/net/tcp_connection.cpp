@@ -24,12 +24,19 @@ constexpr uint64_t kConnectTimeoutMs = 20'000;  // Only for a stack that ignores
 constexpr uint64_t kSilenceTimeoutMs = 15'000;
 constexpr uint64_t kCloseTimeoutMs = 3'000;
 
+constexpr ChildTraces kTcpTraces{
+    .locate = {"Locate Tcp4 Binding Protocol\n", "Locate Tcp4 Binding Protocol Fail\n"},
+    .create = {"Create Tcp Instance\n", "Create Tcp Instance Fail\n"},
+    .open = {"Open Tcp Protocol\n", "Open Tcp Protocol Fail\n"},
+    .closed = "Debug: Close TCP4 Protocol\ngBS->CloseProtocol(Tcp4) = %r\n",
+    .destroyed = "Debug: Destroy child\nTcpSb->DestroyChild() = %r\n",
+};
+
 }  // namespace
 
 EFI_STATUS TcpConnection::Configure(const Target& target) {
-    EFI_STATUS status =
-        tcp_.Open(target.device, target.agent,
-                  {"Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n", "Open Tcp Protocol Fail\n"});
+    Trace("Open Protocol\nDeviceHandle=%x\n", target.device);
+    EFI_STATUS status = tcp_.Open(target.device, target.agent, kTcpTraces);
     if (Failed(status, "Open Tcp4 Protocol Fail\n")) return status;
 
     Trace("Configure Instance\nRemoteAddr = %a \nRemotePort = %d\n", AddressText(target.ends.RemoteAddress),
@@ -70,6 +77,7 @@ EFI_STATUS TcpConnection::Send(std::string_view text) {
     if (!tcp_) return EFI_NOT_STARTED;
     Bytes bytes = ToBytes(BytesOfElements(text));
     const auto size = static_cast<uint32_t>(bytes.size());
+    Trace("Tcp4pack->TxData.DataLength = %d\n", size);
     EFI_TCP4_TRANSMIT_DATA data{
         .Push = true, .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, bytes.data()}}};
     EFI_TCP4_IO_TOKEN token{.Packet = {.TxData = &data}};
@@ -94,7 +102,7 @@ EFI_STATUS TcpConnection::Close() {
     EFI_TCP4_CLOSE_TOKEN token{};
     completion_.Arm(token.CompletionToken);
     const EFI_STATUS status = Finish(tcp_->Close(tcp_.Get(), &token), token.CompletionToken, kCloseTimeoutMs);
-    Trace("Debug: Close TCP4 Protocol = %r\n", status);
+    Failed(status, "Tcp4->Close() = %r\n");
     Abort();
     return status;
 }

@@ -15,7 +15,6 @@ public:
 
     /// Gives up any earlier connection.
     EFI_STATUS Connect(const Target& target);
-    bool IsOpen() const { return static_cast<bool>(tcp_); }
 
     /// A failure of either aborts the connection.
     EFI_STATUS Send(std::string_view text);

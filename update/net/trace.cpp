@@ -10,6 +10,7 @@ constexpr std::string_view kOverflowMark = "... DEBUG BUFFER OVERFLOW!!!\n";
 }  // namespace
 
 void TraceText(std::string text) {
+    if (text.empty()) return;
     if (text.size() > kMaximumLength) text.replace(kMaximumLength - kOverflowMark.size(), text.size(), kOverflowMark);
     ReportDebugText(text);
 }
@@ -25,6 +26,6 @@ std::string AddressText(const EFI_IPv4_ADDRESS& address) {
 
 std::string HexText(ByteView bytes) {
     std::string text;
-    for (const uint8_t byte : bytes) text += Format("%x ", byte);
+    for (const uint8_t byte : bytes) text += Format(text.empty() ? "%x" : " %x", byte);
     return text;
 }

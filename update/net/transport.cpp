@@ -18,3 +18,11 @@ std::vector<EFI_IP4_ROUTE_TABLE> RoutesOf(const CABLE_IP_CONFIG* config) {
     if (!config) return {};
     return {config->RouteTable, config->RouteTable + config->RouteTableSize};
 }
+
+void TraceRoute(const EFI_IP4_ROUTE_TABLE& route) {
+    const auto& [subnet, mask, gateway] = route;
+    for (size_t i = 0; i < gateway.size(); ++i) {
+        Trace("SubnetAddress[%x]=%x\nSubnetMask[%x]=%x\nGatewayAddress[%x]=%x\n", i, subnet[i], i, mask[i], i,
+              gateway[i]);
+    }
+}

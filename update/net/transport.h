@@ -15,11 +15,15 @@ EFI_STATUS ListDevices(const EFI_GUID& service, size_t* count, EFI_HANDLE** hand
 /// A number from the clock, for ids that only have to differ from the last ones.
 uint32_t Net_Random32();
 
-/// What is traced when each step of opening a child fails.
-struct ChildFailureMessages {
-    const char* locate;
-    const char* create;
-    const char* open;
+/// What is traced about a child. A text may show the step's status, and may be empty.
+struct ChildTraces {
+    struct Step {
+        std::string_view start;
+        std::string_view failure;
+    };
+
+    Step locate, create, open;
+    std::string_view closed = {}, destroyed = {};
 };
 
 /// A child of a device's service binding with its protocol open. Destroying it aborts every token that is still
@@ -32,26 +36,35 @@ public:
     ServiceChild& operator=(const ServiceChild&) = delete;
     ~ServiceChild() { Close(); }
 
-    EFI_STATUS Open(EFI_HANDLE device, EFI_HANDLE agent, const ChildFailureMessages& messages) {
+    /// The traces must outlive the child.
+    EFI_STATUS Open(EFI_HANDLE device, EFI_HANDLE agent, const ChildTraces& traces) {
         Close();
         agent_ = agent;
+        traces_ = &traces;
+        Trace(traces.locate.start);
         binding_ = ProtocolOn<EFI_SERVICE_BINDING_PROTOCOL>(device, Protocol::kServiceGuid);
         EFI_STATUS status = binding_ ? EFI_SUCCESS : EFI_UNSUPPORTED;
-        if (Failed(status, messages.locate)) return status;
+        if (Failed(status, traces.locate.failure)) return status;
+        Trace(traces.create.start);
         status = binding_->CreateChild(binding_, &child_);
-        if (Failed(status, messages.create)) return status;
+        if (Failed(status, traces.create.failure)) return status;
+        Trace(traces.open.start);
         status = gBS->OpenProtocol(child_, &Protocol::kGuid, reinterpret_cast<void**>(&protocol_), agent, child_,
                                    EFI_OPEN_PROTOCOL_BY_DRIVER);
-        Failed(status, messages.open);
+        Failed(status, traces.open.failure);
         return status;
     }
 
     void Close() {
         if (Protocol* protocol = std::exchange(protocol_, nullptr)) {
             if constexpr (requires { protocol->Configure; }) protocol->Configure(protocol, nullptr);
-            gBS->CloseProtocol(child_, &Protocol::kGuid, agent_, child_);
+            const EFI_STATUS status = gBS->CloseProtocol(child_, &Protocol::kGuid, agent_, child_);
+            Trace(traces_->closed, status);
         }
-        if (EFI_HANDLE child = std::exchange(child_, nullptr)) binding_->DestroyChild(binding_, child);
+        if (EFI_HANDLE child = std::exchange(child_, nullptr)) {
+            const EFI_STATUS status = binding_->DestroyChild(binding_, child);
+            Trace(traces_->destroyed, status);
+        }
     }
 
     Protocol* Get() const { return protocol_; }
@@ -59,6 +72,7 @@ public:
     explicit operator bool() const { return protocol_ != nullptr; }
 
 private:
+    const ChildTraces* traces_ = nullptr;
     EFI_SERVICE_BINDING_PROTOCOL* binding_ = nullptr;
     EFI_HANDLE child_ = nullptr;
     EFI_HANDLE agent_ = nullptr;
@@ -111,14 +125,16 @@ private:
 /// The routes of an address record, which may be null.
 std::vector<EFI_IP4_ROUTE_TABLE> RoutesOf(const CABLE_IP_CONFIG* config);
 
+void TraceRoute(const EFI_IP4_ROUTE_TABLE& route);
+
 /// Adds the routes that have a gateway to a UDP or TCP child, as far as the first that fails.
 template <typename Protocol>
 EFI_STATUS AddRoutes(Protocol* protocol, std::span<const EFI_IP4_ROUTE_TABLE> routes, const char* failureMessage) {
     Trace("RouteTableSize=%x\n", routes.size());
-    for (const auto& [subnet, mask, gateway] : routes) {
+    for (const EFI_IP4_ROUTE_TABLE& route : routes) {
+        const auto& [subnet, mask, gateway] = route;
         if (gateway == EFI_IPv4_ADDRESS{}) continue;
-        Trace("SubnetAddress=%a SubnetMask=%a GatewayAddress=%a\n", AddressText(subnet), AddressText(mask),
-              AddressText(gateway));
+        TraceRoute(route);
         const EFI_STATUS status = protocol->Routes(protocol, false, &subnet, &mask, &gateway);
         if (Failed(status, failureMessage)) return status;
     }

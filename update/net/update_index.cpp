@@ -80,5 +80,7 @@ std::vector<IDX_DATA> AnalyzeIdx(ByteView bytes) {
 }
 
 const IDX_DATA& NewestRelease(std::span<const IDX_DATA> releases) {
-    return *std::ranges::max_element(releases, {}, &IDX_DATA::Version);
+    const IDX_DATA& newest = *std::ranges::max_element(releases, {}, &IDX_DATA::Version);
+    Trace("Now version is :%04d\n", newest.Version);
+    return newest;
 }

@@ -65,6 +65,7 @@ EFI_STATUS Unzip_ROM(ByteView archive, ZipMember& member) {
     if ((header.flags & kSizesFollowTheData) || header.size == 0 || header.size > kMaximumMemberSize) {
         return EFI_UNSUPPORTED;
     }
+    Trace(" read Zip File C8outFileName = %a\n", AsciiField(name));
     auto data = TryAllocateBytes(header.size);
     if (!data) return EFI_OUT_OF_RESOURCES;
     data->resize(header.method == kMethodStored ? CopyBytes(*data, packed) : Inflate(packed, *data));
@@ -75,6 +76,8 @@ EFI_STATUS Unzip_ROM(ByteView archive, ZipMember& member) {
         return EFI_CRC_ERROR;
     }
     member = {PlainFileName(name), std::move(*data)};
-    Trace("Check CRC32 ok!!\nHTTPptr->outFileName = %s, HTTPptr->RomSize = %d\n", member.name, member.data.size());
+    Trace("Check CRC32 ok!!\nUnzip ROM2 \n");
+    Trace("Unzip outputBufferSize = %x, HTTPptr->RomSize = %d\n", uint32_t{header.size}, member.data.size());
+    Trace("HTTPptr->outFileName = %s, outFileName = %a\n", member.name, AsciiField(name));
     return EFI_SUCCESS;
 }

@@ -148,7 +148,6 @@ void OfferFile(const std::u16string& name) {
         return;
     }
     if (!ShowMessageByIds(Str::UpdaterName, Str::ReadThisFile, MessageBoxType::YesNo)) return;
-    if (gVolumeList.volumes.empty()) ScanVolumes();
     File file = OpenVolumeFile(gVolumeList, gFolder + name, FileAccess::Read);
     const Bytes image = ReadWholeFile(file);
     if (image.empty()) {

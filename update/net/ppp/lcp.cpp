@@ -29,7 +29,7 @@ void Lcp::RejectProtocol(ByteView payload) {
 }
 
 Bytes Lcp::OwnOptions() {
-    Trace("LCP Send Config Req\n");
+    Trace("PPP LCP Configure Request\nLCP Send Config Req\n");
     ByteWriter out;
     if (mru_) WritePppOption(out, kMru, ByteWriter{}.Be16(*mru_).View());
     if (magicNumber_) {

@@ -22,6 +22,19 @@ std::array<uint8_t, br_md5_SIZE> MD5_Digest(std::initializer_list<ByteView> piec
     return digest;
 }
 
+/// Empty for a state in which packets are ignored.
+std::string_view LcpStateTrace(PppState state) {
+    switch (state) {
+        case PppState::Closing: return "LCP Closing State\n";
+        case PppState::Stopping: return "LCP Stopping State\n";
+        case PppState::ReqSent: return "LCP Req Sent State\n";
+        case PppState::AckRcvd: return "LCP Ack Rcvd State\n";
+        case PppState::AckSent: return "LCP Ack Sent State\n";
+        case PppState::Opened: return "LCP Open State\nreceived LCP code is %d\n";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 PPP_SERVICE::PPP_SERVICE(PppOutput& output, const PPPOE_CONFIG& config)
@@ -48,6 +61,7 @@ void PPP_SERVICE::Enter(Phase phase) {
 
 void PPP_SERVICE::Advance() {
     if (phase_ == Phase::Lcp && lcp_.IsOpened()) {
+        Trace("Set LCPCurrentState to OPEND\n");
         const auto authentication = lcp_.Authentication();
         Enter(!authentication ? Phase::Ipcp : *authentication == PppProtocol::Pap ? Phase::Pap : Phase::Chap);
     } else if (phase_ == Phase::Ipcp && ipcp_.IsOpened()) {
@@ -58,6 +72,7 @@ void PPP_SERVICE::Advance() {
 }
 
 void PPP_SERVICE::PPP_CheckOutput() {
+    Trace("Check PPP Output\n");
     // Either of these may also have to agree anew after it was open.
     lcp_.Request();
     if (!lcp_.IsOpened()) return;
@@ -85,12 +100,10 @@ void PPP_SERVICE::PPP_Input(ByteView payload) {
     const auto packet = ReadPppPacket(in.Rest());
     switch (protocol) {
         case PppProtocol::Lcp:
-            Trace("LCPCurrentState = %x\nPPP_LCP_Interpret\n", lcp_.State());
-            if (packet) lcp_.Input(*packet);
+            if (packet) PPP_LCP_Interpret(*packet);
             break;
         case PppProtocol::Ipcp:
-            Trace("PPP NCP IP Interpret\n");
-            if (packet) ipcp_.Input(*packet);
+            if (packet) PPP_NCP_IP_Interpret(*packet);
             break;
         case PppProtocol::Pap:
             if (packet) PPP_PAP_Interpret(*packet);
@@ -101,6 +114,19 @@ void PPP_SERVICE::PPP_Input(ByteView payload) {
         default: lcp_.RejectProtocol(payload);
     }
     if (!failed_) Advance();
+}
+
+void PPP_SERVICE::PPP_LCP_Interpret(const PppPacket& packet) {
+    Trace("LCPCurrentState = %x\nPPP_LCP_Interpret\n", lcp_.State());
+    Trace(LcpStateTrace(lcp_.State()), packet.code);
+    lcp_.Input(packet);
+}
+
+void PPP_SERVICE::PPP_NCP_IP_Interpret(const PppPacket& packet) {
+    Trace("PPP NCP IP Interpret\n");
+    if (ipcp_.State() == PppState::ReqSent) Trace("NCP_IP_Req_Sent_State\n");
+    if (ipcp_.State() == PppState::AckSent) Trace("NCP_IP_Ack_Sent_State\n");
+    ipcp_.Input(packet);
 }
 
 void PPP_SERVICE::PAP_Send_Authentication() {
@@ -116,7 +142,7 @@ void PPP_SERVICE::PPP_PAP_Interpret(const PppPacket& packet) {
     if (failed_ || phase_ != Phase::Pap) return;
     if (PapCode{packet.code} == PapCode::Nak) failed_ = true;
     if (PapCode{packet.code} != PapCode::Ack) return;
-    Trace("Authentication Success\n");
+    Trace("Authentication Success\nIPCP CurrentState set to REQ_SENT\n");
     Enter(Phase::Ipcp);
 }
 

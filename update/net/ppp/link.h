@@ -33,6 +33,8 @@ private:
     void Advance();
     /// Sends the request of the current phase, if it has one.
     void PPP_CheckOutput();
+    void PPP_LCP_Interpret(const PppPacket& packet);
+    void PPP_NCP_IP_Interpret(const PppPacket& packet);
     void PAP_Send_Authentication();
     void PPP_PAP_Interpret(const PppPacket& packet);
     void PPP_CHAP_Interpret(const PppPacket& packet);

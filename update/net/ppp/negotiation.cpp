@@ -27,8 +27,13 @@ void PppNegotiation::Answer(const PppPacket& packet, PppCode code, ByteView data
 }
 
 void PppNegotiation::GiveUp() {
-    if (IsOpened()) output_.Send(protocol_, PppCode::TerminateRequest, output_.NextIdentifier(), {});
-    state_ = IsOpened() ? Stopping : state_ == Closing ? Closed : Stopped;
+    if (!IsOpened()) {
+        state_ = state_ == Closing ? Closed : Stopped;
+        return;
+    }
+    Trace("PPP LCP Send Terminate Req\n");
+    output_.Send(protocol_, PppCode::TerminateRequest, output_.NextIdentifier(), {});
+    state_ = Stopping;
 }
 
 void PppNegotiation::SendRequest() {

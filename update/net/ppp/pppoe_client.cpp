@@ -27,11 +27,11 @@ struct PppoeClient::Offer {
         }
     }
 
-    bool Answers(uint32_t request) const {
+    /// The mismatch is traced with the tag's value and ours.
+    bool Answers(uint32_t request, std::string_view mismatch) const {
         if (!hostUniq) return Refuse("HaveHostUniq = 0\n");
         if (hostUniq->size() != sizeof request) return Refuse("Host-Uniq tag has wrong length: %x\n", hostUniq->size());
-        return SameBytes(*hostUniq, BytesOf(request)) ||
-               Refuse("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", LoadLittleEndian(*hostUniq), request);
+        return SameBytes(*hostUniq, BytesOf(request)) || Refuse(mismatch, LoadLittleEndian(*hostUniq), request);
     }
 
     std::vector<ByteView> serviceNames;
@@ -114,6 +114,7 @@ void PppoeClient::PPPOE_SendPADT(uint16_t sessionId) {
 }
 
 void PppoeClient::Receive_PPPOE_Frame(ByteView bytes) {
+    Trace("PPPOE Input Frame\n");
     const auto frame = ReadPppoeFrame(bytes);
     if (!frame) return;
     TracePppoeFrame("Receive_PPPOE_Frame", *frame);
@@ -147,7 +148,7 @@ bool PppoeClient::PPPOE_ReceivePADO(const PppoeFrame& frame, const Offer& offer)
     if (frame.sessionId != 0) return Refuse("PADO with nonzero session id\n");
     if (!offer.hasAcName) return Refuse("ACName == NULL\n");
     if (offer.error) return Refuse("ERROR Type\n");
-    if (!offer.Answers(hostUniq_)) return false;
+    if (!offer.Answers(hostUniq_, "HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n")) return false;
     if (std::ranges::none_of(offer.serviceNames, [this](ByteView name) { return IsOurService(name); })) {
         return Refuse("CheckPassFlag = %x\n", 0);
     }
@@ -162,7 +163,7 @@ bool PppoeClient::PPPOE_ReceivePADO(const PppoeFrame& frame, const Offer& offer)
 bool PppoeClient::PPPOE_ReceivePADS(const PppoeFrame& frame, const Offer& offer) {
     Trace("PPPOE Receive PADS\n");
     if (offer.serviceNames.size() > 1) Trace("more than one service name received\n");
-    if (offer.serviceNames.empty() || !offer.Answers(hostUniq_)) return false;
+    if (offer.serviceNames.empty() || !offer.Answers(hostUniq_, "wrong Host-Uniq: 0x%x\n")) return false;
     Trace("ServiceName = %a\n", AsciiField(offer.serviceNames.back()));
     if (offer.error) return Refuse("ErrorType: %s\n", offer.error);
     if (!IsOurService(offer.serviceNames.back())) {

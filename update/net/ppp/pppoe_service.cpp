@@ -46,6 +46,17 @@ private:
 
 namespace {
 
+constexpr ChildTraces kMnpTraces{
+    .locate = {"", "Locate Mnp Service Binding Fail = %r\n"},
+    .create = {"Create Mnp Child Handle\n", "Create Mnp Child Fail= %r\n"},
+    .open = {"", "Open Mnp Protocol Fail= %r\n"},
+};
+constexpr ChildTraces kIpTraces{
+    .locate = {"", "Locate Ip Service Binding Protocol Fail= %r\n"},
+    .create = {"", "Create Ip Child Handle Fail = %r\n"},
+    .open = {"", "Open Ip Protocol Fail= %r\n"},
+};
+
 /// A frame on its way out, which frees itself when the device is done with it.
 struct Transmission {
     SecretBytes frame;
@@ -126,7 +137,8 @@ EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE device, EFI_HANDLE agent, const PPPOE_
     timer_ = Event::Timer([](EFI_EVENT, void* client) { static_cast<PppoeClient*>(client)->PPPOE_TimerCallback(); },
                           &*client_);
     status = timer_.StartPeriodic(PPP_SERVICE::kTickMs);
-    if (Failed(status, "Init create Callback event = %r\n")) {
+    if (Failed(status, "Set Timer Error, %r\n")) {
+        Trace("Init create Callback event = %r\n", status);
         client_.reset();
         return status;
     }
@@ -136,18 +148,14 @@ EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE device, EFI_HANDLE agent, const PPPOE_
 
 EFI_STATUS PPPOE_SERVICE::PPPOE_EnvironmentInit(EFI_HANDLE device) {
     Trace("PPPOE Environment Init\n");
-    EFI_STATUS status = mnp_.Open(
-        device, agent_,
-        {"Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n", "Open Mnp Protocol Fail= %r\n"});
-    if (EFI_ERROR(status)) return status;
-    status = ip_.Open(device, agent_,
-                      {"Locate Ip Service Binding Protocol Fail= %r\n", "Create Ip Child Handle Fail = %r\n",
-                       "Open Ip Protocol Fail= %r\n"});
+    EFI_STATUS status = mnp_.Open(device, agent_, kMnpTraces);
+    if (!EFI_ERROR(status)) status = ip_.Open(device, agent_, kIpTraces);
     if (EFI_ERROR(status)) return status;
 
     Trace("Include Mnp Configuration Table\n");
     status = PPPOE_ConfigureMnp(kEtherTypePppoeDiscovery);
     if (Failed(status, "Include Mnp Configuration Table Fail = %r\n")) return status;
+    Trace("Init PPPOE Address\n");
     status = mnp_->GetModeData(mnp_.Get(), nullptr, &mode_);
     if (!Failed(status, "Get Underlayer Mode(SnpMode) Fail = %r\n")) Trace("End init environment\n");
     return status;
