@@ -79,7 +79,7 @@ function(add_image name)
     target_compile_options(${name}_debug PRIVATE ${PRODUCT_OPTIONS})
     target_link_options(${name}_debug PRIVATE -nostdlib -static -shared -e Entry
                         LINKER:--subsystem,${subsystem},--gc-sections,--exclude-all-symbols,--no-insert-timestamp
-                        LINKER:--image-base,0,--disable-auto-import)
+                        LINKER:--image-base,0x10000000,--disable-auto-import)
     target_link_libraries(${name}_debug PRIVATE ${IMAGE_LAYERS} uefi runtime -l:libstdc++.a mingwex gcc)
     add_custom_command(OUTPUT ${image}
                        COMMAND ${PYTHON} ${TOOLS}/finish_image.py $<TARGET_FILE:${name}_debug> ${image}

@@ -1,13 +1,12 @@
 """A setup visit from end to end: editing, saving, discarding, passwords, and the forms of other drivers."""
 
-from harness import FIRMWARE, SETUP, Journey, differs
+from harness import FIRMWARE, NO_TAB_ANIMATION, SETUP, Journey, differs
 
 LOG_VENDOR = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 FIRST_DISK = "Started from SATA disk 1"
 
-SETUP_SIZE = 455
-POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR, ASSET_TAG, NO_TAB_ANIMATION = 77, 78, 79, 96, 438
+POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR, ASSET_TAG = 77, 78, 79, 96
 SATA_MODE, SATA_HOT_PLUG = 68, 69
 ADMINISTRATOR_PASSWORD = slice(40, 80)
 
@@ -19,9 +18,7 @@ REVIEW_OK, QUESTION_OK, LAST_MODIFIED = (563, 611), (585, 551), (715, 722)
 class Session(Journey):
     def setUp(self):
         super().setUp()
-        setup = bytearray(SETUP_SIZE)  # All zero opens Advanced Mode.
-        setup[NO_TAB_ANIMATION] = 1
-        self.vm.variables.set("Setup", bytes(setup), SETUP)
+        self.vm.variables.set_up(NO_TAB_ANIMATION)
 
     def enter(self):
         self.vm.start().enter_setup()

@@ -5,7 +5,6 @@ import re
 from harness import FIRMWARE, Journey, differs
 from harness.variables import SETUP
 
-SETUP_SIZE = 455
 HIDE_STORAGE_LIST = 245
 BELOW_LAST_ROW = (12, 378, 420, 410)
 
@@ -30,7 +29,7 @@ class StockForms(Journey):
         self.assertEqual(len(options), len(self.vm.variables.get("BootOrder")) // 2)
 
     def test_adding_a_vlan_replaces_the_network_drivers_form_sets(self):
-        self.vm.variables.set("Setup", bytes(SETUP_SIZE), SETUP)  # All zero opens Advanced Mode.
+        self.vm.variables.set_up()
         self.vm.start().enter_setup()
         self.vm.press("right", "right", "end", "up", "up", "up", "enter", "down", "enter")
         self.vm.press("down", "5", "enter", "down", "down")

@@ -6,10 +6,10 @@ import struct
 
 from PIL import Image
 
-from harness import SETUP, Journey, differs
+from harness import NO_TAB_ANIMATION, START_IN_BRISK_MODE, Journey, differs
 
 BOARD = "6D0B3F1C-52A9-4C77-9E48-1F8A27C5D3B6"
-SETUP_SIZE, HOSTED_TOOL, START_IN_BRISK_MODE, NO_TAB_ANIMATION = 455, 82, 436, 438
+HOSTED_TOOL = 82  # Its switch in Setup.
 
 # Left, top, right and bottom
 PAGE = (0, 80, 836, 768)  # Without the clock and the monitor, which change by themselves.
@@ -24,10 +24,7 @@ KEY_SIZE = 34
 
 class ToolJourney(Journey):
     def enter(self, *switches):
-        setup = bytearray(SETUP_SIZE)
-        for offset in (NO_TAB_ANIMATION, *switches):
-            setup[offset] = 1
-        self.vm.variables.set("Setup", bytes(setup), SETUP)
+        self.vm.variables.set_up(NO_TAB_ANIMATION, *switches)
         self.vm.start().enter_setup()
 
     def open_boot_configuration(self):

@@ -5,7 +5,7 @@ import sys
 import unittest
 from pathlib import Path
 
-from harness import FIRMWARE, Journey, differs, updater
+from harness import FIRMWARE, NO_TAB_ANIMATION, SETUP, Journey, differs, updater
 from harness.concentrator import ACCOUNT, PASSWORD
 
 from dev.machine import UPDATE_FILE
@@ -16,8 +16,7 @@ NEW_DRIVER = f"flash driver {VERSION} started"
 FLASH_BAR, DOWNLOAD_BAR = (35, 660, 990, 682), (300, 450, 700, 480)
 CARD_TITLE, BOX_TEXT = (228, 205, 800, 240), (200, 240, 830, 420)
 FILE_NAME = IMAGE_NAME.format(version=VERSION)
-USB_DRIVE_KEYS = ("enter",)
-MARKER = "Marker", b"kept", "0E5F1A2B-3C4D-4E5F-8A9B-0C1D2E3F4A5B"
+TOOL_TAB = 548, 92
 
 
 class UpdateJourney(Journey):
@@ -44,10 +43,11 @@ class FromUsb(UpdateJourney):
                  "OTHER.CAP": (FIRMWARE / "other_board.cap").read_bytes(), UPDATE_FILE: CAPSULE}
         for name, contents in files.items():
             vm.usb.write(name, contents)
-        vm.variables.set(*MARKER)
         flash = vm.flash.read_bytes()
-        updater.start_on_file_page(vm)
-        vm.press(*USB_DRIVE_KEYS)
+        vm.variables.set_up(NO_TAB_ANIMATION)
+        vm.start().enter_setup()
+        vm.click(*TOOL_TAB)
+        vm.press("home", "enter", "enter", "enter", "enter")  # Firmware Update, via storage, the first drive.
 
         answers = []
         for name in list(files)[:-1]:
@@ -61,7 +61,19 @@ class FromUsb(UpdateJourney):
         vm.wait_for_log(NEW_DRIVER)
         vm.press("down", "enter", "enter")
         self.confirm_and_expect_new_release()
-        self.assertEqual(vm.variables.get(MARKER[0], MARKER[2]), MARKER[1])
+        vm.wait_for_post()
+        self.assertEqual(vm.variables.get("Setup", SETUP)[NO_TAB_ANIMATION], 1)
+
+    def test_a_flash_that_fails_goes_back_to_the_files(self):
+        vm = self.vm
+        vm.flash_read_only = True
+        updater.start_on_file_page(vm)
+        vm.press("enter", "down", "enter", "enter")
+        question = vm.screenshot()
+        vm.press("enter")
+        self.assertTrue(differs(question, vm.screenshot("failed"), BOX_TEXT))
+        vm.press("enter", "enter", "enter")
+        self.assertFalse(differs(question, vm.screenshot(), BOX_TEXT), "the same file is offered again")
 
 
 class VolumeSearch(Journey):

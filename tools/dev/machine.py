@@ -35,6 +35,7 @@ class Machine:
         self.folder = Path(folder).resolve()
         self.variable_store = self.folder / "vars.fd"
         self.flash = self.folder / "flash.img"
+        self.flash_read_only = False
         self.usb = FatDisk(self.folder / "usb.img")
         self.usb_read_only = False
         self.sata = [FatDisk(self.folder / f"sata{port + 1}.img") for port in range(len(SATA_MODELS))]
@@ -97,7 +98,8 @@ class Machine:
             "-device", f"isa-debugcon,chardev=debug,iobase={DEBUG_LOG_PORT:#x}",
         ]
         if self.flash.exists():
-            command += [*drive("flash", self.flash), "-device", f"virtio-blk-pci,drive=flash,addr={FLASH_SLOT:#x}"]
+            command += [*drive("flash", self.flash, self.flash_read_only),
+                        "-device", f"virtio-blk-pci,drive=flash,addr={FLASH_SLOT:#x}"]
         for port, (disk, model) in enumerate(zip(self.sata, SATA_MODELS)):
             command += [*drive(f"sata{port}", disk.path),
                         "-device", f"ide-hd,bus=sata.{port},drive=sata{port},model={model}"]

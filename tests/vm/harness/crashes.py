@@ -10,18 +10,19 @@ _EXCEPTION = re.compile(r"X64 Exception Type - (.*?) +CPU.*?RIP +- ([0-9A-F]+).*
 _IMAGE_BASE = re.compile(r"ImageBase=([0-9A-F]+)")
 _HEADERS_SIZE = 1024
 _PE_HEADER_POINTER = struct.Struct("<60xI")
-_PE_CHECKSUM = struct.Struct("<88xI")
+_PE_BASE_AND_CHECKSUM = struct.Struct("<48xQ32xI")
 
 
-def _checksum(headers):
-    return _PE_CHECKSUM.unpack_from(headers, *_PE_HEADER_POINTER.unpack_from(headers))
+def _base_and_checksum(headers):
+    return _PE_BASE_AND_CHECKSUM.unpack_from(headers, *_PE_HEADER_POINTER.unpack_from(headers))
 
 
 def _resolve(offset, headers):
     """Our images carry no name in memory, so they are told apart by the checksum in their headers."""
     for image in FIRMWARE.glob("*.efi"):
-        if _checksum(image.read_bytes()) == _checksum(headers):
-            command = ["x86_64-w64-mingw32-addr2line", "-Cfip", "-e", image.with_suffix(".debug"), hex(offset)]
+        base, checksum = _base_and_checksum(image.read_bytes())
+        if checksum == _base_and_checksum(headers)[1]:
+            command = ["x86_64-w64-mingw32-addr2line", "-Cfip", "-e", image.with_suffix(".debug"), hex(base + offset)]
             return f"{image.name}: " + subprocess.run(command, capture_output=True, text=True, check=True).stdout
     return None
 

@@ -1,6 +1,7 @@
 """The way through the firmware updater's pages, for its journeys and its benchmark."""
 
 from dev.machine import NEXT_RELEASE, next_version
+from harness.virtual_machine import SETUP_ENTERED
 
 ENTER_UPDATER = "EnterBriskUpdate", b"\1", "96569704-FCF8-4D11-9972-95C0E1FF65B7", 0x03
 INTERNET_ENTRY = 150, 254
@@ -13,7 +14,7 @@ def next_release():
 
 def start_on_file_page(vm):
     vm.variables.set(*ENTER_UPDATER)
-    vm.start().wait_for_log("progress 03050007")
+    vm.start().wait_for_log(SETUP_ENTERED)
     vm.settle()
     vm.press("esc")
 

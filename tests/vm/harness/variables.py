@@ -8,6 +8,9 @@ SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 # The board keeps PlatformLang under this vendor.
 OVERLAY = "3F0C6B52-7A1D-4E96-8C43-D95B2E7A61F8"
 STORED = 0x07
+SETUP_SIZE = 455
+# Offsets in Setup
+START_IN_BRISK_MODE, NO_TAB_ANIMATION = 436, 438
 
 _VOLUME_HEADER_LENGTH = struct.Struct("<48xH")
 _STORE_HEADER_SIZE = 28
@@ -43,6 +46,10 @@ class VariableStore:
 
     def names(self):
         return [name for name, _ in self._scan()[1]]
+
+    def set_up(self, *switches):
+        """Stores a Setup variable in which only the bytes at these offsets are on. It opens in Advanced Mode."""
+        self.set("Setup", bytes(offset in switches for offset in range(SETUP_SIZE)), SETUP)
 
     def set(self, name, value, vendor=GLOBAL, attributes=STORED):
         """An empty value deletes the variable."""
