@@ -1,7 +1,7 @@
 #include "engine/text/action_source.h"
 
+#include "engine/boot/post/keyboard.h"
 #include "engine/hooks.h"
-#include "uefi/base/protocols.h"
 
 namespace {
 
@@ -15,12 +15,6 @@ bool WaitForKey(const KeyCodeInputProtocol& keyboard) {
     EFI_EVENT events[] = {keyboard.WaitForKey, timeout.Get()};
     size_t index = 0;
     return EFI_ERROR(gBS->WaitForEvent(std::size(events), events, &index)) || index == 0;
-}
-
-std::optional<KeyRecord> ReadKey(KeyCodeInputProtocol& keyboard) {
-    KeyRecord key;
-    if (EFI_ERROR(keyboard.ReadKey(&keyboard, &key)) || key.IsPartialStroke()) return std::nullopt;
-    return key;
 }
 
 }  // namespace
@@ -51,9 +45,8 @@ bool ActionSource::NextAction() {
 }
 
 std::optional<KeyRecord> ReadKeyWithTimeout() {
-    auto* keyboard = ProtocolOn<KeyCodeInputProtocol>(gST->ConsoleInHandle);
-    if (!keyboard || !WaitForKey(*keyboard)) return std::nullopt;
-    const auto key = ReadKey(*keyboard);
-    while (key && ReadKey(*keyboard)) continue;
+    auto* keyboard = ConsoleKeyCodeInput();
+    KeyRecord key;
+    if (!keyboard || !WaitForKey(*keyboard) || EFI_ERROR(ReadFirstKey(*keyboard, key))) return std::nullopt;
     return key;
 }

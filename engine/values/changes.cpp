@@ -33,13 +33,6 @@ bool Confirmed(const MessageRecord* question) {
     return !question || ShowMessageRecord(*question, MessageBoxType::YesNo) == kAnswerYes;
 }
 
-// The legacy priorities page has a row for each member of the selected group.
-void RestoreLegacyGroupCount() {
-    if (const BootOptionRecord* group = SelectedLegacyGroup()) {
-        WriteVariableNumber(kLegacyGroup, 0, sizeof(uint16_t), group->members.size());
-    }
-}
-
 void CreateEngineVariable() {
     if (ReadSetupVariable(kEngineVariable).size() >= sizeof(EngineVariable)) return;
     Bytes value = CopyCacheEntry(kEngineVariable);
@@ -114,7 +107,7 @@ bool DiscardChanges(bool confirm) {
     LoadVariableCache();
     WriteSetupVariable(kLanguage, SavedLanguage());  // It went to storage as soon as it was chosen.
     InvokeHook(HookId::AfterDiscard);
-    RestoreLegacyGroupCount();
+    PublishLegacyMemberCount();
     gResetRequired = gResetRequired && gChangesSaved;
     CallAllDriverCallbacks(DriverAction::Retrieve);
     AbandonPageBrowserEdit();
@@ -141,7 +134,7 @@ void LoadDefaults(const ValueCache& defaults, const MessageRecord* confirmation)
     }
     SignalEngineEvent(kLoadDefaultsSignalGuid);
     gLoadingDefaults = false;
-    RestoreLegacyGroupCount();
+    PublishLegacyMemberCount();
     gResetRequired = true;
     InvokeHook(HookId::AfterLoadDefaults);
     AbandonPageBrowserEdit();

@@ -25,8 +25,7 @@ void RunExitAction(uint16_t code) {
 
 void ChooseLegacyGroup(uint16_t group) {
     SelectLegacyGroup(group);
-    const BootOptionRecord* option = SelectedLegacyGroup();
-    if (option) WriteVariableNumber(VariableIndex::kLegacyGroup, 0, sizeof(uint16_t), option->members.size());
+    PublishLegacyMemberCount();
 }
 
 void ChooseSecuredDrive(uint16_t drive) {

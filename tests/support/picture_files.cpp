@@ -5,6 +5,7 @@
 // It needs the declarations above.
 #include <jpeglib.h>
 
+#include "uefi/base/format.h"
 #include "uefi/image/bmp.h"
 
 Bytes BmpFile(ImageSize size, uint16_t bitsPerPixel, ByteView rows, const std::vector<uint32_t>& palette) {
@@ -75,5 +76,21 @@ Bytes DecodeWithLibjpeg(ByteView file) {
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     jpeg_destroy_decompress(&jpeg);
+    return rgb;
+}
+
+Bytes DecodeWithPillow(ByteView file) {
+    // Another python3 on the path may not see Debian's modules.
+    std::string command =
+        "/usr/bin/python3 -B -c 'import io, sys; from PIL import Image; "
+        "picture = Image.open(io.BytesIO(bytes.fromhex(sys.argv[1]))); "
+        "sys.stdout.buffer.write(picture.convert(\"RGB\").tobytes())' ";
+    for (const uint8_t byte : file) command += Format("%02X", byte);
+
+    Bytes rgb;
+    FILE* output = popen(command.c_str(), "r");
+    if (!output) return rgb;
+    for (int byte; (byte = std::fgetc(output)) != EOF;) rgb.push_back(static_cast<uint8_t>(byte));
+    pclose(output);
     return rgb;
 }

@@ -23,3 +23,5 @@ struct JpegOptions {
 Bytes JpegFile(const JpegOptions& options);
 /// What libjpeg makes of the file, as red, green, blue triples.
 Bytes DecodeWithLibjpeg(ByteView file);
+/// The same from Pillow, for a BMP file. Empty when it refuses the file.
+Bytes DecodeWithPillow(ByteView file);

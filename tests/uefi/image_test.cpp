@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <random>
 
 #include "tests/platform/platform.h"
 #include "tests/support/picture_files.h"
@@ -24,7 +25,8 @@ std::vector<uint32_t> Colours(const DecodedImage& image) {
 
 Bytes Triples(const DecodedImage& image) {
     ByteWriter rgb;
-    for (const BltPixel pixel : image.pixels.first(image.size.PixelCount())) rgb.U8(pixel.Red).U8(pixel.Green).U8(pixel.Blue);
+    for (const BltPixel pixel : image.pixels.first(image.size.PixelCount()))
+        rgb.U8(pixel.Red).U8(pixel.Green).U8(pixel.Blue);
     return rgb.Take();
 }
 
@@ -125,6 +127,22 @@ TEST_F(ImageDecoding, BmpOfEveryDepth) {
         DecodedImage image;
         ASSERT_EQ(DecodeBmpImage(BmpFileAt(file.data()), image), EFI_SUCCESS) << depth;
         EXPECT_THAT(Colours(image), ElementsAreArray({B, A, B, A, B, B})) << depth;
+    }
+}
+
+TEST_F(ImageDecoding, BmpAgreesWithPillow) {
+    constexpr ImageSize kSize{37, 5};  // At every depth but 32, a row needs padding.
+    std::mt19937 noise;
+    for (const uint16_t depth : {1, 4, 8, 24, 32}) {
+        Bytes rows(AlignUp(kSize.width * depth, 32) / 8 * kSize.height);
+        std::vector<uint32_t> palette(depth <= 8 ? 1u << depth : 0);
+        std::ranges::generate(rows, [&] { return static_cast<uint8_t>(noise()); });
+        std::ranges::generate(palette, [&] { return static_cast<uint32_t>(noise()); });
+
+        const Bytes file = BmpFile(kSize, depth, rows, palette);
+        DecodedImage image;
+        ASSERT_EQ(DecodeBmpImage(file, image), EFI_SUCCESS) << depth;
+        EXPECT_EQ(Triples(image), DecodeWithPillow(file)) << depth;
     }
 }
 

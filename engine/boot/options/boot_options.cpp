@@ -143,3 +143,8 @@ void SelectLegacyGroup(size_t n) {
 BootOptionRecord* SelectedLegacyGroup() {
     return gSelectedLegacyOption ? FindBootOption(*gSelectedLegacyOption) : nullptr;
 }
+
+void PublishLegacyMemberCount() {
+    if (const BootOptionRecord* group = SelectedLegacyGroup())
+        WriteVariableNumber(VariableIndex::kLegacyGroup, 0, sizeof(uint16_t), group->members.size());
+}

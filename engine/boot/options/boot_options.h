@@ -68,3 +68,5 @@ std::optional<std::u16string> GetBootOptionName(const BootOptionRecord& option);
 // Chooses the n-th visible legacy option for the legacy priorities page.
 void SelectLegacyGroup(size_t n);
 BootOptionRecord* SelectedLegacyGroup();
+// Tells that page, through the value cache, how many members it needs rows for.
+void PublishLegacyMemberCount();

@@ -12,6 +12,7 @@
 #include "engine/driver_health.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
+#include "engine/lowered_tpl.h"
 #include "engine/post_services.h"
 #include "engine/signals.h"
 #include "engine/text/screen.h"
@@ -225,11 +226,9 @@ EFI_STATUS LaunchBootOption(const DevicePath& path, ByteView optionalData, Repor
         return status;
     }
 
-    const EFI_TPL callerTpl = CurrentTpl();
-    LowerTaskPriority();
+    const LoweredTpl lowered;
     const EFI_STATUS status = LaunchUefiOption(path, optionalData, report);
     gPostStatus = postStatus;
-    if (callerTpl > TPL_APPLICATION) gBS->RaiseTPL(callerTpl);
     return status;
 }
 

@@ -18,28 +18,10 @@ uint32_t gSetupStartPage = 0;
 
 namespace {
 
+constexpr uint64_t kMillisecondsPerSecond = 1000;
 constexpr VariableId kTpmBootFlow{u"TPMBootFlow", "B6460A49-0AC1-484F-AE58-F16EB239DB3D"_guid};
 
-// A page goes by the class and subclass of its form set and by its form id.
-struct PageName {
-    uint16_t formSetClass;
-    uint16_t subclass;
-    uint16_t formId;
-};
-
 constexpr PageName kMainPage = {0x0001, 0, 0x2714};
-
-struct BootFlowAction {
-    BootFlowRequest request;
-    std::optional<PageName> page = {};
-    uint16_t messageToken = 0;
-    uint16_t messageSeconds = 0;  // 0 leaves the message up.
-    bool stayInSetup = false;
-    bool retry = false;        // When nothing boots: start over.
-    bool defaultPath = false;  // When nothing boots: try the removable-media file, then the shell.
-    bool stopWaiting = false;
-    BootFlowHandler handler = nullptr;
-};
 
 EFI_STATUS SetFastBootFlow() {
     gBootFlowRequest = BootFlowRequest::FastBoot;
@@ -63,7 +45,8 @@ BootFlowAction gActions[] = {
     {.request = BootFlowRequest::FastBoot, .defaultPath = true, .stopWaiting = true, .handler = SetFastBootFlow},
 };
 
-std::unique_ptr<MessageBoxControl> gMessageBox;
+// Never destroyed at the driver's end, when there may be no screen left to restore.
+MessageBoxControl* gMessageBox = nullptr;
 Event gMessageTimer;
 
 BootFlowAction* FindAction(BootFlowRequest request) {
@@ -89,7 +72,7 @@ void SelectBootFlowPage(const PageName& name) {
 }
 
 void StopBootFlowMessage(EFI_EVENT, void*) {
-    gMessageBox.reset();
+    delete std::exchange(gMessageBox, nullptr);
     gMessageTimer.Close();
 }
 
@@ -98,28 +81,31 @@ void ShowBootFlowMessage(const BootFlowAction& action) {
     if (!gST->ConOut) return;
     gST->ConOut->Reset(gST->ConOut, false);
     if (const auto mode = QueryConsoleSize()) SetTextScreenSize(mode->columns, mode->rows);
+    StopBootFlowMessage(nullptr, nullptr);  // An earlier message must not take this one along when it goes.
     ClearTextScreen();
-    gMessageBox = OpenMessageBox({.text = action.messageToken});
+    gMessageBox = OpenMessageBox({.text = action.messageToken}).release();
 
     if (action.messageSeconds == 0) return;
     gMessageTimer = Event::Timer(StopBootFlowMessage);
-    gMessageTimer.StartOnce(action.messageSeconds * uint64_t{1000});
+    gMessageTimer.StartOnce(action.messageSeconds * kMillisecondsPerSecond);
 }
 
 }  // namespace
 
 EFI_STATUS RunBootFlowAction() {
     const BootFlowAction* action = RequestedAction();
-    if (!action) return EFI_SUCCESS;
+    return action ? RunBootFlowAction(*action) : EFI_SUCCESS;
+}
 
-    const EFI_STATUS status = action->handler ? action->handler() : EFI_SUCCESS;
-    if (action->messageToken != 0) ShowBootFlowMessage(*action);
-    if (action->page) SelectBootFlowPage(*action->page);
-    if (action->stopWaiting) {
+EFI_STATUS RunBootFlowAction(const BootFlowAction& action) {
+    const EFI_STATUS status = action.handler ? action.handler() : EFI_SUCCESS;
+    if (action.messageToken != 0) ShowBootFlowMessage(action);
+    if (action.page) SelectBootFlowPage(*action.page);
+    if (action.stopWaiting) {
         gEnterSetupRequest = false;
         return EFI_NOT_STARTED;
     }
-    return action->stayInSetup ? EFI_UNSUPPORTED : status;
+    return action.stayInSetup ? EFI_UNSUPPORTED : status;
 }
 
 EFI_STATUS RunBootFlowFallback() {

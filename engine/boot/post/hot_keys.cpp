@@ -3,12 +3,12 @@
 #include <array>
 
 #include "engine/boot/options/launch.h"
-#include "engine/boot/post/boot_flow_action.h"
 #include "engine/boot/post/keyboard.h"
 #include "engine/boot/post/post_screen.h"
 #include "engine/boot_flow.h"
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
+#include "engine/text/key_actions.h"
 #include "uefi/base/format.h"
 #include "uefi/base/variable.h"
 
@@ -32,27 +32,16 @@ constexpr size_t kModifierPairs = 4;
 constexpr int kFirstModifierBit = 8;
 constexpr int kKeyCountShift = 30;
 
-struct HotKey {
-    uint16_t scanCode = SCAN_NULL;
-    char16_t character = CHAR_NULL;
-    uint32_t shiftState = 0;
-
-    bool Matches(const KeyRecord& key) const {
-        return key.scanCode == scanCode && key.character == character && MatchShiftState(key.shiftState, shiftState);
-    }
-};
-
-constexpr HotKey kSetupKeys[] = {{.scanCode = SCAN_DELETE}, {.scanCode = SCAN_F2}, {.character = u'.'}};
-constexpr HotKey kBootMenuKey = {.scanCode = SCAN_F8};
+constexpr DialogKey kSetupKeys[] = {{.scanCode = SCAN_DELETE}, {.scanCode = SCAN_F2}, {.character = u'.'}};
+constexpr DialogKey kBootMenuKey = {.scanCode = SCAN_F8};
 
 struct BootHotKeyEntry {
-    HotKey key;
+    DialogKey key;
     uint16_t optionNumber;
     uint32_t optionCrc;
 };
 
-// A board lists its own POST keys here. A check that claims a key returns what the boot flow is to run for it.
-using KeyCheck = BootFlowHandler (*)(char16_t character, uint16_t scanCode, uint32_t shiftState);
+// A board lists its own POST keys here.
 constexpr std::array<KeyCheck, 0> kRegisteredKeyCheckList;
 
 std::vector<BootHotKeyEntry> gBootHotKeys;
@@ -66,7 +55,7 @@ std::optional<BootHotKeyEntry> ParseKeyOption(ByteView value) {
     const uint16_t optionNumber = in.U16();
     in.Skip(sizeof(uint16_t));  // The keys are aligned to four bytes.
 
-    HotKey key{.shiftState = EFI_SHIFT_STATE_VALID};
+    DialogKey key{.shiftState = EFI_SHIFT_STATE_VALID};
     for (size_t i = 0; i < std::size(kModifiers); ++i) {
         if (keyData >> (kFirstModifierBit + i) & 1) key.shiftState |= kModifiers[i];
     }
@@ -85,16 +74,6 @@ bool NamesUnchangedOption(const BootHotKeyEntry& entry) {
     return crc != 0 && crc == entry.optionCrc;
 }
 
-bool MatchRegisteredHotKey(const KeyRecord& key) {
-    for (const KeyCheck check : kRegisteredKeyCheckList) {
-        if (const BootFlowHandler handler = check(key.character, key.scanCode, key.shiftState)) {
-            SetRegisteredKeyHandler(handler);
-            return true;
-        }
-    }
-    return false;
-}
-
 void RequestBootMenu() {
     if (!std::exchange(gBootMenuNoticeShown, true))
         gPostServices.PrintPostText(EngineText(Str::EnteringBootMenu).c_str());
@@ -102,29 +81,24 @@ void RequestBootMenu() {
 }
 
 void HandlePostKey(const KeyRecord& key) {
-    for (const HotKey& setupKey : kSetupKeys) {
-        if (!setupKey.Matches(key)) continue;
+    for (const DialogKey& setupKey : kSetupKeys) {
+        if (!MatchesKey(key, setupKey)) continue;
         gEnterSetupRequest = true;
         return;
     }
-    if (kBootMenuKey.Matches(key)) return RequestBootMenu();
+    if (MatchesKey(key, kBootMenuKey)) return RequestBootMenu();
 
     for (const BootHotKeyEntry& entry : gBootHotKeys) {
-        if (!entry.key.Matches(key)) continue;
+        if (!MatchesKey(key, entry.key)) continue;
         gHotKeyBootOption = entry.optionNumber;
         gBootFlowRequest = BootFlowRequest::HotKeyOption;
         return;
     }
-    if (MatchRegisteredHotKey(key)) {
+    if (MatchRegisteredHotKey(key, kRegisteredKeyCheckList)) {
         gBootFlowRequest = BootFlowRequest::RegisteredKey;
     } else if (key.character == CHAR_TAB && key.scanCode == SCAN_NULL && gQuietBootMode != QuietBootMode::Off) {
         LeaveQuietBoot();
     }
-}
-
-EFI_STATUS ReadWholeKey(KeyCodeInputProtocol& input, KeyRecord& key) {
-    const EFI_STATUS status = input.ReadKey(&input, &key);
-    return !EFI_ERROR(status) && key.IsPartialStroke() ? EFI_NOT_READY : status;
 }
 
 }  // namespace
@@ -136,16 +110,24 @@ bool MatchShiftState(uint32_t keyState, uint32_t wantedState) {
     return (keyState | EFI_SHIFT_STATE_VALID) == (wantedState | EFI_SHIFT_STATE_VALID);
 }
 
+bool MatchRegisteredHotKey(const KeyRecord& key, std::span<const KeyCheck> checks) {
+    for (const KeyCheck check : checks) {
+        if (const BootFlowHandler handler = check(key.character, key.scanCode, key.shiftState)) {
+            SetRegisteredKeyHandler(handler);
+            return true;
+        }
+    }
+    return false;
+}
+
 EFI_STATUS PollPostHotKeys() {
     auto* input = ConsoleKeyCodeInput();
     if (!input) return EFI_UNSUPPORTED;
     if (!gST->ConIn || gEnterSetupRequest || gBootFlowRequest != BootFlowRequest::Normal) return EFI_SUCCESS;
 
-    for (KeyRecord key, typedAhead;;) {
-        const EFI_STATUS status = ReadWholeKey(*input, key);
+    for (KeyRecord key;;) {
+        const EFI_STATUS status = ReadFirstKey(*input, key);
         if (EFI_ERROR(status)) return status;
-        while (!EFI_ERROR(ReadWholeKey(*input, typedAhead))) {
-        }
         HandlePostKey(key);
     }
 }

@@ -7,15 +7,27 @@ namespace {
 
 constexpr size_t kPollIntervalMs = 1;
 
+EFI_STATUS ReadWholeKey(KeyCodeInputProtocol& input, KeyRecord& key) {
+    const EFI_STATUS status = input.ReadKey(&input, &key);
+    return !EFI_ERROR(status) && key.IsPartialStroke() ? EFI_NOT_READY : status;
+}
+
 }  // namespace
 
 KeyCodeInputProtocol* ConsoleKeyCodeInput() { return ProtocolOn<KeyCodeInputProtocol>(gST->ConsoleInHandle); }
+
+EFI_STATUS ReadFirstKey(KeyCodeInputProtocol& input, KeyRecord& key) {
+    const EFI_STATUS status = ReadWholeKey(input, key);
+    if (EFI_ERROR(status)) return status;
+    for (KeyRecord typedAhead; !EFI_ERROR(ReadWholeKey(input, typedAhead));) continue;
+    return status;
+}
 
 KeyRecord WaitForKeyRecord() {
     for (;; StallMilliseconds(kPollIntervalMs)) {
         KeyRecord key;
         auto* input = ConsoleKeyCodeInput();
-        if (input && !EFI_ERROR(input->ReadKey(input, &key)) && !key.IsPartialStroke()) return key;
+        if (input && !EFI_ERROR(ReadWholeKey(*input, key))) return key;
     }
 }
 

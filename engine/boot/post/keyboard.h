@@ -6,6 +6,9 @@
 // The instance on the console-input handle, or null.
 KeyCodeInputProtocol* ConsoleKeyCodeInput();
 
+// Takes one key and drops those typed after it. A modifier pressed alone is EFI_NOT_READY.
+EFI_STATUS ReadFirstKey(KeyCodeInputProtocol& input, KeyRecord& key);
+
 // Skips modifiers pressed alone.
 KeyRecord WaitForKeyRecord();
 

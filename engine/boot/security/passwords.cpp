@@ -41,6 +41,10 @@ SecretBytes ReadEngineVariableBytes() {
     return value;
 }
 
+QuietBootMode QuietBootModeIn(ByteView variable) {
+    return ReadAt<QuietBootMode>(variable, offsetof(EngineVariable, quietBootMode)).value_or(QuietBootMode::Off);
+}
+
 bool IsSet(ByteView field) {
     return std::ranges::any_of(field, [](uint8_t byte) { return byte != 0; });
 }
@@ -133,14 +137,13 @@ std::optional<EngineVariable> ReadEngineVariable() {
     return value.Size() == sizeof(EngineVariable) ? ReadAt<EngineVariable>(value.View()) : std::nullopt;
 }
 
-QuietBootMode ReadQuietBootMode() {
-    return ReadAt<QuietBootMode>(ReadEngineVariableBytes().View(), offsetof(EngineVariable, quietBootMode))
-        .value_or(QuietBootMode::Off);
-}
+QuietBootMode ReadQuietBootMode() { return QuietBootModeIn(ReadEngineVariableBytes().View()); }
 
 bool IsNativeResolutionStored() {
-    const auto stored = ReadVariableAs<EngineVariable>({EngineVariable::kName, EngineVariable::kGuid});
-    return stored && stored->quietBootMode == QuietBootMode::NativeResolution;
+    Bytes stored = ReadVariable({EngineVariable::kName, EngineVariable::kGuid}).value_or(Bytes{});
+    const QuietBootMode mode = QuietBootModeIn(stored);
+    Wipe(stored);
+    return mode == QuietBootMode::NativeResolution;
 }
 
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {

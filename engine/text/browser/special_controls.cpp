@@ -72,9 +72,7 @@ void RunExitAction(uint16_t code) {
 
 void ShowLegacyGroup(uint16_t group) {
     SelectLegacyGroup(group);
-    if (const BootOptionRecord* option = SelectedLegacyGroup()) {
-        WriteVariableNumber(VariableIndex::kLegacyGroup, 0, sizeof(uint16_t), option->members.size());
-    }
+    PublishLegacyMemberCount();
 }
 
 void ShowDrive(uint16_t drive) {

@@ -1,8 +1,8 @@
 // The input form: a window with several labelled text fields.
 #include <algorithm>
 
-#include "engine/boot_flow.h"
 #include "engine/hii_strings.h"
+#include "engine/lowered_tpl.h"
 #include "engine/text/controls/popup_edit.h"
 #include "engine/text/dialogs.h"
 #include "engine/text/drawing.h"
@@ -15,16 +15,6 @@ constexpr int kTitleMargins = 8;
 constexpr int kLabelIndent = 6;
 constexpr int kLabelGap = 2;
 constexpr int kBrackets = 2;
-
-// Holds the task priority at application level, so that the form can wait for keys whoever has called.
-class LoweredTpl {
-public:
-    LoweredTpl() : previous_(CurrentTpl()) { LowerTaskPriority(); }
-    ~LoweredTpl() { gBS->RaiseTPL(previous_); }
-
-private:
-    EFI_TPL previous_;
-};
 
 // The caller's buffer may be full to its last character.
 std::u16string_view InitialText(const InputFormField& field) {

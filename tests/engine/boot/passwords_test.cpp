@@ -235,6 +235,15 @@ TEST_F(DriveLocks, SetupSetsChecksAndClearsThePasswordUntilTheFreeze) {
     EXPECT_EQ(ApplyDrivePasswordChange(user, u"late"), EFI_ACCESS_DENIED);
 }
 
+TEST_F(Passwords, LookingUpTheLogoModeLeavesNoPlainPasswordInFreedMemory) {
+    EngineVariable variable{.quietBootMode = QuietBootMode::NativeResolution};
+    StoreUcs2Field(variable.userPassword, u"ZQXJ");
+    Store(variable);
+    __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) {}, InspectFreedBlock);
+    EXPECT_TRUE(IsNativeResolutionStored());
+    EXPECT_EQ(gLeaks, 0);
+}
+
 TEST_F(DriveLocks, NoTypedPasswordStaysInFreedMemory) {
     StorePasswords(u"zqxj, and long", u"");
     Lock(0, u"zqxj, for a drive");

@@ -1,5 +1,6 @@
 #include "board/form_ids.h"
 #include "board/platform/console.h"
+#include "engine/boot/options/launch.h"
 #include "engine/boot/platform/post_hooks.h"
 #include "engine/boot/post/boot_flow_action.h"
 #include "engine/boot/post/hot_keys.h"
@@ -7,6 +8,7 @@
 #include "engine/boot_flow.h"
 #include "engine/forms/records.h"
 #include "engine/post_services.h"
+#include "resources/string_ids.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "uefi/vendor/boot_services.h"
 #include "uefi/vendor/boot_state.h"
@@ -132,10 +134,10 @@ TEST_F(Post, EachBootFlowRequestHasItsAction) {
         bool setup;
     };
     const Case cases[] = {
-        {0, 0, EFI_SUCCESS, EFI_UNSUPPORTED, false},         {3, 0, EFI_SUCCESS, EFI_SUCCESS, false},
-        {4, 0, EFI_SUCCESS, EFI_NOT_STARTED, true},          {0xA001, 0, EFI_SUCCESS, EFI_NOT_STARTED, true},
-        {1, 0, EFI_UNSUPPORTED, EFI_NOT_STARTED, false},     {6, 0, EFI_SUCCESS, EFI_UNSUPPORTED, true},
-        {6, 5, EFI_NOT_STARTED, EFI_NOT_STARTED, false},     {0x0A, 0, EFI_NOT_FOUND, EFI_UNSUPPORTED, false},
+        {0, 0, EFI_SUCCESS, EFI_UNSUPPORTED, false},     {3, 0, EFI_SUCCESS, EFI_SUCCESS, false},
+        {4, 0, EFI_SUCCESS, EFI_NOT_STARTED, true},      {0xA001, 0, EFI_SUCCESS, EFI_NOT_STARTED, true},
+        {1, 0, EFI_UNSUPPORTED, EFI_NOT_STARTED, false}, {6, 0, EFI_SUCCESS, EFI_UNSUPPORTED, true},
+        {6, 5, EFI_NOT_STARTED, EFI_NOT_STARTED, false}, {0x0A, 0, EFI_NOT_FOUND, EFI_UNSUPPORTED, false},
     };
     LoadDriver();
     for (const auto& [request, forced, action, fallback, setup] : cases) {
@@ -148,6 +150,57 @@ TEST_F(Post, EachBootFlowRequestHasItsAction) {
         EXPECT_EQ(RunBootFlowFallback(), fallback);
     }
     EXPECT_EQ(gPageList[gSetupStartPage].formId, 0x2714);
+}
+
+TEST_F(Post, TheMessageOfAnActionLivesUntilItsOwnTimeIsUp) {
+    ShowPost();
+    const auto show = [](Str message, uint16_t seconds) {
+        RunBootFlowAction({.request = {}, .messageToken = static_cast<uint16_t>(message), .messageSeconds = seconds});
+    };
+    // Only in setup does a box take its picture along when it goes.
+    gPostStatus = PostStatus::InSetup;
+    show(Str::EnterSetup, 2);
+    machine.RunFor(1s);
+    EXPECT_TRUE(ConsoleShows(u"Enter Setup"));
+    machine.RunFor(2s);
+    EXPECT_FALSE(ConsoleShows(u"Enter Setup"));
+
+    show(Str::EnterSetup, 2);
+    show(Str::EnterPassword, 0);
+    machine.RunFor(5s);
+    EXPECT_TRUE(ConsoleShows(u"Enter Password") && !ConsoleShows(u"Enter Setup")) << ConsoleText();
+}
+
+TEST_F(Post, TheFirstCheckThatClaimsAKeyDecidesWhatItsRequestRuns) {
+    const KeyCheck checks[] = {
+        [](char16_t, uint16_t scanCode, uint32_t) {
+            return scanCode == SCAN_F9 ? +[] { return EFI_TIMEOUT; } : nullptr;
+        },
+        [](char16_t, uint16_t, uint32_t shift) { return shift != 0 ? +[] { return EFI_ABORTED; } : nullptr; },
+    };
+    LoadDriver();
+    WriteVariableAs(kBootFlow, kBootTimeVariable, BootFlowRequest::RegisteredKey);
+    const auto outcome = [&](const KeyRecord& key) {
+        return MatchRegisteredHotKey(key, checks) ? RunBootFlowAction() : EFI_NOT_FOUND;
+    };
+    EXPECT_EQ(outcome({.scanCode = SCAN_F9, .shiftState = kControl}), EFI_TIMEOUT);
+    EXPECT_EQ(outcome({.scanCode = SCAN_F7, .shiftState = kControl}), EFI_ABORTED);
+    EXPECT_EQ(outcome({.scanCode = SCAN_F7}), EFI_NOT_FOUND);
+}
+
+TEST_F(Post, TheSecondaryTimerStopsBeforeALoaderStarts) {
+    static int ticks = 0;
+    const DevicePath loader = AddLoader("slow", EFI_SUCCESS, [](EFI_HANDLE) {
+        ticks = 0;
+        StallMilliseconds(100);
+    });
+    LoadOptions({{1, kActive, u"Slow", loader}}, {1});
+    gSecondaryPostTimer = Event::Timer([](EFI_EVENT, void*) { ++ticks; });
+    gSecondaryPostTimer.StartPeriodic(10);
+    StallMilliseconds(100);
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(BootOptionByNumber(1), EFI_SUCCESS);
+    EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(Post, TheDefaultPathTriesEveryVolumeAndThenTheShell) {
