@@ -25,7 +25,12 @@ uint32_t Crc32(ByteView bytes) {
 // Another version may have given the same bytes other meanings.
 Bytes Heading() {
     const BuildSettings& build = gBuildSettings;
-    return ByteWriter{}.Ascii(kSignature).Ascii(build.boardModel).Ascii(build.versionPart1).Ascii(build.versionPart2).Take();
+    return ByteWriter{}
+        .Ascii(kSignature)
+        .Ascii(build.boardModel)
+        .Ascii(build.versionPart1)
+        .Ascii(build.versionPart2)
+        .Take();
 }
 
 bool AreSettingsOpen() {

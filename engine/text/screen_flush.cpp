@@ -66,7 +66,8 @@ std::optional<Range> ChangedPart(Range run, const CellSet& rightHalves) {
 // Remembers the console's attribute and cursor, so that neither is sent without need.
 class ConsoleWriter {
 public:
-    ConsoleWriter(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, char16_t* rowBuffer) : console_(console), text_(rowBuffer) {}
+    ConsoleWriter(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, char16_t* rowBuffer)
+        : console_(console), text_(rowBuffer) {}
 
     void WriteRow(int row) {
         const Range whole{row * gScreenColumns, (row + 1) * gScreenColumns};

@@ -65,7 +65,8 @@ NodeId PromptClass(const ControlRecord& control) {
     if (IsSensorReading(control)) return PageStyle::SensorPrompt;
     if (IsSubtitle(control)) return RowStyle::Subtitle;
     switch (control.type) {
-        case ControlType::Text: return FormIdOf(control) == kMemoryModuleFormId ? NodeId{PageStyle::ModulePrompt} : RowStyle::TextPrompt;
+        case ControlType::Text:
+            return FormIdOf(control) == kMemoryModuleFormId ? NodeId{PageStyle::ModulePrompt} : RowStyle::TextPrompt;
         case ControlType::Checkbox: return RowStyle::CheckBoxPrompt;
         case ControlType::OneOf: return RowStyle::OneOfPrompt;
         default: return RowStyle::Prompt;

@@ -47,11 +47,12 @@ struct Impedance {
     const char* ohms;
 };
 
-inline constexpr Impedance kCommandImpedances[] = {{1, "120"}, {3, "60"}, {7, "40"}, {15, "30"}, {31, "24"}, {63, "20"}};
+inline constexpr Impedance kCommandImpedances[] = {{1, "120"}, {3, "60"},  {7, "40"},
+                                                   {15, "30"}, {31, "24"}, {63, "20"}};
 inline constexpr Impedance kDataImpedances[] = {
-    {1, "480"}, {4, "240"}, {5, "160"}, {12, "120"}, {13, "96"}, {15, "80"}, {21, "68"}, {48, "60"}, {49, "53.3"},
-    {52, "48"}, {53, "43.6"}, {112, "40"}, {113, "36.9"}, {116, "34.3"}, {117, "32"}, {124, "30"}, {125, "28.2"},
-    {127, "26.7"},
+    {1, "480"},    {4, "240"},    {5, "160"},   {12, "120"}, {13, "96"},    {15, "80"},
+    {21, "68"},    {48, "60"},    {49, "53.3"}, {52, "48"},  {53, "43.6"},  {112, "40"},
+    {113, "36.9"}, {116, "34.3"}, {117, "32"},  {124, "30"}, {125, "28.2"}, {127, "26.7"},
 };
 
 struct ImpedanceField {
@@ -64,7 +65,7 @@ struct ImpedanceField {
 inline constexpr ImpedanceField kPhyImpedanceTable[] = {
     {2019, 0x3041, 0x3F, kCommandImpedances}, {2020, 0x209041, 0x3F, kCommandImpedances},
     {2021, 0x4041, 0x3F, kCommandImpedances}, {2022, 0x102041, 0x3F, kCommandImpedances},
-    {2023, 0x10041, 0x7F, kDataImpedances}, {2024, 0x18041, 0x7F, kDataImpedances},
+    {2023, 0x10041, 0x7F, kDataImpedances},   {2024, 0x18041, 0x7F, kDataImpedances},
     {2025, 0x1B04D, 0xF, kDataImpedances},
 };
 
@@ -74,7 +75,9 @@ struct VoltageSource {
 };
 
 inline constexpr VoltageSource kVoltageSourceTable[] = {
-    {1807, VoltageInfoProtocol::kCore}, {1833, VoltageInfoProtocol::kSoc}, {1906, VoltageInfoProtocol::kGuid},
-    {1909, VoltageInfoProtocol::kChipset}, {1912, VoltageInfoProtocol::kStandby}, {1915, VoltageInfoProtocol::kPll},
-    {1919, VoltageInfoProtocol::kTermination}, {1927, VoltageInfoProtocol::kWordLine}, {1929, VoltageInfoProtocol::kPhy},
+    {1807, VoltageInfoProtocol::kCore},        {1833, VoltageInfoProtocol::kSoc},
+    {1906, VoltageInfoProtocol::kGuid},        {1909, VoltageInfoProtocol::kChipset},
+    {1912, VoltageInfoProtocol::kStandby},     {1915, VoltageInfoProtocol::kPll},
+    {1919, VoltageInfoProtocol::kTermination}, {1927, VoltageInfoProtocol::kWordLine},
+    {1929, VoltageInfoProtocol::kPhy},
 };

@@ -31,7 +31,9 @@ void BuildBootPriorityItems() {
     for (const uint16_t number : ElementsOf<uint16_t>(CopyCacheEntry(VariableIndex::kBootOrder))) {
         const BootOptionRecord* option = FindBootOption(number);
         if (!option || option->IsHidden()) continue;
-        AppendNode(list, {.kind = WidgetKind::Button, .style = ItemStyle(number), .model = ModelCode::BootOption, .number = number});
+        AppendNode(
+            list,
+            {.kind = WidgetKind::Button, .style = ItemStyle(number), .model = ModelCode::BootOption, .number = number});
     }
 
     // The list's widget is made anew, and must come back as high as the panel is now.

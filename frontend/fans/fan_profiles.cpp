@@ -71,8 +71,8 @@ void BuildManualCurve(FanProfile& profile, Preset preset, const FanSettings& set
     profile.manual = {
         {profile.lowestTemperature, settings.lowerTemperature[preset], settings.middleTemperature[preset],
          settings.upperTemperature, kHighestManualTemperature},
-        {profile.minimumDuty, PercentToDuty(settings.lowerPercent[preset]), PercentToDuty(settings.middlePercent[preset]),
-         PercentToDuty(settings.upperPercent), kFullDuty},
+        {profile.minimumDuty, PercentToDuty(settings.lowerPercent[preset]),
+         PercentToDuty(settings.middlePercent[preset]), PercentToDuty(settings.upperPercent), kFullDuty},
     };
     ClampFanCurve(profile.manual, profile.lowestTemperature);
 }

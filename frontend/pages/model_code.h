@@ -34,14 +34,14 @@ enum class ModelCode : uint8_t {
     Monitor,      // Tick, while a mode page is shown.
 
     // Roots of pages
-    Popup,           // Escape closes it. Tick, while it is shown.
-    Question,        // The hosted tool makes room for it. Escape closes it, or is Cancelled when it has a handler.
-    AdvancedPage,    // Escape steps back or asks to leave.
-    DashboardPage,   // Tick.
-    FanPage,         // Escape closes it.
-    TreeMapPage,     // Escape closes it. Key; no hot keys but the screenshot.
-    UpdaterPage,     // Cancelled, Key; no hot keys but the screenshot.
-    ProfilePage,     // As UpdaterPage.
+    Popup,          // Escape closes it. Tick, while it is shown.
+    Question,       // The hosted tool makes room for it. Escape closes it, or is Cancelled when it has a handler.
+    AdvancedPage,   // Escape steps back or asks to leave.
+    DashboardPage,  // Tick.
+    FanPage,        // Escape closes it.
+    TreeMapPage,    // Escape closes it. Key; no hot keys but the screenshot.
+    UpdaterPage,    // Cancelled, Key; no hot keys but the screenshot.
+    ProfilePage,    // As UpdaterPage.
     BootPriorityPage,
     BbsMenuPage,
     SelectionDialog,

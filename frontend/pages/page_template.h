@@ -23,7 +23,8 @@ struct PageTemplateRow {
 // For pages on which no two parts that have children share a look, so that a part's class can serve as its id.
 constexpr PageTemplateRow Part(NodeId parent, WidgetKind kind, NodeId style, Str text = {}, NodeHandler handler = {},
                                ModelCode model = ModelCode::None) {
-    return {.id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
+    return {
+        .id = style, .parent = parent, .kind = kind, .style = style, .text = text, .handler = handler, .model = model};
 }
 
 using PageTemplate = std::span<const PageTemplateRow>;

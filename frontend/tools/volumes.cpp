@@ -104,7 +104,8 @@ std::optional<DirectoryListing> ListDirectory(const VolumeList& list, std::u16st
 
 std::u16string FormatDirectoryLine(const DirectoryEntry& entry) {
     const EFI_TIME& time = entry.time;
-    const std::u16string date = Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
+    const std::u16string date =
+        Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
     if (entry.isFolder) return Format(u"%s          <DIR>        %s", entry.name, date);
     return Format(u"%s     %10d        %s", entry.name, entry.size, date);
 }

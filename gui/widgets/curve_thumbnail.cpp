@@ -76,5 +76,6 @@ void CCurveThumbnail::PaintHistory(raster::Canvas& canvas) const {
     canvas.ClipPolygon(outline);
     canvas.DrawBitmapRect(fill, fill.Bounds(), raster::IntRect::OfSize(GetView()->GetWidth(), height));
     canvas.Restore();
-    canvas.DrawPolyline(std::span{outline}.subspan(1, samples_.size()), {.color = kHistoryLineColor, .antiAlias = true});
+    canvas.DrawPolyline(std::span{outline}.subspan(1, samples_.size()),
+                        {.color = kHistoryLineColor, .antiAlias = true});
 }

@@ -164,7 +164,8 @@ bool CEditBox::EraseLast() {
     editText_.RemoveLast();
     editing_ = true;
     if (IsPassword()) {
-        WidgetEvent event{.code = static_cast<WidgetEventCode>(KeyActionCode::Backspace), .character = GetLastKeyChar()};
+        WidgetEvent event{.code = static_cast<WidgetEventCode>(KeyActionCode::Backspace),
+                          .character = GetLastKeyChar()};
         Report(event);
     }
     return true;

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "gui/widgets/value_text.h"
 #include "gui/widgets/control.h"
+#include "gui/widgets/value_text.h"
 #include "uefi/base/text.h"
 
 class CEditBox final : public CControl {

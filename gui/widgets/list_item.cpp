@@ -44,6 +44,4 @@ CActionListItem::CActionListItem(CView* parent) : CListItem{parent, parent ? par
     SetClickTarget([this](size_t) { CommitNoValue(); }, 0);
 }
 
-bool CActionListItem::OnKey(KeyActionCode action) {
-    return action != KeyActionCode::Tab && ActivateOrNavigate(action);
-}
+bool CActionListItem::OnKey(KeyActionCode action) { return action != KeyActionCode::Tab && ActivateOrNavigate(action); }

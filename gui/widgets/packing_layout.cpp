@@ -43,7 +43,8 @@ raster::IntRect CPackingLayout::FindPlace(const CView& view, const CView& child,
         // A negative gap would leave the child on its obstacle for ever.
         const int x = fromRight ? obstacle->left - width - kFromRightGap : obstacle->right + std::max(gapX_, 0);
         const bool fitsBeside = fromRight ? x >= 0 : x + width <= view.GetWidth();
-        place = fitsBeside ? RectAt(x, place.top, child) : RectAt(startX_, obstacle->bottom + std::max(gapY_, 0), child);
+        place =
+            fitsBeside ? RectAt(x, place.top, child) : RectAt(startX_, obstacle->bottom + std::max(gapY_, 0), child);
     }
 }
 

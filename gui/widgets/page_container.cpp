@@ -81,9 +81,7 @@ void CPageContainer::OnEvent(ViewEvent event) {
             RememberFocusedChild();
             if (mode_ != NavigationMode::TabRing) view.CycleActiveChild();
             return;
-        case ViewEvent::DropDownClosed:
-            view.InvalidateRect();
-            return view.PostEvent(event);
+        case ViewEvent::DropDownClosed: view.InvalidateRect(); return view.PostEvent(event);
         default: return;
     }
 }

@@ -6,14 +6,14 @@
 
 // Values of Attr::NavigationMode. Left and Right move between the children in all but Through.
 enum class NavigationMode : uint8_t {
-    Ring = 0,         // Up and Down do too, going round.
-    Line = 1,         // The same, but only a whole page goes round: a region leaves its ends to its parent.
-    TabRing = 2,      // Tab goes round, the ends are the parent's, and Up and Down do nothing. Unknown modes act so.
-    FirstRow = 3,     // A ring that passes Down to its parent.
-    LastRow = 4,      // A ring that passes Up to its parent.
-    MiddleRow = 5,    // A ring that passes both.
-    ClosedRow = 6,    // Up and Down do nothing, and only a whole page goes round.
-    Through = 7,      // Every event goes to the parent.
+    Ring = 0,       // Up and Down do too, going round.
+    Line = 1,       // The same, but only a whole page goes round: a region leaves its ends to its parent.
+    TabRing = 2,    // Tab goes round, the ends are the parent's, and Up and Down do nothing. Unknown modes act so.
+    FirstRow = 3,   // A ring that passes Down to its parent.
+    LastRow = 4,    // A ring that passes Up to its parent.
+    MiddleRow = 5,  // A ring that passes both.
+    ClosedRow = 6,  // Up and Down do nothing, and only a whole page goes round.
+    Through = 7,    // Every event goes to the parent.
 };
 
 enum class PageMotion : uint8_t { SlideIn, FadeOut };

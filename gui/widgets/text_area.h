@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "gui/widgets/value_text.h"
 #include "gui/widgets/control.h"
+#include "gui/widgets/value_text.h"
 
 enum class LineMove : uint8_t;
 

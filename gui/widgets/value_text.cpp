@@ -41,9 +41,7 @@ uint64_t ReadNumericValue(uint64_t number, ItemClass itemClass) {
     }
 }
 
-std::u16string IntToDecimalString(int64_t number) {
-    return Format(u"%d", number);
-}
+std::u16string IntToDecimalString(int64_t number) { return Format(u"%d", number); }
 
 std::u16string NumberToText(uint64_t number, ItemClass itemClass, DisplayForm form) {
     if (!IsNumber(itemClass)) return {};

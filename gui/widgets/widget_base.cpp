@@ -69,9 +69,11 @@ void CWidgetBase::OnPaint(raster::Canvas& canvas) {
     if (view.GetDrawBorder()) {
         // Through the centres of the pixels around the fill, which keeps the line sharp.
         constexpr float kOutset = kBorderWidth / 2;
-        canvas.DrawRoundRect(
-            rect.Grown(kOutset), radius > 0 ? radius + kOutset : 0,
-            {.color = frame_.border, .antiAlias = true, .style = raster::PaintStyle::Stroke, .strokeWidth = kBorderWidth});
+        canvas.DrawRoundRect(rect.Grown(kOutset), radius > 0 ? radius + kOutset : 0,
+                             {.color = frame_.border,
+                              .antiAlias = true,
+                              .style = raster::PaintStyle::Stroke,
+                              .strokeWidth = kBorderWidth});
     }
     if (view.GetDrawFill()) canvas.DrawRoundRect(rect, radius, {.color = frame_.fill, .antiAlias = true});
 }

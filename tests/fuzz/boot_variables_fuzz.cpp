@@ -58,14 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes legacyOrder = ReadVariable(kLegacyDevOrderVariable).value_or(Bytes{});
 
     EnumerateBootOptions();
-    for (const uint32_t index : {VariableIndex::kBootOrder, VariableIndex::kLegacyDevOrder, VariableIndex::kDriverOrder})
+    for (const uint32_t index :
+         {VariableIndex::kBootOrder, VariableIndex::kLegacyDevOrder, VariableIndex::kDriverOrder})
         MarkDisabledOrderEntries(index, gVariableCache[index]);
     NameBootOptionsByPort();
     UseEveryEntry();
     BootOptionByNumber(0, StoredBootOrder());
 
     WriteVariableField(VariableIndex::kBootOrder, 0, BytesOf(gFreeBootOptionNumber));
-    if (const auto defaults = SyncLegacyDevOrder(legacyOrder)) gVariableCache[VariableIndex::kLegacyDevOrder] = *defaults;
+    if (const auto defaults = SyncLegacyDevOrder(legacyOrder))
+        gVariableCache[VariableIndex::kLegacyDevOrder] = *defaults;
     CommitBootOrder();
     CommitLegacyBootOrder();
     CommitDriverOrder();

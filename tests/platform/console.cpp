@@ -191,7 +191,8 @@ void RemoveWideConsoleMode() {
 void SetUpConsole() {
     const auto testString = [](Output*, const char16_t*) { return EFI_SUCCESS; };
     Output& output = Lasting<Console>().output;
-    output = {Reset, OutputString, testString, QueryMode, SetMode, SetAttribute, ClearScreen, SetCursorPosition, EnableCursor, &Mode()};
+    output = {Reset,        OutputString, testString,        QueryMode,    SetMode,
+              SetAttribute, ClearScreen,  SetCursorPosition, EnableCursor, &Mode()};
     Rows().assign(Size().rows, BlankRow());
     Install(gST->ConsoleOutHandle, output);
     gST->StandardErrorHandle = gST->ConsoleOutHandle;

@@ -115,7 +115,8 @@ EFI_STATUS SignalEvent(EFI_EVENT id) {
 EFI_STATUS SetTimer(EFI_EVENT id, EFI_TIMER_DELAY type, uint64_t time) {
     EventRecord* event = Find(id);
     if (!event || !(event->type & EVT_TIMER) || type > TimerRelative) return EFI_INVALID_PARAMETER;
-    const Duration delay = kTimerUnit * static_cast<int64_t>(std::min<uint64_t>(time, Duration::max() / 2 / kTimerUnit));
+    const Duration delay =
+        kTimerUnit * static_cast<int64_t>(std::min<uint64_t>(time, Duration::max() / 2 / kTimerUnit));
     event->period = type == TimerPeriodic ? std::max(delay, kShortestPeriod) : Duration{};
     event->due = type == TimerCancel ? std::nullopt : std::optional{Now() + delay};
     Lasting<Events>().earliestDue = {};

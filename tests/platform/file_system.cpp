@@ -100,7 +100,8 @@ Bytes WithName(Header header, size_t headerSize, std::u16string_view name) {
 
 Bytes Describe(const FileNode& node, std::u16string_view name) {
     const uint64_t size = node.contents.size();
-    const EFI_FILE_INFO info{0, size, AlignUp(size, kClusterSize), node.time, node.time, node.time, node.attributes, {}};
+    const EFI_FILE_INFO info{0, size, AlignUp(size, kClusterSize), node.time, node.time, node.time, node.attributes,
+                             {}};
     return WithName(info, SIZE_OF_EFI_FILE_INFO, name);
 }
 
@@ -136,7 +137,8 @@ EFI_STATUS Open(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** opened, const char1
     if (!node) {
         const Node folder = Walk(start, std::span{names}.first(names.size() - 1));
         if (!create || !folder || !folder->IsFolder()) return EFI_NOT_FOUND;
-        node = AddChild(folder, names.back(), attributes & EFI_FILE_DIRECTORY ? attributes : attributes | EFI_FILE_ARCHIVE);
+        node = AddChild(folder, names.back(),
+                        attributes & EFI_FILE_DIRECTORY ? attributes : attributes | EFI_FILE_ARCHIVE);
     } else if (writable && node->attributes & EFI_FILE_READ_ONLY) {
         return EFI_ACCESS_DENIED;
     }
@@ -245,8 +247,12 @@ EFI_STATUS Flush(EFI_FILE_PROTOCOL* self) { return MayChange(Self(self)); }
 EFI_FILE_PROTOCOL* NewOpenFile(FileSystem& volume, const Node& root, const Node& node, bool writable) {
     RequireTplAtMost(TPL_CALLBACK, "opening a file");
     ++volume.openFiles;
-    return new OpenFile{{kRevision, Open, Close, Delete, Read, Write, GetPosition, SetPosition, GetInfo, SetInfo, Flush},
-                        volume, root, node, writable};
+    return new OpenFile{
+        {kRevision, Open, Close, Delete, Read, Write, GetPosition, SetPosition, GetInfo, SetInfo, Flush},
+        volume,
+        root,
+        node,
+        writable};
 }
 
 }  // namespace

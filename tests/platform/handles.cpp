@@ -148,7 +148,8 @@ EFI_STATUS OpenProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** interfac
     constexpr uint32_t kClaims = EFI_OPEN_PROTOCOL_BY_DRIVER | EFI_OPEN_PROTOCOL_EXCLUSIVE;
     const bool testOnly = attributes == EFI_OPEN_PROTOCOL_TEST_PROTOCOL;
     if (!guid || (!interface && !testOnly) || !IsHandle(handle)) return EFI_INVALID_PARAMETER;
-    if (attributes & (kClaims | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && !IsHandle(agent)) return EFI_INVALID_PARAMETER;
+    if (attributes & (kClaims | EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && !IsHandle(agent))
+        return EFI_INVALID_PARAMETER;
     Installation* entry = Find(handle, *guid);
     if (!testOnly) *interface = entry ? entry->interface : nullptr;
     if (!entry) return EFI_UNSUPPORTED;
@@ -163,7 +164,9 @@ EFI_STATUS OpenProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** interfac
 EFI_STATUS CloseProtocol(EFI_HANDLE handle, const EFI_GUID* guid, EFI_HANDLE agent, EFI_HANDLE controller) {
     if (!guid || !IsHandle(handle) || !IsHandle(agent)) return EFI_INVALID_PARAMETER;
     Installation* entry = Find(handle, *guid);
-    const auto isCaller = [&](const auto& user) { return user.AgentHandle == agent && user.ControllerHandle == controller; };
+    const auto isCaller = [&](const auto& user) {
+        return user.AgentHandle == agent && user.ControllerHandle == controller;
+    };
     return entry && std::erase_if(entry->users, isCaller) ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
@@ -195,7 +198,8 @@ std::vector<EFI_HANDLE> Search(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid
     return found;
 }
 
-EFI_STATUS LocateHandle(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid, void* key, size_t* size, EFI_HANDLE* buffer) {
+EFI_STATUS LocateHandle(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid, void* key, size_t* size,
+                        EFI_HANDLE* buffer) {
     const auto found = Search(type, guid, key);
     if (found.empty()) return EFI_NOT_FOUND;
     const EFI_STATUS status = CopyOut(BytesOfElements(found), size, buffer);

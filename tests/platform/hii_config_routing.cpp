@@ -149,7 +149,8 @@ EFI_STATUS ExtractConfig(Self self, const char16_t* request, char16_t** progress
     if (!in.AtEnd()) return BlockToConfig(self, request, value->data(), value->size(), results, progress);
     *progress = in.Position();
     char16_t* wholeProgress = nullptr;
-    const std::u16string whole = ToLower(Format(u"%04x", value->size())).insert(0, Format(u"%s&OFFSET=0&WIDTH=", request));
+    const std::u16string whole =
+        ToLower(Format(u"%04x", value->size())).insert(0, Format(u"%s&OFFSET=0&WIDTH=", request));
     return BlockToConfig(self, whole.c_str(), value->data(), value->size(), results, &wholeProgress);
 }
 
@@ -175,7 +176,8 @@ EFI_STATUS RouteConfig(Self self, const char16_t* configuration, char16_t** prog
 
 void SetUpConfigRouting() {
     const auto exportConfig = [](Self, char16_t**) { return EFI_UNSUPPORTED; };
-    InstallOnNewHandle(Lasting<EFI_HII_CONFIG_ROUTING_PROTOCOL>() = {ExtractConfig, exportConfig, RouteConfig, BlockToConfig, ConfigToBlock, nullptr});
+    InstallOnNewHandle(Lasting<EFI_HII_CONFIG_ROUTING_PROTOCOL>() = {ExtractConfig, exportConfig, RouteConfig,
+                                                                     BlockToConfig, ConfigToBlock, nullptr});
 }
 
 }  // namespace platform

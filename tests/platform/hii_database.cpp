@@ -105,7 +105,8 @@ std::optional<std::list<StoredPackage>> DecodeList(const EFI_HII_PACKAGE_LIST_HE
         if (bytes.size() < sizeof next) return std::nullopt;
         if (next.Type == EFI_HII_PACKAGE_END) return packages;
         const auto type = static_cast<uint8_t>(next.Type);
-        const auto package = type == EFI_HII_PACKAGE_STRINGS ? DecodeStrings(bytes) : StoredPackage{type, ToBytes(bytes)};
+        const auto package =
+            type == EFI_HII_PACKAGE_STRINGS ? DecodeStrings(bytes) : StoredPackage{type, ToBytes(bytes)};
         if (!package) return std::nullopt;
         packages.push_back(*package);
     }
@@ -117,7 +118,8 @@ void Announce(const StoredList& list, const StoredPackage& package, EFI_HII_DATA
         const EFI_GUID* guid = watch.guid ? &*watch.guid : nullptr;
         if (watch.change != change || !package.Is(watch.type, guid)) continue;
         const Bytes bytes = package.Encode();
-        watch.notify(watch.type, guid, reinterpret_cast<const EFI_HII_PACKAGE_HEADER*>(bytes.data()), list.handle, change);
+        watch.notify(watch.type, guid, reinterpret_cast<const EFI_HII_PACKAGE_HEADER*>(bytes.data()), list.handle,
+                     change);
     }
 }
 
@@ -133,16 +135,20 @@ void RemoveType(StoredList& list, uint8_t type) {
     }
 }
 
-EFI_STATUS NewPackageList(DatabaseSelf, const EFI_HII_PACKAGE_LIST_HEADER* header, EFI_HANDLE driver, EFI_HII_HANDLE* handle) {
+EFI_STATUS NewPackageList(DatabaseSelf, const EFI_HII_PACKAGE_LIST_HEADER* header, EFI_HANDLE driver,
+                          EFI_HII_HANDLE* handle) {
     Database& database = Lasting<Database>();
     auto packages = header && handle ? DecodeList(header) : std::nullopt;
-    const auto isSame = [&](const StoredList& list) { return list.guid == header->PackageListGuid && list.driver == driver; };
+    const auto isSame = [&](const StoredList& list) {
+        return list.guid == header->PackageListGuid && list.driver == driver;
+    };
     if (!packages || std::ranges::any_of(database.lists, isSame)) return EFI_INVALID_PARAMETER;
     if (const DevicePath path = DevicePath::Of(driver); !path.Empty()) {
         packages->push_back({EFI_HII_PACKAGE_DEVICE_PATH, Package(EFI_HII_PACKAGE_DEVICE_PATH, path.View())});
     }
     const auto newHandle = reinterpret_cast<EFI_HII_HANDLE>(database.lastHandle += sizeof(void*));
-    AddTo(database.lists.emplace_back(newHandle, header->PackageListGuid, driver), *packages, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+    AddTo(database.lists.emplace_back(newHandle, header->PackageListGuid, driver), *packages,
+          EFI_HII_DATABASE_NOTIFY_NEW_PACK);
     *handle = newHandle;
     return EFI_SUCCESS;
 }
@@ -170,7 +176,8 @@ EFI_STATUS ListPackageLists(DatabaseSelf, uint8_t type, const EFI_GUID* guid, si
     std::vector<EFI_HII_HANDLE> found;
     const auto isWanted = [&](const StoredPackage& package) { return package.Is(type, guid); };
     for (const StoredList& list : Lasting<Database>().lists) {
-        if (type == EFI_HII_PACKAGE_TYPE_ALL || std::ranges::any_of(list.packages, isWanted)) found.push_back(list.handle);
+        if (type == EFI_HII_PACKAGE_TYPE_ALL || std::ranges::any_of(list.packages, isWanted))
+            found.push_back(list.handle);
     }
     return found.empty() ? EFI_NOT_FOUND : CopyOut(BytesOfElements(found), size, handles);
 }
@@ -190,7 +197,8 @@ EFI_STATUS ExportPackageLists(DatabaseSelf, EFI_HII_HANDLE handle, size_t* size,
 EFI_STATUS RegisterPackageNotify(DatabaseSelf, uint8_t type, const EFI_GUID* guid, EFI_HII_DATABASE_NOTIFY notify,
                                  EFI_HII_DATABASE_NOTIFY_TYPE change, EFI_HANDLE* handle) {
     if (!handle || (type == EFI_HII_PACKAGE_TYPE_GUID) != (guid != nullptr)) return EFI_INVALID_PARAMETER;
-    *handle = &Lasting<Database>().watches.emplace_back(type, guid ? std::optional{*guid} : std::nullopt, notify, change);
+    *handle =
+        &Lasting<Database>().watches.emplace_back(type, guid ? std::optional{*guid} : std::nullopt, notify, change);
     return EFI_SUCCESS;
 }
 
@@ -269,7 +277,8 @@ EFI_STATUS GetLanguages(StringSelf, EFI_HII_HANDLE handle, char* languages, size
     return all.empty() ? EFI_NOT_FOUND : CopyOut(BytesWithTerminator(all), size, languages);
 }
 
-EFI_STATUS GetSecondaryLanguages(StringSelf, EFI_HII_HANDLE handle, const char* primary, char* languages, size_t* size) {
+EFI_STATUS GetSecondaryLanguages(StringSelf, EFI_HII_HANDLE handle, const char* primary, char* languages,
+                                 size_t* size) {
     StoredList* list = FindList(handle);
     if (!list) return EFI_NOT_FOUND;
     return FindLanguage(*list, primary) ? CopyOut(BytesOf('\0'), size, languages) : EFI_INVALID_LANGUAGE;
@@ -316,9 +325,12 @@ std::vector<ByteView> FormPackages() {
 }
 
 void SetUpHiiDatabase() {
-    InstallOnNewHandle(Lasting<EFI_HII_DATABASE_PROTOCOL>() = {NewPackageList, RemovePackageList, UpdatePackageList, ListPackageLists,
-        ExportPackageLists, RegisterPackageNotify, UnregisterPackageNotify, nullptr, nullptr, nullptr, GetPackageListHandle});
-    InstallOnNewHandle(Lasting<EFI_HII_STRING_PROTOCOL>() = {NewString, GetString, SetString, GetLanguages, GetSecondaryLanguages});
+    InstallOnNewHandle(Lasting<EFI_HII_DATABASE_PROTOCOL>() = {NewPackageList, RemovePackageList, UpdatePackageList,
+                                                               ListPackageLists, ExportPackageLists,
+                                                               RegisterPackageNotify, UnregisterPackageNotify, nullptr,
+                                                               nullptr, nullptr, GetPackageListHandle});
+    InstallOnNewHandle(
+        Lasting<EFI_HII_STRING_PROTOCOL>() = {NewString, GetString, SetString, GetLanguages, GetSecondaryLanguages});
 }
 
 }  // namespace platform

@@ -35,7 +35,8 @@ void DrawGlyph(EFI_IMAGE_OUTPUT& image, size_t left, size_t top, char16_t c, con
     for (size_t y = 0; y < EFI_GLYPH_HEIGHT && top + y < image.Height; ++y) {
         for (size_t x = 0; x < WidthOf(c); ++x) {
             const bool inked = c != u' ' && x > 0 && y > 0 && x + 1 < WidthOf(c) && y + 1 < EFI_GLYPH_HEIGHT;
-            image.Image.Bitmap[(top + y) * image.Width + left + x] = inked ? colors.ForegroundColor : colors.BackgroundColor;
+            image.Image.Bitmap[(top + y) * image.Width + left + x] =
+                inked ? colors.ForegroundColor : colors.BackgroundColor;
         }
     }
 }
@@ -78,6 +79,8 @@ void AddWideGlyphs() { Lasting<Font>().wideGlyphs = true; }
 
 const std::vector<std::u16string>& RenderedTexts() { return Lasting<Font>().rendered; }
 
-void SetUpHiiFont() { InstallOnNewHandle(Lasting<EFI_HII_FONT_PROTOCOL>() = {StringToImage, nullptr, GetGlyph, nullptr}); }
+void SetUpHiiFont() {
+    InstallOnNewHandle(Lasting<EFI_HII_FONT_PROTOCOL>() = {StringToImage, nullptr, GetGlyph, nullptr});
+}
 
 }  // namespace platform

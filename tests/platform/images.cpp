@@ -48,7 +48,8 @@ std::optional<Bytes> ReadFromVolume(const DevicePath::Match& source) {
     Pool<void> section;
     size_t size = 0;
     uint32_t authentication = 0;
-    if (!file || volume->ReadSection(volume, &file->FvFileName, EFI_SECTION_PE32, 0, section.Out(), &size, &authentication)) {
+    if (!file ||
+        volume->ReadSection(volume, &file->FvFileName, EFI_SECTION_PE32, 0, section.Out(), &size, &authentication)) {
         return std::nullopt;
     }
     return ToBytes(ViewBytes(section.Get(), size));
@@ -78,7 +79,9 @@ std::optional<Bytes> ReadFromFileSystem(const DevicePath::Match& source) {
 std::optional<Bytes> ReadThroughLoadFile(const DevicePath::Match& source, bool bootPolicy) {
     auto* loader = ProtocolOn<EFI_LOAD_FILE_PROTOCOL>(source.handle);
     size_t size = 0;
-    const auto load = [&](void* buffer) { return loader->LoadFile(loader, source.remaining.Get(), bootPolicy, &size, buffer); };
+    const auto load = [&](void* buffer) {
+        return loader->LoadFile(loader, source.remaining.Get(), bootPolicy, &size, buffer);
+    };
     if (load(nullptr) != EFI_BUFFER_TOO_SMALL) return std::nullopt;
     Bytes contents(size);
     return EFI_ERROR(load(contents.data())) ? std::nullopt : std::optional{contents};
@@ -86,8 +89,10 @@ std::optional<Bytes> ReadThroughLoadFile(const DevicePath::Match& source, bool b
 
 std::optional<Bytes> ReadImage(const DevicePath& path, bool bootPolicy) {
     if (const auto source = path.LocateDevice(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid)) return ReadFromVolume(*source);
-    if (const auto source = path.LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) return ReadFromFileSystem(*source);
-    if (const auto source = path.LocateDevice(EFI_LOAD_FILE_PROTOCOL::kGuid)) return ReadThroughLoadFile(*source, bootPolicy);
+    if (const auto source = path.LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid))
+        return ReadFromFileSystem(*source);
+    if (const auto source = path.LocateDevice(EFI_LOAD_FILE_PROTOCOL::kGuid))
+        return ReadThroughLoadFile(*source, bootPolicy);
     return std::nullopt;
 }
 
@@ -133,7 +138,8 @@ EFI_STATUS LoadImage(bool bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_P
     image.ImageCodeType = program.application ? EfiLoaderCode : EfiBootServicesCode;
     image.ImageDataType = program.application ? EfiLoaderData : EfiBootServicesData;
     image.packageList = ToBytes(ByteView{*bytes}.subspan(lineEnd + 1));
-    if (!image.packageList.empty()) Install(image.handle, EFI_HII_PACKAGE_LIST_PROTOCOL::kGuid, image.packageList.data());
+    if (!image.packageList.empty())
+        Install(image.handle, EFI_HII_PACKAGE_LIST_PROTOCOL::kGuid, image.packageList.data());
     *handle = image.handle;
     return EFI_SUCCESS;
 }

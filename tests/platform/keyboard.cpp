@@ -111,18 +111,21 @@ void SetUpKeyboard() {
         .Reset = reset,
         .ReadKeyStrokeEx = ReadKeyStrokeEx,
         .WaitForKeyEx = CreateKeyEvent(),
-        .SetState = [](auto*, EFI_KEY_TOGGLE_STATE* state) {
-            Lasting<Keyboard>().toggles = *state;
-            return EFI_SUCCESS;
-        },
-        .RegisterKeyNotify = [](auto*, EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION notify, void** handle) {
-            *handle = &Lasting<Keyboard>().watches.emplace_back(*key, notify);
-            return EFI_SUCCESS;
-        },
-        .UnregisterKeyNotify = [](auto*, void* handle) {
-            const auto isIt = [handle](const KeyWatch& watch) { return &watch == handle; };
-            return Lasting<Keyboard>().watches.remove_if(isIt) ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
-        },
+        .SetState =
+            [](auto*, EFI_KEY_TOGGLE_STATE* state) {
+                Lasting<Keyboard>().toggles = *state;
+                return EFI_SUCCESS;
+            },
+        .RegisterKeyNotify =
+            [](auto*, EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION notify, void** handle) {
+                *handle = &Lasting<Keyboard>().watches.emplace_back(*key, notify);
+                return EFI_SUCCESS;
+            },
+        .UnregisterKeyNotify =
+            [](auto*, void* handle) {
+                const auto isIt = [handle](const KeyWatch& watch) { return &watch == handle; };
+                return Lasting<Keyboard>().watches.remove_if(isIt) ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+            },
     };
     Install(gST->ConsoleInHandle, keyboard.input);
     Install(gST->ConsoleInHandle, keyboard.inputEx);

@@ -21,11 +21,14 @@ bool IsInSet(char16_t c, std::u16string_view set) {
 
 bool Matches(std::u16string_view text, std::u16string_view pattern) {
     if (pattern.empty()) return text.empty();
-    if (pattern[0] == u'*') return Matches(text, pattern.substr(1)) || (!text.empty() && Matches(text.substr(1), pattern));
+    if (pattern[0] == u'*')
+        return Matches(text, pattern.substr(1)) || (!text.empty() && Matches(text.substr(1), pattern));
     if (text.empty()) return false;
-    if (pattern[0] != u'[') return (pattern[0] == u'?' || pattern[0] == text[0]) && Matches(text.substr(1), pattern.substr(1));
+    if (pattern[0] != u'[')
+        return (pattern[0] == u'?' || pattern[0] == text[0]) && Matches(text.substr(1), pattern.substr(1));
     const size_t end = pattern.find(u']');
-    return end != pattern.npos && IsInSet(text[0], pattern.substr(1, end - 1)) && Matches(text.substr(1), pattern.substr(end + 1));
+    return end != pattern.npos && IsInSet(text[0], pattern.substr(1, end - 1)) &&
+           Matches(text.substr(1), pattern.substr(end + 1));
 }
 
 std::u16string NodeText(const DeviceNode& node) {
@@ -53,8 +56,12 @@ char16_t* ConvertPath(const EFI_DEVICE_PATH_PROTOCOL* start, bool, bool) {
 
 void SetUpTextServices() {
     auto& collation = Lasting<EFI_UNICODE_COLLATION2_PROTOCOL>();
-    collation.StriColl = [](auto*, const char16_t* a, const char16_t* b) -> ptrdiff_t { return ToUpper(a).compare(ToUpper(b)); };
-    collation.MetaiMatch = [](auto*, const char16_t* text, const char16_t* pattern) { return Matches(ToUpper(text), ToUpper(pattern)); };
+    collation.StriColl = [](auto*, const char16_t* a, const char16_t* b) -> ptrdiff_t {
+        return ToUpper(a).compare(ToUpper(b));
+    };
+    collation.MetaiMatch = [](auto*, const char16_t* text, const char16_t* pattern) {
+        return Matches(ToUpper(text), ToUpper(pattern));
+    };
     collation.StrLwr = [](auto*, char16_t* text) { ToLower(text).copy(text, SIZE_MAX); };
     collation.StrUpr = [](auto*, char16_t* text) { ToUpper(text).copy(text, SIZE_MAX); };
     collation.SupportedLanguages = "en";

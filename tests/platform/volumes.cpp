@@ -56,7 +56,8 @@ uint8_t HeaderSum(EFI_FFS_FILE_HEADER header) {
 std::optional<std::vector<StoredFile>> ParseVolume(ByteView bytes) {
     const auto header = ReadAt<EFI_FIRMWARE_VOLUME_HEADER>(bytes);
     if (!header || header->Signature != EFI_FVH_SIGNATURE || header->FvLength > bytes.size()) return std::nullopt;
-    if (header->HeaderLength > header->FvLength || Sum<uint16_t>(bytes.first(header->HeaderLength))) return std::nullopt;
+    if (header->HeaderLength > header->FvLength || Sum<uint16_t>(bytes.first(header->HeaderLength)))
+        return std::nullopt;
     const uint8_t erased = header->Attributes & EFI_FVB2_ERASE_POLARITY ? kErased : 0;
     bytes = bytes.first(header->FvLength);
 
@@ -67,7 +68,8 @@ std::optional<std::vector<StoredFile>> ParseVolume(ByteView bytes) {
         if (!file || std::ranges::count(BytesOf(*file), erased) == sizeof *file) return files;
         const auto data = Slice(bytes, offset + sizeof *file, size_t{file->Size} - sizeof *file);
         if (!data || HeaderSum(*file) != 0) return std::nullopt;
-        if ((file->State ^ erased) == kValidState && file->Type != EFI_FV_FILETYPE_FFS_PAD) files.push_back({*file, *data});
+        if ((file->State ^ erased) == kValidState && file->Type != EFI_FV_FILETYPE_FFS_PAD)
+            files.push_back({*file, *data});
         offset += file->Size;
     }
 }
@@ -82,7 +84,8 @@ const StoredFile* FindFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_
 EFI_STATUS Deliver(ByteView data, void** buffer, size_t* size) {
     const size_t room = std::exchange(*size, data.size());
     if (!*buffer) return (*buffer = PoolCopy(data).Release()) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
-    return CopyBytes({static_cast<uint8_t*>(*buffer), room}, data) < data.size() ? EFI_WARN_BUFFER_TOO_SMALL : EFI_SUCCESS;
+    return CopyBytes({static_cast<uint8_t*>(*buffer), room}, data) < data.size() ? EFI_WARN_BUFFER_TOO_SMALL
+                                                                                 : EFI_SUCCESS;
 }
 
 EFI_STATUS ReadFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name, void** buffer, size_t* size,
@@ -209,8 +212,16 @@ Bytes BuildVolume(const std::vector<VolumeFile>& files) {
     const auto size = static_cast<uint32_t>(kHeaderSize + body.Size());
 
     ByteWriter volume;
-    volume.Write(EFI_FIRMWARE_VOLUME_HEADER{{}, EFI_FIRMWARE_FILE_SYSTEM2_GUID, size, EFI_FVH_SIGNATURE,
-                                            EFI_FVB2_ERASE_POLARITY, kHeaderSize, 0, 0, 0, kRevision});
+    volume.Write(EFI_FIRMWARE_VOLUME_HEADER{{},
+                                            EFI_FIRMWARE_FILE_SYSTEM2_GUID,
+                                            size,
+                                            EFI_FVH_SIGNATURE,
+                                            EFI_FVB2_ERASE_POLARITY,
+                                            kHeaderSize,
+                                            0,
+                                            0,
+                                            0,
+                                            kRevision});
     volume.Write(EFI_FV_BLOCK_MAP_ENTRY{1, size}).Write(EFI_FV_BLOCK_MAP_ENTRY{});
     const auto checksum = static_cast<uint16_t>(-Sum<uint16_t>(volume.View()));
     WriteAt(volume.View(), offsetof(EFI_FIRMWARE_VOLUME_HEADER, Checksum), checksum);

@@ -6,7 +6,9 @@
 Bytes LegacyOrder(const std::vector<LegacyGroupSpec>& groups) {
     ByteWriter order;
     for (const auto& [type, words] : groups)
-        order.U32(static_cast<uint32_t>(type)).U16(static_cast<uint16_t>(2 + 2 * words.size())).Append(BytesOfElements(words));
+        order.U32(static_cast<uint32_t>(type))
+            .U16(static_cast<uint16_t>(2 + 2 * words.size()))
+            .Append(BytesOfElements(words));
     return order.Take();
 }
 

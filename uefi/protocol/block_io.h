@@ -23,7 +23,7 @@ struct EFI_BLOCK_IO_PROTOCOL {
     EFI_BLOCK_IO_MEDIA* Media;
     EFI_STATUS (*Reset)(EFI_BLOCK_IO_PROTOCOL* self, bool extendedVerification);
     EFI_STATUS (*ReadBlocks)(EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t block, size_t size, void* buffer);
-    EFI_STATUS (*WriteBlocks)
+    EFI_STATUS(*WriteBlocks)
     (EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t block, size_t size, const void* buffer);
     EFI_STATUS (*FlushBlocks)(EFI_BLOCK_IO_PROTOCOL* self);
 };

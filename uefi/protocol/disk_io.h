@@ -8,6 +8,6 @@ struct EFI_DISK_IO_PROTOCOL {
 
     uint64_t Revision;
     EFI_STATUS (*ReadDisk)(EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset, size_t size, void* buffer);
-    EFI_STATUS (*WriteDisk)
+    EFI_STATUS(*WriteDisk)
     (EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset, size_t size, const void* buffer);
 };

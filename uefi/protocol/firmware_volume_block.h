@@ -9,9 +9,9 @@ struct EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL {
     EFI_STATUS (*GetAttributes)(const EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL* self, uint32_t* attributes);
     void* SetAttributes;
     EFI_STATUS (*GetPhysicalAddress)(const EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL* self, uint64_t* address);
-    EFI_STATUS (*GetBlockSize)
+    EFI_STATUS(*GetBlockSize)
     (const EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL* self, uint64_t block, size_t* blockSize, size_t* blockCount);
-    EFI_STATUS (*Read)
+    EFI_STATUS(*Read)
     (const EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL* self, uint64_t block, size_t offset, size_t* size, uint8_t* buffer);
     void* Write;
     void* EraseBlocks;

@@ -33,11 +33,11 @@ union EFI_IFR_TYPE_VALUE;
 struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
     static constexpr EFI_GUID kGuid = "330D4706-F2A0-4E4F-A369-B66FA8D54385"_guid;
 
-    EFI_STATUS (*ExtractConfig)
+    EFI_STATUS(*ExtractConfig)
     (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request, char16_t** progress, char16_t** results);
-    EFI_STATUS (*RouteConfig)
+    EFI_STATUS(*RouteConfig)
     (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration, char16_t** progress);
-    EFI_STATUS (*Callback)
+    EFI_STATUS(*Callback)
     (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t type,
      EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
 };

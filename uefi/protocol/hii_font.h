@@ -63,13 +63,13 @@ struct EFI_HII_ROW_INFO {
 struct EFI_HII_FONT_PROTOCOL {
     static constexpr EFI_GUID kGuid = "E9CA4775-8657-47FC-97E7-7ED65A084324"_guid;
 
-    EFI_STATUS (*StringToImage)
+    EFI_STATUS(*StringToImage)
     (const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags, const char16_t* text,
      const EFI_FONT_DISPLAY_INFO* font, EFI_IMAGE_OUTPUT** image, size_t x, size_t y, EFI_HII_ROW_INFO** rows,
      size_t* rowCount, size_t* columns);
     void* StringIdToImage;
     // The image and its bitmap are two pool buffers that the caller frees.
-    EFI_STATUS (*GetGlyph)
+    EFI_STATUS(*GetGlyph)
     (const EFI_HII_FONT_PROTOCOL* self, char16_t character, const EFI_FONT_DISPLAY_INFO* font, EFI_IMAGE_OUTPUT** image,
      size_t* baseline);
     void* GetFontInfo;

@@ -23,7 +23,7 @@ struct EFI_OEM_BADGING_PROTOCOL {
     static constexpr EFI_GUID kGuid = "170E13C0-BF1B-4218-871D-2ABDC6F887BC"_guid;
 
     // Advances `instance`; the caller frees the image.
-    EFI_STATUS (*GetImage)
+    EFI_STATUS(*GetImage)
     (EFI_OEM_BADGING_PROTOCOL* self, uint32_t* instance, BadgeFormat* format, uint8_t** image, size_t* size,
      ImageAlignment* alignment, size_t* x, size_t* y);
 };

@@ -5,7 +5,7 @@
 
 struct EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL {
     /// The output is pool memory that the caller frees.
-    EFI_STATUS (*ExtractSection)
+    EFI_STATUS(*ExtractSection)
     (const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self, const void* section, void** output, size_t* size,
      uint32_t* authentication);
 };

@@ -36,10 +36,10 @@ struct EFI_SIMPLE_NETWORK_PROTOCOL {
     uint64_t Revision;
     void* ControlServices[10];
     EFI_STATUS (*GetStatus)(EFI_SIMPLE_NETWORK_PROTOCOL* self, uint32_t* interrupts, void** sentBuffer);
-    EFI_STATUS (*Transmit)
+    EFI_STATUS(*Transmit)
     (EFI_SIMPLE_NETWORK_PROTOCOL* self, size_t headerSize, size_t size, void* buffer, EFI_MAC_ADDRESS* source,
      EFI_MAC_ADDRESS* destination, uint16_t* protocol);
-    EFI_STATUS (*Receive)
+    EFI_STATUS(*Receive)
     (EFI_SIMPLE_NETWORK_PROTOCOL* self, size_t* headerSize, size_t* size, void* buffer, EFI_MAC_ADDRESS* source,
      EFI_MAC_ADDRESS* destination, uint16_t* protocol);
     EFI_EVENT WaitForPacket;

@@ -43,7 +43,7 @@ struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL {
     EFI_STATUS (*ReadKeyStrokeEx)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, EFI_KEY_DATA* key);
     EFI_EVENT WaitForKeyEx;
     EFI_STATUS (*SetState)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, EFI_KEY_TOGGLE_STATE* state);
-    EFI_STATUS (*RegisterKeyNotify)
+    EFI_STATUS(*RegisterKeyNotify)
     (EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, EFI_KEY_DATA* key, EFI_KEY_NOTIFY_FUNCTION notify, void** notifyHandle);
     EFI_STATUS (*UnregisterKeyNotify)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, void* notifyHandle);
 };

@@ -42,7 +42,7 @@ static_assert(sizeof(EFI_STATUS_CODE_STRING_DATA) == 40);
 struct EFI_STATUS_CODE_RUNTIME_PROTOCOL {
     static constexpr EFI_GUID kGuid = "D2B2B828-0826-48A7-B3DF-983C006024F0"_guid;
 
-    EFI_STATUS (*ReportStatusCode)
+    EFI_STATUS(*ReportStatusCode)
     (EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, uint32_t instance, const EFI_GUID* caller,
      const EFI_STATUS_CODE_DATA* data);
 };

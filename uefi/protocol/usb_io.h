@@ -67,21 +67,21 @@ using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS (*)(void* data, size_t size, 
 struct EFI_USB_IO_PROTOCOL {
     static constexpr EFI_GUID kGuid = "2B2F68D6-0CD2-44CF-8E8B-BBA20B1B5B75"_guid;
 
-    EFI_STATUS (*UsbControlTransfer)
+    EFI_STATUS(*UsbControlTransfer)
     (EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_REQUEST* request, EFI_USB_DATA_DIRECTION direction, uint32_t timeoutMs,
      void* data, size_t size, uint32_t* result);
     void* UsbBulkTransfer;
-    EFI_STATUS (*UsbAsyncInterruptTransfer)
+    EFI_STATUS(*UsbAsyncInterruptTransfer)
     (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, bool isNewTransfer, size_t intervalMs, size_t size,
      EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
-    EFI_STATUS (*UsbSyncInterruptTransfer)
+    EFI_STATUS(*UsbSyncInterruptTransfer)
     (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data, size_t* size, size_t timeoutMs, uint32_t* result);
     void* UsbIsochronousTransfer;
     void* UsbAsyncIsochronousTransfer;
     EFI_STATUS (*UsbGetDeviceDescriptor)(EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_DESCRIPTOR* descriptor);
     void* UsbGetConfigDescriptor;
     EFI_STATUS (*UsbGetInterfaceDescriptor)(EFI_USB_IO_PROTOCOL* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
-    EFI_STATUS (*UsbGetEndpointDescriptor)
+    EFI_STATUS(*UsbGetEndpointDescriptor)
     (EFI_USB_IO_PROTOCOL* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
     // The text comes in pool memory that the caller frees.
     EFI_STATUS (*UsbGetStringDescriptor)(EFI_USB_IO_PROTOCOL* self, uint16_t language, uint8_t index, char16_t** text);

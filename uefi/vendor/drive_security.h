@@ -30,7 +30,7 @@ struct DriveSecurityProtocol {
 
     // Passwords are ASCII, zero-filled to kDrivePasswordLength bytes and a terminator.
     EFI_STATUS (*GetSecurityStatus)(DriveSecurityProtocol* self, uint16_t* status);
-    EFI_STATUS (*SetPassword)
+    EFI_STATUS(*SetPassword)
     (DriveSecurityProtocol* self, DrivePasswordKind kind, const char* password, uint16_t revision);
     EFI_STATUS (*Unlock)(DriveSecurityProtocol* self, DrivePasswordKind kind, const char* password);
     EFI_STATUS (*DisablePassword)(DriveSecurityProtocol* self, DrivePasswordKind kind, const char* password);

@@ -18,7 +18,7 @@ struct ImageResourceProtocol {
     EFI_STATUS (*GetImageById)(const EFI_GUID* file, uint16_t id, const void** data, size_t* size);
     EFI_STATUS (*Close)(const EFI_GUID* file);
     // For the frames of an animation: id names the frame, and index is its place in a series of frameCount.
-    EFI_STATUS (*GetImageByIdAndIndex)
+    EFI_STATUS(*GetImageByIdAndIndex)
     (const EFI_GUID* file, uint16_t id, size_t frameCount, uint64_t index, const void** data, size_t* size);
 };
 

@@ -32,7 +32,7 @@ struct SecureBootHookProtocol {
     static constexpr size_t kSha256Size = 32;
 
     void* unusedOperations[2];
-    EFI_STATUS (*Hash)
+    EFI_STATUS(*Hash)
     (SecureBootHookProtocol* self, const EFI_GUID* algorithm, const uint8_t* data, size_t size, uint8_t* digest);
 };
 

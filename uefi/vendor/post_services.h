@@ -98,7 +98,7 @@ struct PostServicesProtocol {
     EFI_STATUS (*RunBootFlow)();
     EFI_STATUS (*PrintPostText)(const char16_t* text);
     EFI_STATUS (*PrintPostTextAttr)(const char16_t* text, size_t mode);
-    EFI_STATUS (*DrawTextOverLogo)
+    EFI_STATUS(*DrawTextOverLogo)
     (const char16_t* text, int64_t x, int64_t y, uint32_t alignment, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
      EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
     ShowMessageFn* ShowMessage;

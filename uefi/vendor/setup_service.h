@@ -40,7 +40,7 @@ struct SetupServiceProtocol {
     EFI_STATUS (*FindSetupVariable)(const char16_t* name, const EFI_GUID* guid, void** buffer, size_t* size);
     uint64_t (*GetEditCommitFlags)();
     EFI_STATUS (*Reserved)();
-    EFI_STATUS (*ShowTextInputDialog)
+    EFI_STATUS(*ShowTextInputDialog)
     (EFI_HII_HANDLE handle, uint16_t titleToken, uint16_t messageToken, char16_t* buffer, size_t length);
     EFI_STATUS (*LaunchOcProfileBrowser)(ProfileSerializer serializer);
     void (*LoadSetupDefaultsService)();

@@ -89,7 +89,7 @@ struct VEXA_DOWNLOAD_PROTOCOL {
     using Self = VEXA_DOWNLOAD_PROTOCOL;
     HTTP_SESSION* Session;
     /// The image stays the session's.
-    EFI_STATUS (*Download_File)
+    EFI_STATUS(*Download_File)
     (Self* self, const char* host, const char* path, bool unzip, bool copyToUsb, const void** rom, uint64_t* romSize);
     EFI_STATUS (*GetProgress)(Self* self, uint64_t* total, uint64_t* received);
 };
@@ -105,7 +105,7 @@ struct VEXA_HTTP_PROTOCOL {
     /// Always succeeds, and leaves the address alone when the text is not one.
     EFI_STATUS (*HTTP_TextToIpv4)(const char16_t* text, EFI_IPv4_ADDRESS* address);
     /// The session lasts until the next call.
-    EFI_STATUS (*HTTPInit)
+    EFI_STATUS(*HTTPInit)
     (Self* self, HTTP_SESSION** session, const EFI_IPv4_ADDRESS* station, const EFI_IPv4_ADDRESS* subnetMask);
     /// Connects to gResolvedAddress.
     EFI_STATUS (*HTTPConnect)(Self* self, EFI_HANDLE device, const CABLE_IP_CONFIG* routes, HTTP_SESSION* session);

@@ -46,7 +46,8 @@ ControlColors ColorsOn(const FrameLayoutRow& frame, ControlColors colors) {
 
 }  // namespace
 
-FrameObject::FrameObject(const FrameLayoutRow& layout, const PageRecord& page) : layout_(layout), pageNumber_(page.number) {
+FrameObject::FrameObject(const FrameLayoutRow& layout, const PageRecord& page)
+    : layout_(layout), pageNumber_(page.number) {
     const ControlColors usual = std::exchange(gDefaultControlColors, ColorsOn(layout, gDefaultControlColors));
     Fill(page);
     gDefaultControlColors = usual;
@@ -104,7 +105,9 @@ std::optional<int> FrameObject::NextVisible(int index, Direction direction) cons
 void FrameObject::MeasureControls() {
     for (int i = 0; i < Count(); ++i) {
         ControlObject& control = *controls_[i];
-        heights_[i] = control.IsVisible() ? std::clamp(control.GetControlHeight(layout_.bounds), 1, layout_.bounds.height - 1) : 0;
+        heights_[i] = control.IsVisible()
+                          ? std::clamp(control.GetControlHeight(layout_.bounds), 1, layout_.bounds.height - 1)
+                          : 0;
         control.SetDimensions(control.Bounds().width, heights_[i]);
     }
 }
@@ -147,7 +150,8 @@ bool FrameObject::FocusInWindow(int from, Direction direction) {
 }
 
 void FrameObject::FocusEndOfWindow(Direction end) {
-    const bool found = end == Direction::Up ? FocusInWindow(firstVisible_, Direction::Down) : FocusInWindow(lastVisible_, Direction::Up);
+    const bool found = end == Direction::Up ? FocusInWindow(firstVisible_, Direction::Down)
+                                            : FocusInWindow(lastVisible_, Direction::Up);
     if (!found) DropFocus();
 }
 

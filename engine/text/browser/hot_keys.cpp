@@ -33,7 +33,9 @@ void OnLegendHotClick(ApplicationObject& application, const PointerRecord& point
     constexpr MessageRecord kLoadDefaults{Str::LoadDefaultsTitle, Str::LoadDefaultsQuestion};
     constexpr MessageRecord kSaveAndExit{Str::SaveAndExitTitle, Str::SaveAndExitQuestion};
     switch (line) {
-        case LegendLine::GeneralHelp: ShowMessageRecord({Str::TextHelpTitle, Str::TextHelpKeys}, kLeftAlignedOkBox); break;
+        case LegendLine::GeneralHelp:
+            ShowMessageRecord({Str::TextHelpTitle, Str::TextHelpKeys}, kLeftAlignedOkBox);
+            break;
         case LegendLine::PreviousValues: DiscardChanges(true); break;
         case LegendLine::OptimizedDefaults: CallLoadDefaultsHook(gStdDefaultsCache, &kLoadDefaults); break;
         case LegendLine::SaveAndExit:

@@ -46,7 +46,8 @@ void DrawFrameScrollBar(const CellRect& frame, const ScrollState& state) {
     const Thumb thumb = PlaceThumb(frame, state);
     const int bottom = frame.EndRow() - 2;
     for (int row = frame.row; row <= bottom; ++row) {
-        char16_t glyph = row >= thumb.firstRow && row <= thumb.lastRow ? BLOCKELEMENT_FULL_BLOCK : BLOCKELEMENT_LIGHT_SHADE;
+        char16_t glyph =
+            row >= thumb.firstRow && row <= thumb.lastRow ? BLOCKELEMENT_FULL_BLOCK : BLOCKELEMENT_LIGHT_SHADE;
         if (row == frame.row) glyph = GEOMETRICSHAPE_UP_TRIANGLE;
         if (row == bottom) glyph = GEOMETRICSHAPE_DOWN_TRIANGLE;
         DrawGlyph(frame.EndColumn(), row, glyph, kScrollBarAttribute);
@@ -54,5 +55,6 @@ void DrawFrameScrollBar(const CellRect& frame, const ScrollState& state) {
 }
 
 void EraseFrameScrollBar(const CellRect& frame) {
-    for (int row = frame.row; row < frame.EndRow() - 1; ++row) DrawGlyph(frame.EndColumn(), row, u' ', kScrollBarAttribute);
+    for (int row = frame.row; row < frame.EndRow() - 1; ++row)
+        DrawGlyph(frame.EndColumn(), row, u' ', kScrollBarAttribute);
 }

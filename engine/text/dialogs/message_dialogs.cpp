@@ -70,8 +70,9 @@ EFI_STATUS TextMessageBox(const char16_t* title, const char16_t* text, MessageBo
 }
 
 EFI_STATUS TextMessageBoxEx(const char16_t* title, const char16_t* text, const char16_t* legend,
-                            uint32_t colorKindAndFlags, MessageBoxType type, const uint16_t* options, size_t optionCount,
-                            const DialogKey* hotKeys, size_t hotKeyCount, uint8_t* answer, DialogKey* key) {
+                            uint32_t colorKindAndFlags, MessageBoxType type, const uint16_t* options,
+                            size_t optionCount, const DialogKey* hotKeys, size_t hotKeyCount, uint8_t* answer,
+                            DialogKey* key) {
     if (!gST->ConOut) return EFI_NOT_READY;
     if (!title || !text || (optionCount && !options) || (hotKeyCount && !hotKeys)) return EFI_INVALID_PARAMETER;
     if (type == MessageBoxType::Options && optionCount == 0) return EFI_INVALID_PARAMETER;
@@ -88,7 +89,8 @@ EFI_STATUS TextMessageBoxEx(const char16_t* title, const char16_t* text, const c
         box.HandleAction(source.action);
         const KeyRecord* pressed = source.action.Key();
         if (!pressed) continue;
-        if (std::any_of(hotKeys, hotKeys + hotKeyCount, [&](const DialogKey& hot) { return MatchesKey(*pressed, hot); })) {
+        if (std::any_of(hotKeys, hotKeys + hotKeyCount,
+                        [&](const DialogKey& hot) { return MatchesKey(*pressed, hot); })) {
             if (key) *key = AsDialogKey(*pressed);
             return EFI_SUCCESS;
         }
@@ -114,9 +116,10 @@ EFI_STATUS TextTimedNotice(const char16_t* title, const char16_t* text, size_t s
     return EFI_SUCCESS;
 }
 
-EFI_STATUS TextProgressWindow(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t* legend,
-                              size_t percent, void** window, DialogKey* key) {
-    if (action == ProgressAction::Open) return window ? OpenProgressWindow(title, text, legend, *window) : EFI_INVALID_PARAMETER;
+EFI_STATUS TextProgressWindow(ProgressAction action, const char16_t* title, const char16_t* text,
+                              const char16_t* legend, size_t percent, void** window, DialogKey* key) {
+    if (action == ProgressAction::Open)
+        return window ? OpenProgressWindow(title, text, legend, *window) : EFI_INVALID_PARAMETER;
     auto* box = window ? static_cast<MessageBoxControl*>(*window) : nullptr;
     if (action == ProgressAction::Update) return box ? UpdateProgressWindow(*box, text, percent, key) : EFI_UNSUPPORTED;
     if (action == ProgressAction::Close && box) {

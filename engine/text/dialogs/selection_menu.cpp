@@ -86,8 +86,11 @@ private:
 
     void RefreshItems() {
         const int selected = menu_.Selected();
-        const auto isUnchanged = [this](const MenuItem& entry, uint16_t origin) { return BehavesAlike(entry, items_[origin]); };
-        if (!std::ranges::equal(menu_.Items(), origins_, isUnchanged) || title_ != HiiText(setup_.handle, setup_.title)) {
+        const auto isUnchanged = [this](const MenuItem& entry, uint16_t origin) {
+            return BehavesAlike(entry, items_[origin]);
+        };
+        if (!std::ranges::equal(menu_.Items(), origins_, isUnchanged) ||
+            title_ != HiiText(setup_.handle, setup_.title)) {
             CopyItems();
             menu_.Select(selected);
         }
@@ -111,8 +114,8 @@ private:
 
 }  // namespace
 
-EFI_STATUS TextSelectionMenu(EFI_HII_HANDLE handle, uint16_t title, uint16_t legend, MenuItem* items, uint16_t itemCount,
-                             uint16_t* selected) {
+EFI_STATUS TextSelectionMenu(EFI_HII_HANDLE handle, uint16_t title, uint16_t legend, MenuItem* items,
+                             uint16_t itemCount, uint16_t* selected) {
     if (!items || !selected) return EFI_INVALID_PARAMETER;
     return SelectionMenu{handle, title, legend, {items, itemCount}}.Run(*selected);
 }

@@ -69,13 +69,20 @@ TEST_F(Launch, AStickIsBootedByItsDefaultFile) {
     LoadDriver();
     const size_t images = HandlesWith<EFI_LOADED_IMAGE_PROTOCOL>().size();
 
-    const auto byClass = [](uint16_t vendor) { return DevicePath{}.AppendNode(UsbClassNode{vendor, 0xFFFF, 0xFF, 0xFF, 0xFF}); };
+    const auto byClass = [](uint16_t vendor) {
+        return DevicePath{}.AppendNode(UsbClassNode{vendor, 0xFFFF, 0xFF, 0xFF, 0xFF});
+    };
     const auto bySerial = [](std::u16string_view serial) {
-        return DevicePath{}.Append(DeviceNode{DeviceNodeKind::UsbWwid, ByteWriter{}.Fill(6).Append(BytesOfElements(serial)).View()});
+        return DevicePath{}.Append(
+            DeviceNode{DeviceNodeKind::UsbWwid, ByteWriter{}.Fill(6).Append(BytesOfElements(serial)).View()});
     };
     const std::pair<DevicePath, EFI_STATUS> cases[] = {
-        {DevicePath::Of(usb.partition), EFI_SUCCESS}, {byClass(0xFFFF), EFI_SUCCESS},   {bySerial(u""), EFI_SUCCESS},
-        {usb.PathOf(u"missing"), EFI_NOT_FOUND},      {byClass(0x1234), EFI_NOT_FOUND}, {bySerial(u"42"), EFI_NOT_FOUND},
+        {DevicePath::Of(usb.partition), EFI_SUCCESS},
+        {byClass(0xFFFF), EFI_SUCCESS},
+        {bySerial(u""), EFI_SUCCESS},
+        {usb.PathOf(u"missing"), EFI_NOT_FOUND},
+        {byClass(0x1234), EFI_NOT_FOUND},
+        {bySerial(u"42"), EFI_NOT_FOUND},
     };
     for (const auto& [path, status] : cases) EXPECT_EQ(LaunchBootOption(path, {}, ReportFailure::No), status);
     EXPECT_THAT(Started(), ElementsAre("stick", "stick", "stick"));
@@ -121,7 +128,8 @@ TEST_F(Launch, TheBootNowChoiceGoesByTheOrderThatMenusShow) {
     LoadOptions({{1, kActive, u"A", AddLoader("a")},
                  {2, kInactive, u"B", AddLoader("b")},
                  {3, kActive, u"C", AddLoader("c")},
-                 {4, kActive, u"D", AddLoader("d", EFI_ABORTED, [](EFI_HANDLE) { EXPECT_TRUE(IsInstalled(kBootNowLaunchGuid)); })}},
+                 {4, kActive, u"D",
+                  AddLoader("d", EFI_ABORTED, [](EFI_HANDLE) { EXPECT_TRUE(IsInstalled(kBootNowLaunchGuid)); })}},
                 {3, 4, 1});
     ASSERT_EQ(BuildBootNowList(), EFI_SUCCESS);
     ASSERT_EQ(gBootNowList.size(), 4u);

@@ -5,9 +5,9 @@
 #include "engine/forms/options.h"
 #include "engine/values/changes.h"
 #include "engine/values/defaults.h"
-#include "uefi/vendor/default_orders.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/support/legacy_bios.h"
+#include "uefi/vendor/default_orders.h"
 
 using testing::ElementsAre;
 using enum BbsDeviceType;
@@ -67,7 +67,8 @@ TEST_F(Legacy, ALengthErrorChangesNothing) {
 TEST_F(Legacy, ASecondPathPicksAmongGroupsOfOneType) {
     WriteVariable(kLegacyDevOrderVariable, kFirmwareVariable, LegacyOrder({{HardDisk, {1}}, {HardDisk, {2}}}));
     const Bytes secondDisk = ToBytes(DevicePath::Of(disk2.handle).View());
-    LoadOptions({{1, kActive, u"B", LegacyPath(HardDisk), {}, secondDisk}, {2, kActive, u"A", LegacyPath(HardDisk)}}, {1, 2});
+    LoadOptions({{1, kActive, u"B", LegacyPath(HardDisk), {}, secondDisk}, {2, kActive, u"A", LegacyPath(HardDisk)}},
+                {1, 2});
     EXPECT_EQ(Stored(), LegacyOrder({{HardDisk, {2}}, {HardDisk, {1}}}));
 }
 
@@ -81,7 +82,8 @@ TEST_F(Legacy, ADeviceDisabledInSetupStaysDisabledUntilTheDefaultsAreLoaded) {
     EXPECT_EQ(Stored(), LegacyOrder({{HardDisk, {2, 0xFF01}}, {CdRom, {3}}}));
     EXPECT_EQ(ReadVariable(kDisabledDevs), ToBytes(DevicePath::Of(disk1.handle).View()));
 
-    WriteVariable(kLegacyDevOrderVariable, kFirmwareVariable, LegacyOrder({{HardDisk, {0xFF01, 0xFF02}}, {CdRom, {3}}}));
+    WriteVariable(kLegacyDevOrderVariable, kFirmwareVariable,
+                  LegacyOrder({{HardDisk, {0xFF01, 0xFF02}}, {CdRom, {3}}}));
     EnumerateBootOptions();
     EXPECT_EQ(Stored(), LegacyOrder({{HardDisk, {2, 0xFF01}}, {CdRom, {3}}}));
     EXPECT_FALSE(IsBootNowEntryDisabled(0));

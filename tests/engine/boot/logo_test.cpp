@@ -38,7 +38,9 @@ struct Logo : BootTest {
     Logo() { SetDisplayModes({{1024, 768}, {1920, 1080}, {800, 600}}); }
 
     // The first volume that has the file wins.
-    static void UseLogo(const Bytes& file) { AddVolume({{kQuietBootLogoFile, EFI_FV_FILETYPE_FREEFORM, {{EFI_SECTION_RAW, file}}}}); }
+    static void UseLogo(const Bytes& file) {
+        AddVolume({{kQuietBootLogoFile, EFI_FV_FILETYPE_FREEFORM, {{EFI_SECTION_RAW, file}}}});
+    }
 
     void AttachMonitor(uint32_t width, uint32_t height) {
         edid[0x18] = 0x02;
@@ -50,8 +52,8 @@ struct Logo : BootTest {
 
     static void AddBadge(const Bytes& file) {
         static Bytes badge;
-        static EFI_OEM_BADGING_PROTOCOL badging{[](auto*, uint32_t* instance, BadgeFormat*, uint8_t** image, size_t* size,
-                                                   ImageAlignment* alignment, size_t* x, size_t* y) {
+        static EFI_OEM_BADGING_PROTOCOL badging{[](auto*, uint32_t* instance, BadgeFormat*, uint8_t** image,
+                                                   size_t* size, ImageAlignment* alignment, size_t* x, size_t* y) {
             if ((*instance)++ > 0) return EFI_NOT_FOUND;
             *image = PoolCopy(badge).Release();
             *size = badge.size();
@@ -192,7 +194,8 @@ TEST_F(Logo, ThePlatformsImageAndTheProgressBar) {
     EXPECT_EQ(ShowOemImage(), EFI_WARN_DELETE_FAILURE);
     EXPECT_EQ(BoxOf(kGreen), (Box{3, 5, 8, 4}));
 
-    ProgressBarState bar{.x = 100, .y = 500, .width = 40, .height = 10, .fill = {0, 0, 0xFF, 0}, .stepWidth = 20, .shown = true};
+    ProgressBarState bar{
+        .x = 100, .y = 500, .width = 40, .height = 10, .fill = {0, 0, 0xFF, 0}, .stepWidth = 20, .shown = true};
     for (const int width : {18, 36, 36}) {
         DrawProgressBar(bar);
         EXPECT_EQ(BoxOf(kRed), (Box{102, 502, width, 6}));

@@ -1,8 +1,8 @@
+#include "engine/forms/options.h"
 #include "engine/boot/options/boot_now.h"
 #include "engine/boot/options/commit.h"
 #include "engine/boot/options/priority_lists.h"
 #include "engine/boot_flow.h"
-#include "engine/forms/options.h"
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "engine/signals.h"
@@ -65,7 +65,8 @@ TEST_F(Options, OnlyWellFormedOptionsAreLoadedEachOnce) {
 
 TEST_F(Options, TheWholeDisksSizeJoinsTheDescription) {
     ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(disk1.handle)->Media->LastBlock = 1'953'525'167;
-    LoadOptions({{1, kActive, u"Disk A  ", disk1.PathOf(u"x")}, {2, kActive, u"Flash ", DevicePath::Of(flash.handle)}}, {});
+    LoadOptions({{1, kActive, u"Disk A  ", disk1.PathOf(u"x")}, {2, kActive, u"Flash ", DevicePath::Of(flash.handle)}},
+                {});
     EXPECT_EQ(FindBootOption(1)->description, u"Disk A (953869MB) ");
     EXPECT_EQ(FindBootOption(2)->description, u"Flash ");
 }

@@ -1,11 +1,11 @@
 #include <bearssl.h>
 
+#include "board/chipset/simulation.h"
 #include "engine/boot/platform/launch_hooks.h"
 #include "engine/boot/platform/setup_hooks.h"
 #include "engine/boot/platform/setup_service.h"
 #include "engine/boot/security/secure_boot.h"
 #include "engine/boot/security/tpm_defaults.h"
-#include "board/chipset/simulation.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
@@ -62,7 +62,8 @@ TEST(SignatureLists, AreCountedOrRefused) {
 }
 
 TEST_F(PlatformHooks, EachKeyDatabaseGetsItsState) {
-    static SecureBootHookProtocol hasher{{}, [](auto*, const EFI_GUID*, const uint8_t* data, size_t size, uint8_t* digest) {
+    static SecureBootHookProtocol hasher{{},
+                                         [](auto*, const EFI_GUID*, const uint8_t* data, size_t size, uint8_t* digest) {
                                              br_sha256_context sha;
                                              br_sha256_init(&sha);
                                              br_sha256_update(&sha, data, size);
@@ -75,10 +76,10 @@ TEST_F(PlatformHooks, EachKeyDatabaseGetsItsState) {
         return SignatureList(ReadHostFile(SourcePath("tests/data/development_" + name + "_key.der")));
     };
     const std::pair<VariableId, Bytes> variables[] = {
-        {{u"dbt", kDatabaseGuid}, own},           {u"dbtDefault", factory},
-        {{u"dbr", kDatabaseGuid}, factory},       {u"dbrDefault", factory},
-        {{u"db", kDatabaseGuid}, own + factory},  {u"dbDefault", factory},
-        {u"KEK", own + development("signing")},   {u"PK", development("platform")},
+        {{u"dbt", kDatabaseGuid}, own},          {u"dbtDefault", factory},
+        {{u"dbr", kDatabaseGuid}, factory},      {u"dbrDefault", factory},
+        {{u"db", kDatabaseGuid}, own + factory}, {u"dbDefault", factory},
+        {u"KEK", own + development("signing")},  {u"PK", development("platform")},
     };
     for (const auto& [id, value] : variables) WriteVariable(id, kStoredVariable, value);
     EXPECT_EQ(SyncSecureBootSetup(), EFI_SUCCESS);
@@ -121,15 +122,17 @@ TEST_F(PlatformHooks, TheTpmGivesItsQuestionsTheirDefaults) {
     WriteVariableNumber(VariableIndex::kSetup, 13, 1, 9);
     EditedSetup().discreteTpm = 1;
     ApplyTpmSetupDefaults();
-    EXPECT_THAT(BytesOf(EditedSetup()).subspan(9, 29), ElementsAre(104, 109, 110, 111, 9, 112, 113, 108, 103, 1, 114, 119, 0, 0,
-                                                                   0, 0, 123, 0, 0, 0, 2, 0, 0, 0x10, 0, 2, 4, 0, 1));
+    EXPECT_THAT(BytesOf(EditedSetup()).subspan(9, 29),
+                ElementsAre(104, 109, 110, 111, 9, 112, 113, 108, 103, 1, 114, 119, 0, 0, 0, 0, 123, 0, 0, 0, 2, 0, 0,
+                            0x10, 0, 2, 4, 0, 1));
 }
 
 TEST_F(PlatformHooks, TheRootPointerIsPlacedForUefiAndTakenAwayForALegacyBoot) {
     constexpr uint64_t kPlace = 0xE0040;
     constexpr uint32_t kMtrr = 0x26C;
     static std::vector<size_t> sizes;
-    static BootTablesReceiverProtocol receiver{nullptr, [](const void*, size_t, size_t size, TablePlacement* placement) {
+    static BootTablesReceiverProtocol receiver{nullptr,
+                                               [](const void*, size_t, size_t size, TablePlacement* placement) {
                                                    sizes.push_back(size);
                                                    if (placement) *placement = {kPlace, size};
                                                    return EFI_SUCCESS;
@@ -137,7 +140,8 @@ TEST_F(PlatformHooks, TheRootPointerIsPlacedForUefiAndTakenAwayForALegacyBoot) {
     static uint8_t table[36];
     InstallOnNewHandle(receiver);
     EXPECT_EQ(ReportBootTablesHook(), EFI_NOT_FOUND);
-    for (const EFI_GUID& guid : {"EB9D2D30-2D88-11D3-9A16-0090273FC14D"_guid, "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid})
+    for (const EFI_GUID& guid :
+         {"EB9D2D30-2D88-11D3-9A16-0090273FC14D"_guid, "EB9D2D31-2D88-11D3-9A16-0090273FC14D"_guid})
         gBS->InstallConfigurationTable(&guid, table);
     ReportBootTablesHook();
     WriteVariableAs({u"Exitflag", BootTablesReceiverProtocol::kGuid}, kBootTimeVariable, uint8_t{1});
@@ -208,13 +212,16 @@ TEST_F(PlatformHooks, TheSetupServiceReachesTheLiveValues) {
     ASSERT_EQ(service.GetVariableTables(&tables), EFI_SUCCESS);
     EXPECT_EQ(tables.currentValues[0].buffer, buffer);
     const auto* list = static_cast<const uint32_t*>(tables.variableList);
-    EXPECT_EQ(reinterpret_cast<const VariableRecord*>(list + list[1 + VariableIndex::kBootOrder] / 4)->Name(), u"BootOrder");
+    EXPECT_EQ(reinterpret_cast<const VariableRecord*>(list + list[1 + VariableIndex::kBootOrder] / 4)->Name(),
+              u"BootOrder");
 
     static_cast<SetupVariable*>(buffer)->tuningMode = 9;
     ASSERT_EQ(service.WriteSetupVariable(0, buffer, size), EFI_SUCCESS);
-    EXPECT_EQ(Pool{static_cast<SetupVariable*>(service.ReadSetupVariable(0, &size))}->tuningMode, 9);
+    EXPECT_EQ(
+        Pool { static_cast<SetupVariable*>(service.ReadSetupVariable(0, &size)) } -> tuningMode, 9);
 
-    const HiiMessageRequest request{0, 1, platform::AddPackages({platform::StringPackage("en-US", {u"Title", u"Sure?"})}), 2};
+    const HiiMessageRequest request{0, 1,
+                                    platform::AddPackages({platform::StringPackage("en-US", {u"Title", u"Sure?"})}), 2};
     uint8_t answer = 0;
     machine.Start([&] { answer = service.ShowHiiMessageBox(&request, static_cast<uint8_t>(MessageBoxType::YesNo)); });
     ASSERT_TRUE(machine.RunUntilShown(u"Sure?"));

@@ -32,7 +32,8 @@ protected:
         ClearTextScreen();
         DrawText(0, 0, u"Behind the dialog", kBlankAttribute);
         FlushTextScreen();
-        strings = AddPackages({StringPackage("en-US", {u"English", u"Title", u"Legend", u"First", u"Second", u"Third"})});
+        strings =
+            AddPackages({StringPackage("en-US", {u"English", u"Title", u"Legend", u"First", u"Second", u"Third"})});
     }
 
     /// Starts the dialog and lets it draw.
@@ -54,7 +55,10 @@ protected:
     static bool IsHighlighted(std::u16string_view text) { return ConsoleAttributeOf(text) == kHighlightAttribute; }
 
     void OpenMenu(std::vector<MenuItem>& items) {
-        Open([&] { return TextSelectionMenu(strings, kTitle, kLegend, items.data(), static_cast<uint16_t>(items.size()), &selected); });
+        Open([&] {
+            return TextSelectionMenu(strings, kTitle, kLegend, items.data(), static_cast<uint16_t>(items.size()),
+                                     &selected);
+        });
     }
 
     EFI_HII_HANDLE strings = nullptr;
@@ -87,15 +91,18 @@ TEST_F(DialogTest, KeysBecomeActions) {
 }
 
 TEST_F(DialogTest, AMessageBoxAnswersWithItsChosenButton) {
-    const auto ask = [this] { return TextMessageBox(u"Question", u"Do you want to go on?", MessageBoxType::YesNo, &answer); };
+    const auto ask = [this] {
+        return TextMessageBox(u"Question", u"Do you want to go on?", MessageBoxType::YesNo, &answer);
+    };
     Open(ask);
-    EXPECT_EQ(Box(), "┌─────── Question ──────┐\n"
-                     "│                       │\n"
-                     "│ Do you want to go on? │\n"
-                     "│                       │\n"
-                     "├───────────────────────┤\n"
-                     "│     Yes     No        │\n"
-                     "└───────────────────────┘\n");
+    EXPECT_EQ(Box(),
+              "┌─────── Question ──────┐\n"
+              "│                       │\n"
+              "│ Do you want to go on? │\n"
+              "│                       │\n"
+              "├───────────────────────┤\n"
+              "│     Yes     No        │\n"
+              "└───────────────────────┘\n");
     machine.Press({kLeft, kRight, kRight});
     EXPECT_TRUE(IsHighlighted(u"No"));
     machine.Press({kLeft, kEnter});
@@ -134,7 +141,8 @@ TEST_F(DialogTest, ABoxWithOptionsEndsWithAnOptionAHotKeyOrAnyKey) {
     const auto show = [&](MessageBoxType type, size_t options, size_t hotKeys) {
         answer = kNoAnswer;
         Open([=, this] {
-            return TextMessageBoxEx(u"Title", u"Text", u"A rather long legend", 4 | kClearScreenFirst, type, kOptions, options, kHotKeys, hotKeys, &answer, &key);
+            return TextMessageBoxEx(u"Title", u"Text", u"A rather long legend", 4 | kClearScreenFirst, type, kOptions,
+                                    options, kHotKeys, hotKeys, &answer, &key);
         });
     };
     show(MessageBoxType::Options, 3, 1);
@@ -186,13 +194,14 @@ TEST_F(DialogTest, AProgressWindowFillsAndHandsOnKeys) {
     TypeAhead({kEsc});
     call(ProgressAction::Update, u"Copying", 37, &key);
     EXPECT_EQ(key.scanCode, SCAN_ESC);
-    EXPECT_EQ(Box(), "┌──────────────── Work ────────────────┐\n"
-                     "│                                      │\n"
-                     "│               Copying                │\n"
-                     "│                                      │\n"
-                     "├─────────────────37%──────────────────┤\n"
-                     "│█████████████                         │\n"
-                     "└───────────── Esc: stop ──────────────┘\n");
+    EXPECT_EQ(Box(),
+              "┌──────────────── Work ────────────────┐\n"
+              "│                                      │\n"
+              "│               Copying                │\n"
+              "│                                      │\n"
+              "├─────────────────37%──────────────────┤\n"
+              "│█████████████                         │\n"
+              "└───────────── Esc: stop ──────────────┘\n");
     TypeAhead({kEsc});
     call(ProgressAction::Update, nullptr, 250, nullptr);
     EXPECT_TRUE(ConsoleShows(u"100%") && ConsoleShows(u"█│"));
@@ -201,22 +210,27 @@ TEST_F(DialogTest, AProgressWindowFillsAndHandsOnKeys) {
 }
 
 TEST_F(DialogTest, AMenuSkipsWhatCannotBeChosen) {
-    std::vector<MenuItem> items{{.label = 1}, {.label = kFirst}, {}, {.label = kSecond, .kind = MenuItemKind::NotSelectable},
+    std::vector<MenuItem> items{{.label = 1},
+                                {.label = kFirst},
+                                {},
+                                {.label = kSecond, .kind = MenuItemKind::NotSelectable},
                                 {.label = kThird, .hotKey = {.character = u't'}}};
     selected = 99;
     OpenMenu(items);
-    EXPECT_EQ(Box(), "┌──────────────┐\n"
-                     "│    Title     │\n"
-                     "│──────────────│\n"
-                     "│ First        │\n"
-                     "├──────────────┤\n"
-                     "│ Second       │\n"
-                     "│ Third        │\n"
-                     "│──────────────│\n"
-                     "│    Legend    │\n"
-                     "└──────────────┘\n");
+    EXPECT_EQ(Box(),
+              "┌──────────────┐\n"
+              "│    Title     │\n"
+              "│──────────────│\n"
+              "│ First        │\n"
+              "├──────────────┤\n"
+              "│ Second       │\n"
+              "│ Third        │\n"
+              "│──────────────│\n"
+              "│    Legend    │\n"
+              "└──────────────┘\n");
     EXPECT_EQ(items[0].kind, MenuItemKind::HotKeyOnly);
-    for (const auto& [pressed, label] : {std::pair{kDown, u"Third"}, {kDown, u"First"}, {kUp, u"Third"}, {kUp, u"First"}}) {
+    for (const auto& [pressed, label] :
+         {std::pair{kDown, u"Third"}, {kDown, u"First"}, {kUp, u"Third"}, {kUp, u"First"}}) {
         machine.Press(pressed);
         EXPECT_TRUE(IsHighlighted(label));
     }
@@ -236,7 +250,8 @@ TEST_F(DialogTest, AMenuCallbackMayOpenADialogAndChangeTheItems) {
         TextMessageBox(u"Nested", u"A box from a callback", MessageBoxType::Ok, nullptr);
         static_cast<MenuItem*>(item)->kind = MenuItemKind::NotSelectable;
     };
-    std::vector<MenuItem> items{{.label = kFirst, .callback = disableItself}, {.label = kSecond},
+    std::vector<MenuItem> items{{.label = kFirst, .callback = disableItself},
+                                {.label = kSecond},
                                 {.hotKey = {.scanCode = SCAN_F10}, .kind = MenuItemKind::ExitHotKey}};
     items[0].context = &items[0];
     OpenMenu(items);
@@ -274,7 +289,8 @@ TEST_F(DialogTest, AnInputFormFiltersMasksAndReturnsItsFields) {
                                {kThird, 3, InputClass::Validated, false, even}};
     const auto form = [&] {
         const RaisedTpl raised{TPL_CALLBACK};
-        const EFI_STATUS result = TextInputForm(strings, kTitle, fields, 3, [](uint16_t, char16_t c, const char16_t*) { return c % 2 == 0; });
+        const EFI_STATUS result =
+            TextInputForm(strings, kTitle, fields, 3, [](uint16_t, char16_t c, const char16_t*) { return c % 2 == 0; });
         EXPECT_EQ(CurrentTpl(), TPL_CALLBACK);
         return result;
     };
@@ -285,13 +301,14 @@ TEST_F(DialogTest, AnInputFormFiltersMasksAndReturnsItsFields) {
 
     Open(form);
     machine.Type(u"9\b\bx!.7\tpäss\r1234");
-    EXPECT_EQ(Box(), "┌─────────────────────┐\n"
-                     "│        Title        │\n"
-                     "│─────────────────────│\n"
-                     "│    First  [17 ]     │\n"
-                     "│   Second  [***  ]   │\n"
-                     "│    Third  [24 ]     │\n"
-                     "└─────────────────────┘\n");
+    EXPECT_EQ(Box(),
+              "┌─────────────────────┐\n"
+              "│        Title        │\n"
+              "│─────────────────────│\n"
+              "│    First  [17 ]     │\n"
+              "│   Second  [***  ]   │\n"
+              "│    Third  [24 ]     │\n"
+              "└─────────────────────┘\n");
     EXPECT_TRUE(gST->ConOut->Mode->CursorVisible);
     EXPECT_EQ(gST->ConOut->Mode->CursorColumn, FindOnConsole(u"24 ]")->column + 2);
     machine.Press(kEnter);

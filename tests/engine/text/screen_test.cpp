@@ -112,7 +112,9 @@ TEST_F(TextScreenTest, ColorEscapesChangeOnlyTheFieldsThatTheyName) {
         const char16_t* escape;
         uint8_t call, expected;
     } cases[] = {
-        {u"\x1B[1;31;40m", kKeepAttribute, 0x0C}, {u"\x1B[;44;m", 0x1F, 0x18}, {u"\x1B[1;33;m", 0x70, 0x7E},
+        {u"\x1B[1;31;40m", kKeepAttribute, 0x0C},
+        {u"\x1B[;44;m", 0x1F, 0x18},
+        {u"\x1B[1;33;m", 0x70, 0x7E},
         {u"\x1B[0;;42m", 0x1F, 0x27},
     };
     for (const auto& [escape, call, expected] : cases) {
@@ -156,7 +158,8 @@ TEST_F(TextScreenTest, StringHelpers) {
     EXPECT_EQ(TextToNumber(u"fF", NumberBase::Hexadecimal), 255u);
     EXPECT_EQ(static_cast<int64_t>(TextToNumber(u"-7", NumberBase::SignedDecimal)), -7);
 
-    const EFI_HII_HANDLE handle = AddPackages({StringPackage("en-US", {u"English"}), StringPackage("de-DE", {u"Deutsch", u"mehr"})});
+    const EFI_HII_HANDLE handle =
+        AddPackages({StringPackage("en-US", {u"English"}), StringPackage("de-DE", {u"Deutsch", u"mehr"})});
     gLanguages = {{.code = "en-US"}, {.code = "de-DE"}};
     const EFI_STRING_ID token = SetStringInAllLanguages(handle, u"new");
     EXPECT_EQ(GetHiiString(handle, token, "en-US"), u"new");

@@ -34,7 +34,8 @@ protected:
         FakeDisk& disk = disks_.emplace_back();
         disk.channel = channel;
         model.resize(40, ' ');
-        for (size_t i = 0; i < 20; ++i) disk.words[27 + i] = static_cast<uint16_t>(model[2 * i] << 8 | model[2 * i + 1]);
+        for (size_t i = 0; i < 20; ++i)
+            disk.words[27 + i] = static_cast<uint16_t>(model[2 * i] << 8 | model[2 * i + 1]);
         disk.SetWords(60, 2, sectors);
         disk.Identify = [](EFI_DISK_INFO_PROTOCOL* self, void* data, uint32_t* size) {
             CopyBytes({static_cast<uint8_t*>(data), *size}, BytesOf(static_cast<FakeDisk*>(self)->words));
@@ -81,8 +82,9 @@ TEST_F(StoragePortsTest, DisksOnTheProcessorShowModelAndCapacity) {
     AddDisk(kCpuSata, 5, "No line for it");
     AddDisk({0, 3, 0}, 3, "Another controller");
 
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"SATA6G_1: Archive (2000.3GB)", "SATA6G_2: N/A", "SATA6G_3: Writer ATAPI",
-                                                 "SATA6G_4: N/A", "M.2: " + std::string(40, 'M') + " (1.0GB)"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"SATA6G_1: Archive (2000.3GB)", "SATA6G_2: N/A", "SATA6G_3: Writer ATAPI",
+                                        "SATA6G_4: N/A", "M.2: " + std::string(40, 'M') + " (1.0GB)"}));
 
     board::SetExtendedProcessorInfo({.eax = 0x00660F51, .ebx = 0, .ecx = 0, .edx = 0});
     EXPECT_EQ(Lines()[0], "SATA6G_1: N/A");

@@ -23,14 +23,16 @@ protected:
     void SetUp() override {
         LoadDriver();
         InstallSetupServiceProtocol();
-        gControllerWrite = std::exchange(Locate<FanControlProtocol>()->Write, [](uint8_t bank, uint8_t index, uint8_t value) {
-            gWrites.push_back({bank, index, value});
-            return gControllerWrite(bank, index, value);
-        });
+        gControllerWrite =
+            std::exchange(Locate<FanControlProtocol>()->Write, [](uint8_t bank, uint8_t index, uint8_t value) {
+                gWrites.push_back({bank, index, value});
+                return gControllerWrite(bank, index, value);
+            });
         BuildVentoProfiles();
     }
 
-    static Writes Choose(FanId fan, FanMode mode, FanControlType type, const FanCurve& manual = {}, bool stops = false) {
+    static Writes Choose(FanId fan, FanMode mode, FanControlType type, const FanCurve& manual = {},
+                         bool stops = false) {
         gWrites.clear();
         SetFanControl(fan, mode, manual, type, stops);
         return gWrites;
@@ -95,7 +97,8 @@ TEST_F(FanProfilesTest, EachProgramWritesItsRegistersInOrder) {
 
 TEST_F(FanProfilesTest, SteepAndVerticalCurvesGetTheSteepestSlope) {
     const FanCurve steep{{0, 30, 35, 40, 75}, {51, 60, 220, 255, 255}};
-    EXPECT_EQ(Choose(FanId::Cpu, FanMode::Manual, FanControlType::NoChoice, steep)[4], (Writes::value_type{0, 0x64, 0x7F}));
+    EXPECT_EQ(Choose(FanId::Cpu, FanMode::Manual, FanControlType::NoChoice, steep)[4],
+              (Writes::value_type{0, 0x64, 0x7F}));
 
     auto& temperatures = FindCachedSettings<VentoConfigVariable>()->standard[0][0].temperatures;
     temperatures[1] = temperatures[2] = temperatures[0];

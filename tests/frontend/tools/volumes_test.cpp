@@ -41,7 +41,8 @@ TEST_F(VolumesTest, PathsNameTheirVolumeAndFolder) {
 
 TEST_F(VolumesTest, AListingKeepsFoldersAndMatchingFiles) {
     platform::FileSystem& files = platform::AddUsbDrive().files;
-    for (const auto* name : {u"A.CAP", u"c.Cap", u"x.cap.bak", u"sub\\d"}) files.AddFile(u"in\\" + std::u16string{name}, {});
+    for (const auto* name : {u"A.CAP", u"c.Cap", u"x.cap.bak", u"sub\\d"})
+        files.AddFile(u"in\\" + std::u16string{name}, {});
     std::u16string names;
     const auto listing = ListDirectory(EnumerateVolumes(), u"fs0:\\in\\", {u".cap", u".CAP"});
     for (const DirectoryEntry& entry : listing.value()) names += entry.name + (entry.isFolder ? u"\\ " : u" ");

@@ -31,8 +31,9 @@ TEST_F(ContainersTest, EachNavigationModeSendsTheFocusItsOwnWay) {
         NavigationMode mode;
         std::array<int, 5> reached;  // By Left and Up from 1, and by Right, Down and Tab from 3.
     } cases[] = {
-        {Ring, {3, 3, 1, 1, 3}},    {Line, {0, 0, 4, 4, 3}},      {TabRing, {0, 1, 4, 3, 1}},
-        {FirstRow, {3, 1, 1, 4, 3}}, {LastRow, {3, 0, 1, 3, 3}},  {MiddleRow, {3, 0, 1, 4, 3}},
+        {Ring, {3, 3, 1, 1, 3}},      {Line, {0, 0, 4, 4, 3}},
+        {TabRing, {0, 1, 4, 3, 1}},   {FirstRow, {3, 1, 1, 4, 3}},
+        {LastRow, {3, 0, 1, 3, 3}},   {MiddleRow, {3, 0, 1, 4, 3}},
         {ClosedRow, {1, 1, 3, 3, 3}}, {NavigationMode{9}, {0, 1, 4, 3, 1}},
     };
     for (const auto& [mode, reached] : cases) {
@@ -89,8 +90,9 @@ TEST_F(ContainersTest, AVerticalListKeepsTheFocusInView) {
     auto* list = Add<CVerticalListContainer>(page, {Box(20, 20, 300, 100)});
     const auto buttons = AddButtons(list, 20);
     Focus(buttons[0]);
-    const std::pair<platform::Key, size_t> steps[] = {{kUp, 0},   {kPageDown, 3}, {kDown, 4}, {kDown, 5},   {kDown, 6},
-                                                      {kEnd, 19}, {kPageDown, 19}, {kUp, 18}, {kPageUp, 14}, {kHome, 0}};
+    const std::pair<platform::Key, size_t> steps[] = {{kUp, 0},      {kPageDown, 3}, {kDown, 4},      {kDown, 5},
+                                                      {kDown, 6},    {kEnd, 19},     {kPageDown, 19}, {kUp, 18},
+                                                      {kPageUp, 14}, {kHome, 0}};
     for (const auto& [key, item] : steps) {
         Press(key);
         EXPECT_EQ(Focused(), buttons[item]) << item;
@@ -114,7 +116,8 @@ TEST_F(ContainersTest, ASetupPageHandsLeftAndRightToItsTabsAndFollowsTheFocus) {
 
     Focus(tabs[0]);
     Focus(item);
-    EXPECT_TRUE(std::ranges::any_of(events, [&](const WidgetEvent& event) { return event.focusedItem == &itemBinding; }));
+    EXPECT_TRUE(
+        std::ranges::any_of(events, [&](const WidgetEvent& event) { return event.focusedItem == &itemBinding; }));
     Press(kLeft);
     EXPECT_EQ(Focused(), tabs[4]);
     EXPECT_TRUE(IsInside(tabs[4], row));
@@ -127,8 +130,8 @@ TEST_F(ContainersTest, ASetupPageHandsLeftAndRightToItsTabsAndFollowsTheFocus) {
 }
 
 TEST_F(ContainersTest, ARowPacksItsItemsAroundFixedOnesAndGrowsWithThem) {
-    auto* row = Add<CSetupRowContainer>(
-        page, {Size(250, 0), {Attr::AutoHeight, true}, {Attr::GapX, 10}, {Attr::GapY, 10}});
+    auto* row =
+        Add<CSetupRowContainer>(page, {Size(250, 0), {Attr::AutoHeight, true}, {Attr::GapX, 10}, {Attr::GapY, 10}});
     const auto items = AddButtons(row, 3);
     const auto placeOf = [&](size_t i) { return std::pair{items[i]->GetView()->GetX(), items[i]->GetView()->GetY()}; };
     Pass();

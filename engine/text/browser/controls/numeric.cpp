@@ -18,7 +18,8 @@ NumberBase DisplayBase(IfrOp op) {
 
 ControlMethods<NumericControl> gNumericControlMethods{
     .draw = [](NumericControl& control) { return control.DrawValue(); },
-    .handleAction = [](NumericControl& control, Action& action) { return action.IsTick() ? control.RefreshOnTick() : control.Edit(action); },
+    .handleAction = [](NumericControl& control,
+                       Action& action) { return action.IsTick() ? control.RefreshOnTick() : control.Edit(action); },
 };
 
 NumericControl::NumericControl(const ControlRecord& record)
@@ -60,7 +61,8 @@ std::optional<NumericControl::Number> NumericControl::ParseText() const {
     const bool negative = IsSigned() && text_.starts_with(u'-');
     if (text_.empty() || (negative && text_.find(u'-', 1) != text_.npos)) return minimum_;
     const auto first = text_.begin() + negative;
-    const std::u16string_view digits{first, std::find_if(first, text_.end(), [this](char16_t c) { return !DigitValue(c, Radix()); })};
+    const std::u16string_view digits{
+        first, std::find_if(first, text_.end(), [this](char16_t c) { return !DigitValue(c, Radix()); })};
     const auto magnitude = digits.empty() ? 0 : ParseUnsigned(digits, Radix());
     if (!magnitude) return std::nullopt;
     return negative ? -Number{*magnitude} : Number{*magnitude};

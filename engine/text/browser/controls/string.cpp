@@ -13,7 +13,8 @@ int StringControl::GetControlHeight(const CellRect& frame) {
 void StringControl::DrawContents() {
     std::u16string value = ReadControlText(record_);
     // The focus marks the value; without one it marks the prompt.
-    const uint8_t promptAttribute = value.empty() ? PromptAttribute() : Tinted(colors_.promptForeground, colors_.background);
+    const uint8_t promptAttribute =
+        value.empty() ? PromptAttribute() : Tinted(colors_.promptForeground, colors_.background);
     DrawColumn(bounds_.column, PromptWidth(), Prompt(), promptAttribute);
     if (bounds_.height == 1) value = CutWithEllipsis(value, ValueWidth());
     DrawColumn(ValueColumn(), ValueWidth(), value, ValueAttribute());

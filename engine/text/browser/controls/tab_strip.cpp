@@ -44,7 +44,8 @@ Tabs CollectTabs(uint16_t ownPage) {
         }
     };
     if (PageVisibilityList().empty()) add([](const PageRecord&) { return true; });
-    for (const PageMatch& entry : PageVisibilityList()) add([&entry](const PageRecord& page) { return entry.Matches(page); });
+    for (const PageMatch& entry : PageVisibilityList())
+        add([&entry](const PageRecord& page) { return entry.Matches(page); });
 
     const uint16_t ancestor = TopLevelAncestor(ownPage);
     const auto found = std::ranges::find(tabs.pages, ancestor, &PageRecord::number);
@@ -114,7 +115,8 @@ EFI_STATUS TabStripControl::Draw() {
 EFI_STATUS TabStripControl::HandleAction(Action& action) {
     const KeyActionCode code = action.KeyCode();
     const PageObject* page = CurrentBrowserPage();
-    if ((code != KeyActionCode::Left && code != KeyActionCode::Right) || !page || page->IsModal()) return EFI_UNSUPPORTED;
+    if ((code != KeyActionCode::Left && code != KeyActionCode::Right) || !page || page->IsModal())
+        return EFI_UNSUPPORTED;
     const Tabs tabs = CollectTabs(page_);
     const size_t count = tabs.pages.size();
     if (!tabs.onSubPage && count > 0) {

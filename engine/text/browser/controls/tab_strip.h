@@ -1,8 +1,8 @@
 // The row of the browser that lists the top-level pages as tabs.
 #pragma once
 
-#include "engine/text/key_actions.h"
 #include "engine/text/controls/control_object.h"
+#include "engine/text/key_actions.h"
 
 class TabStripControl : public ControlObject {
 public:
