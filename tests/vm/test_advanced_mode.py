@@ -96,7 +96,8 @@ class AdvancedMode(Journey):
 
     def test_low_screen(self):
         self.vm.display = "VGA"
-        self.vm.start().enter_setup()
+        self.vm.start()
+        self.enter()
         self.assertEqual(self.page("first_page").size, (1024, 600))
         self.vm.press("f7")
         self.vm.screenshot("other_mode")

@@ -4,10 +4,11 @@ import hashlib
 import os
 import re
 import shutil
+import subprocess
 from pathlib import Path
 
 from dev.disks import MIB, FatDisk
-from dev.steps import FIRMWARE
+from dev.steps import BUILD, FIRMWARE
 
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
@@ -23,6 +24,39 @@ SATA_SLOT = 0x11
 CLOSED_NETWORK = "user,restrict=on"
 OPEN_NETWORK = "user"
 SETUP_DISPLAY = "ramfb"
+
+
+# Some hosts offer /dev/kvm but cannot run the stock firmware on it: its first instructions stop the machine.
+KVM_TRIAL_SECONDS = 3
+KVM_FAILURE = "KVM internal error"
+ACCELERATOR_NOTE = BUILD / "accelerator"
+
+
+def _kvm_runs_firmware():
+    trial = ["qemu-system-x86_64", "-nodefaults", "-machine", "q35,smm=off", "-m", "64", "-accel", "kvm",
+             "-display", "none", "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}", "-snapshot",
+             "-drive", f"if=pflash,format=raw,file={STOCK_VARIABLES}"]
+    try:
+        result = subprocess.run(trial, capture_output=True, text=True, timeout=KVM_TRIAL_SECONDS)
+    except subprocess.TimeoutExpired as running:
+        printed = running.stderr or b""
+        return KVM_FAILURE not in (printed.decode(errors="replace") if isinstance(printed, bytes) else printed)
+    return result.returncode == 0 and KVM_FAILURE not in result.stderr
+
+
+def accelerator():
+    """kvm where it works, else tcg; tried once for each start of this computer."""
+    if not os.access("/dev/kvm", os.R_OK | os.W_OK):
+        return "tcg"
+    boot = Path("/proc/sys/kernel/random/boot_id").read_text().strip()
+    if ACCELERATOR_NOTE.exists():
+        noted_boot, _, noted = ACCELERATOR_NOTE.read_text().partition(" ")
+        if noted_boot == boot:
+            return noted
+    chosen = "kvm" if _kvm_runs_firmware() else "tcg"
+    ACCELERATOR_NOTE.parent.mkdir(parents=True, exist_ok=True)
+    ACCELERATOR_NOTE.write_text(f"{boot} {chosen}")
+    return chosen
 
 
 def next_version():
@@ -82,7 +116,7 @@ class Machine:
 
         command = [
             "qemu-system-x86_64", "-name", "Brisk Setup", "-nodefaults", "-machine", "q35,smm=off", "-m", "512",
-            "-accel", "kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg",
+            "-accel", accelerator(),
             "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
             "-drive", f"if=pflash,format=raw,file={path(self.variable_store)}",
             "-kernel", str(self.board), "-boot", "menu=on,splash-time=0", "-device", self.display,
