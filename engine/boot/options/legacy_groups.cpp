@@ -168,8 +168,8 @@ EFI_STATUS CommitLegacyBootOrder() {
     ByteWriter regrouped, stored, disabledDevices;
     for (const uint16_t number : table ? StoredBootOrder() : OptionOrder{}) {
         BootOptionRecord* option = FindBootOption(number);
-        if (!option) break;
-        if (option->members.empty()) continue;
+        // A number without an option (a stale BootOrder) owns no group; the groups after it are still to be kept.
+        if (!option || option->members.empty()) continue;
         auto group = ReadLegacyGroup(edited, option->groupOffset);
         if (!group) break;
 

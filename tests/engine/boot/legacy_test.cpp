@@ -64,6 +64,17 @@ TEST_F(Legacy, ALengthErrorChangesNothing) {
     EXPECT_EQ(Stored(), order);
 }
 
+TEST_F(Legacy, ASaveKeepsTheGroupsAfterAnUnknownBootNumber) {
+    const Bytes groups = LegacyOrder({{HardDisk, {2, 1}}, {CdRom, {3}}});
+    LoadGroups(groups);
+    constexpr uint16_t kNoSuchOption = 0x77;
+    WriteVariable(kBootOrderVariable, kStoredVariable, BytesOfElements(OptionOrder{1, kNoSuchOption, 3}));
+    ASSERT_EQ(CommitLegacyBootOrder(), EFI_SUCCESS);
+    EXPECT_EQ(gVariableCache[VariableIndex::kLegacyDevOrder], groups);
+    EXPECT_EQ(Stored(), groups);
+    EXPECT_EQ(GetLegacyGroupName(*FindBootOption(3)), u"Optical");
+}
+
 TEST_F(Legacy, ASecondPathPicksAmongGroupsOfOneType) {
     WriteVariable(kLegacyDevOrderVariable, kFirmwareVariable, LegacyOrder({{HardDisk, {1}}, {HardDisk, {2}}}));
     const Bytes secondDisk = ToBytes(DevicePath::Of(disk2.handle).View());
