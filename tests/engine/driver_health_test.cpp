@@ -70,7 +70,7 @@ TEST_F(DriverHealthTest, ListsAndRepairs) {
     EXPECT_FALSE(BuildDriverHealthList(number + 1));
 
     Choose(EfiDriverHealthStatusRepairRequired);
-    ProcessDriverHealthItem(link, 1);
+    ProcessDriverHealthItem(link, 1);  // Past the list of one controller: nothing is done or shown.
     EXPECT_THAT(messages, ElementsAre(u"Driver Health: Cable loose\n"));
     EXPECT_TRUE(BuildControllerHealthList(0)->ends_with(u"     Healthy"));
     EXPECT_FALSE(BuildControllerHealthList(1));
@@ -97,4 +97,25 @@ TEST(DevicePathTextTest, NamesNodesAndCutsLongPaths) {
     EXPECT_EQ(DevicePathToText(path), u"PCI(1F|2)\\USB(1,0)\\");
     for (int i = 0; i < 20; ++i) path.AppendNode(HardwareVendorNode{});
     EXPECT_EQ(DevicePathToText(path).size(), 511u);
+}
+
+TEST(HobListTest, TheSearchForACapsuleStopsAtABlockTooShortToStepOver) {
+    constexpr uint16_t kHeaderLength = sizeof(EFI_HOB_GENERIC_HEADER);
+    const struct {
+        const char* block;
+        uint16_t length;
+        bool found;
+    } rows[] = {{"whole", kHeaderLength, true}, {"half a header", kHeaderLength / 2, false}, {"empty", 0, false}};
+    // A walk that stepped half a header would read the second half as a capsule's header.
+    constexpr uint32_t kCapsuleLookalike = EFI_HOB_TYPE_UEFI_CAPSULE | sizeof(EFI_HOB_UEFI_CAPSULE) << 16;
+    for (const auto& [block, length, found] : rows) {
+        ByteWriter list;
+        list.Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_HANDOFF, kHeaderLength, 0});
+        list.Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_GUID_EXTENSION, length, kCapsuleLookalike});
+        list.Write(EFI_HOB_UEFI_CAPSULE{{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE), 0}, 0, 0});
+        list.Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_END_OF_HOB_LIST, kHeaderLength, 0});
+        const Bytes hobs = list.Take();
+        const auto* first = reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(hobs.data());
+        EXPECT_EQ(FindNextCapsuleHob(first) != nullptr, found) << block;
+    }
 }

@@ -54,6 +54,9 @@ TEST_F(ParserTest, TheLastLinkDecidesTheParentAndLoopsAreCut) {
     EXPECT_EQ(Page(5).parent, Page(4).number);
     EXPECT_EQ(Page(1).controls[1]->destinationPage, Page(3).number);
     EXPECT_EQ(gPageList[0].controls.back()->destinationPage, Page(1).number);
+    EXPECT_EQ(GetPageControl(Page(1).number, 1), Page(1).controls[1]);
+    EXPECT_EQ(GetPageControl(Page(1).number, Page(1).controls.size()), nullptr);
+    EXPECT_EQ(GetPageControl(gPageList.size(), 0), nullptr);
     EXPECT_EQ(ReadVariableNumber(VariableIndex::kDynamicPageCount, 0, 8), 1u);
 }
 

@@ -170,6 +170,13 @@ TEST(ConfigStringsTest, Responses) {
     EXPECT_EQ(ParseConfigResponse(u"GUID=0&NAME=0&PATH=0" + blocks, u"", 3), (Bytes{0xFF, 0, 0}));
     EXPECT_FALSE(ParseConfigResponse(u"GUID=0&NAME=0" + blocks, u"", 3));
     EXPECT_EQ(StripValueFields(u"A=1" + blocks + blocks), u"A=1&OFFSET=0&WIDTH=3&OFFSET=0&WIDTH=3");
+
+    // A name/value store may be named like a field of the header; only its own field after PATH holds its value.
+    const Bytes path = ToBytes(DevicePath().AppendNode(PciNode{2, 0x1F}).View());
+    for (const std::u16string name : {u"ID", u"GUID", u"NAME", u"PATH"}) {
+        const std::u16string response = ConstructConfigHdr(FormDriver::kGuid, name, path) + u"&" + name + u"=2a";
+        EXPECT_EQ(ParseConfigResponse(response, name, sizeof(uint16_t)), (Bytes{0x2A, 0})) << ToAscii(name);
+    }
 }
 
 TEST_F(ValuesTest, ADateOutOfRangeKeepsTheStoredFields) {
