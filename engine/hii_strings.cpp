@@ -116,11 +116,12 @@ std::optional<std::u16string> GetHiiStringBuffer(EFI_HII_HANDLE handle, uint16_t
     return GetHiiString(handle, token, PlatformLanguage());
 }
 
-uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language, std::u16string_view text) {
+uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language,
+                      std::optional<std::u16string_view> text) {
     handle = Resolve(handle);
-    const std::string best = handle && gHii.strings ? GetBestLanguage(handle, language) : "";
+    const std::string best = handle && gHii.strings && text ? GetBestLanguage(handle, language) : "";
     if (best.empty()) return kNoToken;
-    const SecretText terminated{text};
+    const SecretText terminated{*text};
     const EFI_STATUS status =
         token
             ? gHii.strings->SetString(gHii.strings, handle, token, best.c_str(), terminated.CStr(), nullptr)
@@ -133,6 +134,10 @@ uint16_t SetStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::u16st
         if (const uint16_t set = SetHiiString(handle, token, language.code, text); set != kNoToken) token = set;
     }
     return token;
+}
+
+void UpdateStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token) {
+    for (const Language& language : gLanguages) SetHiiString(handle, token, language.code, std::nullopt);
 }
 
 size_t GetStringDisplayWidth(std::u16string_view text) {

@@ -51,11 +51,15 @@ std::u16string EngineText(Str id);
 // A string in the language that PlatformLang names right now, whatever gCurrentLanguageCode holds.
 std::optional<std::u16string> GetHiiStringBuffer(EFI_HII_HANDLE handle, uint16_t token);
 
-// Token 0 makes a new string. Returns the token, or kNoToken on failure.
-uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language, std::u16string_view text);
+// Token 0 makes a new string. Returns the token, or kNoToken on failure; without a text nothing is changed.
+uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language,
+                      std::optional<std::u16string_view> text);
 
 // Sets the string in every language of gLanguages; token 0 makes a new one. A failure leaves the token as it was.
 uint16_t SetStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::u16string_view text);
+
+// Passes the token to SetHiiString in every language of gLanguages without a text: each keeps the text it has.
+void UpdateStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token);
 
 // The width of a text in the console's font, in text columns.
 size_t GetStringDisplayWidth(std::u16string_view text);

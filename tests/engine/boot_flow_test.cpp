@@ -170,4 +170,9 @@ TEST_F(StringsTest, StringsFallBackToEnglishAndAreSetInEveryLanguage) {
     const uint16_t token = SetStringAllLanguages(handle, 0, text);
     EXPECT_EQ(GetHiiString(handle, token, "en-US"), text);
     EXPECT_EQ(GetHiiString(handle, token, "fr-FR"), text);
+
+    EXPECT_EQ(SetHiiString(handle, 1, "en-US", std::nullopt), kNoToken);
+    UpdateStringAllLanguages(handle, 1);
+    EXPECT_EQ(GetHiiString(handle, 1, "en-US"), u"one");
+    EXPECT_EQ(GetHiiString(handle, 1, "fr-FR"), u"un");
 }
