@@ -182,6 +182,12 @@ TEST_F(DialogTest, OverlappingNoticesGoByThemselves) {
     machine.RunFor(2s);
     EXPECT_EQ(ConsoleText(), kBackground);
     EXPECT_EQ(EventsInUse(), events);
+
+    FailPoolAllocations();
+    EXPECT_EQ(TextTimedNotice(u"Notice", u"Without memory", 1, &timer), EFI_OUT_OF_RESOURCES);
+    StopFailingPoolAllocations();
+    EXPECT_EQ(ConsoleText(), kBackground);
+    EXPECT_EQ(EventsInUse(), events);
 }
 
 TEST_F(DialogTest, AProgressWindowFillsAndHandsOnKeys) {
