@@ -86,6 +86,21 @@ TEST_F(TextScreenTest, WithoutMemoryTheFlushGoesCellByCell) {
     EXPECT_EQ(SaveTextScreen(), nullptr);
 }
 
+TEST_F(TextScreenTest, EmptyCellsAreSentAsBlanks) {
+    const struct {
+        int row;
+        bool withMemory;
+    } kCases[] = {{4, true}, {5, false}};
+    for (const auto [row, withMemory] : kCases) {
+        DrawText(0, row, u"a.b", kHighlightAttribute);
+        PutScreenChar(u'\0', row * gScreenColumns + 1);
+        if (!withMemory) FailPoolAllocations();
+        Flush();
+        StopFailingPoolAllocations();
+        EXPECT_EQ(ToUtf8(ConsoleRow(row)), "a b") << (withMemory ? "in runs" : "cell by cell");
+    }
+}
+
 TEST_F(TextScreenTest, ANarrowConsoleKeepsThePostMessages) {
     ResetPostMessageArea();
     for (const auto line : {u"one", u"two", u"three"}) PrintPostMessageLine(line, true);
