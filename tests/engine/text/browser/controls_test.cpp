@@ -1,6 +1,7 @@
 // The browser on a form set of the test's own, for the questions and the faults that the board's forms lack.
 #include <gmock/gmock.h>
 
+#include "engine/text/browser/services.h"
 #include "engine/values/variables.h"
 #include "tests/engine/ifr_builder.h"
 #include "tests/engine/text/browser/browser_fixture.h"
@@ -226,6 +227,34 @@ TEST_F(BrowserControlsTest, RefreshAndTheResetButtonChangeValuesBehindTheUser) {
     EXPECT_EQ(ValueOf(u"Sensor"), "77");
     machine.Press(kEnter);
     EXPECT_EQ(ValueOf(u"Setting"), "42");
+}
+
+TEST_F(BrowserControlsTest, TheGraphicalMethodsKeepRefreshingWhileNothingIsBeingEdited) {
+    constexpr uint16_t kHour = 4, kSensor = 2;
+    Show(ifr::Form(
+        1,
+        Scoped(Op(IfrOpcode::Time, Question(u"Alarm", kHour), QF_STORAGE_NORMAL), Op(IfrOpcode::Refresh, uint8_t{1})),
+        Numeric<uint8_t>(Question(u"Sensor", kSensor), EFI_IFR_DISPLAY_UINT_DEC, 0, 99, 0,
+                         Op(IfrOpcode::Refresh, uint8_t{1}))));
+    InstallGuiDateTimeMethods();
+    const auto store = [](uint8_t hour, uint8_t sensor) {
+        Bytes stored(kVariableSize);
+        stored[kHour] = hour;
+        stored[kSensor] = sensor;
+        WriteVariable(kVariable, kFirmwareVariable, stored);
+    };
+    store(7, 77);
+    machine.RunFor(1s);
+    EXPECT_EQ(std::pair(Edited<uint8_t>(kHour), Edited<uint8_t>(kSensor)), std::pair(uint8_t{7}, uint8_t{77}));
+
+    machine.Type(u"1");
+    store(8, 78);
+    machine.RunFor(1s);
+    EXPECT_EQ(std::pair(Edited<uint8_t>(kHour), Edited<uint8_t>(kSensor)), std::pair(uint8_t{7}, uint8_t{77}))
+        << "a pending entry holds back the whole page";
+    machine.Press(kTab);
+    machine.RunFor(1s);
+    EXPECT_EQ(std::pair(Edited<uint8_t>(kHour), Edited<uint8_t>(kSensor)), std::pair(uint8_t{8}, uint8_t{78}));
 }
 
 TEST_F(BrowserControlsTest, EscapeFollowsTheWayThereAndAModalPageIgnoresIt) {
