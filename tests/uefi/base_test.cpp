@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/freed_memory.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/format.h"
 #include "uefi/base/text.h"
@@ -62,6 +63,23 @@ TEST(Text, NumbersAndFields) {
     secret.Append(u'd');
     EXPECT_EQ(TextView(secret.CStr()), u"password");
     EXPECT_EQ(Ucs2Field(secret.ToField(9).View()), u"pass");
+}
+
+TEST(Text, SecretsLeaveNothingInFreedMemory) {
+    WatchFreedMemory();
+    {
+        SecretText text;
+        for (const char16_t unit : std::u16string_view{u"zqxj, typed until the text has grown a few times"})
+            text.Append(unit);
+        SecretBytes bytes{BytesOf(kSecretMarker)};
+        bytes = SecretBytes{sizeof kSecretMarker};
+        const SecretBytes field = text.ToField(sizeof kSecretMarker * 2);
+        EXPECT_EQ(FreedBlocksWithMarker(), 0) << "when it grows or is replaced";
+    }
+    EXPECT_EQ(FreedBlocksWithMarker(), 0) << "when it goes";
+
+    std::u16string{u"left behind on purpose: zqxj"}.clear();
+    EXPECT_EQ(FreedBlocksWithMarker(), 1);
 }
 
 }  // namespace

@@ -8,14 +8,11 @@
 #include "engine/signals.h"
 #include "engine/values/changes.h"
 #include "tests/engine/boot/boot_fixture.h"
+#include "tests/support/freed_memory.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/vendor/platform_state.h"
 #include "uefi/vendor/setup_extension.h"
-
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
 
 using namespace std::chrono_literals;
 using namespace platform;
@@ -26,20 +23,6 @@ namespace {
 
 constexpr VariableId kEngineVariable{EngineVariable::kName, EngineVariable::kGuid};
 constexpr VariableId kSystemAccess{u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
-
-// Counts the blocks that are freed while they hold "zqxj" in either case, as ASCII or UCS-2.
-int gLeaks = 0;
-[[gnu::no_sanitize_address]] void InspectFreedBlock(const volatile void* block) {
-    const auto* bytes = static_cast<const volatile char*>(block);
-    const size_t size = __sanitizer_get_allocated_size(block);
-    for (size_t step = 1; step <= 2; ++step) {
-        for (size_t at = 0; at + 3 * step < size; ++at) {
-            size_t same = 0;
-            while (same < 4 && (bytes[at + same * step] | 0x20) == "zqxj"[same]) ++same;
-            gLeaks += same == 4;
-        }
-    }
-}
 
 struct Passwords : BootTest {
     static void StorePasswords(std::u16string_view user, std::u16string_view admin) {
@@ -239,16 +222,16 @@ TEST_F(Passwords, LookingUpTheLogoModeLeavesNoPlainPasswordInFreedMemory) {
     EngineVariable variable{.quietBootMode = QuietBootMode::NativeResolution};
     StoreUcs2Field(variable.userPassword, u"ZQXJ");
     Store(variable);
-    __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) {}, InspectFreedBlock);
+    WatchFreedMemory();
     EXPECT_TRUE(IsNativeResolutionStored());
-    EXPECT_EQ(gLeaks, 0);
+    EXPECT_EQ(FreedBlocksWithMarker(), 0);
 }
 
 TEST_F(DriveLocks, NoTypedPasswordStaysInFreedMemory) {
     StorePasswords(u"zqxj, and long", u"");
     Lock(0, u"zqxj, for a drive");
     ShowPost();
-    __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) {}, InspectFreedBlock);
+    WatchFreedMemory();
     Enter(u"zqxj, but wrong");
     machine.Press(keys::kEnter);
     Enter(u"zqxj, and long");
@@ -257,10 +240,10 @@ TEST_F(DriveLocks, NoTypedPasswordStaysInFreedMemory) {
     ASSERT_FALSE(GetSecurityDrive(0)->locked);
     disk2.Pull();
     EXPECT_EQ(EnumerateSecurityDrives().size(), 1u);
-    EXPECT_EQ(gLeaks, 0);
+    EXPECT_EQ(FreedBlocksWithMarker(), 0);
 
     std::u16string{u"left behind on purpose: zqxj"}.clear();
-    EXPECT_EQ(gLeaks, 1);
+    EXPECT_EQ(FreedBlocksWithMarker(), 1);
 }
 
 }  // namespace
