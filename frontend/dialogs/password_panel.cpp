@@ -69,6 +69,8 @@ bool StorePassword(const SecretText& text) {
     if (!EFI_ERROR(status) && gQuestion.IsInteractive()) status = CallDriverCallback(gQuestion, DriverAction::Change);
     SnapshotControlBuffer(nullptr);
     SnapshotControlValue(nullptr);
+    // Refused or not, the rows show what is stored now: a drive may have been frozen meanwhile.
+    ReevaluatePageRows(gCurrentTabPage);
     return !EFI_ERROR(status);
 }
 
@@ -87,18 +89,13 @@ Outcome CommitPasswordFields() {
     return fits && chosen == confirmation && StorePassword(chosen) ? Outcome::Stored : Outcome::Invalid;
 }
 
-void ShowQuestionsPage() {
-    ReevaluatePageRows(gCurrentTabPage);
-    ShowCurrentPage();
-}
-
 void ReportInvalidPassword() { OpenConfirmBox(Str::Error, Str::InvalidPassword, ConfirmAction::RetryPassword); }
 
 void OnPasswordOk() {
     const Outcome outcome = CommitPasswordFields();
     ClearPasswordFields();
     switch (outcome) {
-        case Outcome::Stored: return ShowQuestionsPage();
+        case Outcome::Stored: return ShowCurrentPage();
         case Outcome::Invalid: return ReportInvalidPassword();
         case Outcome::AskToClear:
             return OpenConfirmBox(Str::Warning, Str::ClearPasswordQuestion, ConfirmAction::ClearPassword);
@@ -170,7 +167,7 @@ void ReopenPasswordPanel() {
     ShowPage(gPasswordPanel);
 }
 
-void ClearConfirmedPassword() { StorePassword({}) ? ShowQuestionsPage() : ReportInvalidPassword(); }
+void ClearConfirmedPassword() { StorePassword({}) ? ShowCurrentPage() : ReportInvalidPassword(); }
 
 void TypePasswordChar(const WidgetBinding& field, WidgetEvent& key) {
     SecretText& text = gTyped[field.payload.number];

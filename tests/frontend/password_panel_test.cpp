@@ -1,4 +1,5 @@
 // Setting, changing and clearing passwords.
+#include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/passwords.h"
 #include "engine/values/variables.h"
 #include "tests/frontend/setup_fixture.h"
@@ -91,6 +92,18 @@ TEST_F(PasswordPanel, ADrivesPasswordGoesToTheDriveAndNotIntoTheVariable) {
     machine.Press(kEnter);
     FillIn({u"disk", u"", u""});
     EXPECT_EQ(ValueOf("Password Set"), "No");
+}
+
+TEST_F(PasswordPanel, ADriveThatRefusesThePasswordIsReportedAndNothingIsStored) {
+    machine.Press({kEnd, kEnter});
+    FreezeSecurityDrives();  // Behind the page's back, which still offers the password.
+    Activate("Drive User Password");
+    FillIn({u"disk", u"disk"});
+    EXPECT_TRUE(Shows("Invalid Password"));
+    machine.Press(kEsc);
+    EXPECT_EQ(ValueOf("Password Set"), "No");
+    EXPECT_EQ(ValueOf("Frozen"), "Yes");
+    EXPECT_EQ(ReadVariableNumber(VariableIndex::kDriveSecurity, offsetof(DriveSecurityState, userPassword), 8), 0);
 }
 
 }  // namespace
