@@ -1,4 +1,5 @@
 #include "engine/forms/options.h"
+#include "board/form_ids.h"
 #include "engine/boot/options/boot_now.h"
 #include "engine/boot/options/commit.h"
 #include "engine/boot/options/priority_lists.h"
@@ -137,6 +138,21 @@ TEST_F(Options, ASaveGoesOnAfterAFailedWriteAndReportsIt) {
     Choose(0, 2);
     EXPECT_EQ(CommitSetupChanges(), EFI_WRITE_PROTECTED);
     EXPECT_THAT(StoredBootOrder(), ElementsAre(2, 1));
+}
+
+TEST_F(Options, ASaveThatAFormRefusesWritesNothing) {
+    namespace Setup = board::form::Setup;
+    LoadOptions({{1}, {2}}, {1, 2});
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    AnswerMessagesAtOnce();
+    for (const auto& setting : {Setup::kWakeOnAlarm, Setup::kStandbySaving}) {
+        WriteVariableNumber(VariableIndex::kSetup, setting.offset, sizeof(uint8_t), 1);
+    }
+    Choose(0, 2);
+    EXPECT_EQ(CommitSetupChanges(), EFI_ABORTED);
+    EXPECT_THAT(messages, ElementsAre(u"Power On by Alarm does not work with Deep Standby. Disable one of them."));
+    EXPECT_EQ(Setup::kWakeOnAlarm.Stored(), 0);
+    EXPECT_THAT(StoredBootOrder(), ElementsAre(1, 2));
 }
 
 TEST_F(Options, AShortDefaultOrderIsNotOverrun) {
