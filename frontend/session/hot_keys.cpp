@@ -67,9 +67,12 @@ void OnLoadDefaultsKey() {
     if (IsModePageShown()) ConfirmLoadDefaults();
 }
 
+// Only the dashboard's dragged order goes into the cached BootOrder here: the front page's boot priority panel keeps
+// its own for its save button.
 void OnSaveReviewKey() {
-    StoreBootOrder();
-    if (IsModePageShown()) OpenSaveReview();
+    if (!IsModePageShown()) return;
+    if (IsShown(gBriskPage)) StoreBootOrder();
+    OpenSaveReview();
 }
 
 void OnEscapeKey() { IsShown(gAdvancedPage) ? ConfirmLeaveAdvancedMode() : ShowCurrentPage(); }

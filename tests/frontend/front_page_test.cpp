@@ -61,15 +61,21 @@ TEST_F(FrontPageTest, DraggedTileOrderIsSavedWithTheSettings) {
 }
 
 TEST_F(FrontPageTest, BootOrderIsRearrangedAndWritten) {
+    // The save key does nothing on the panel, and must not take the dragged order away from its own save button.
     OpenFrontPage();
-    std::vector<uint16_t> expected = Stored(u"BootOrder");
-    std::swap(expected.at(0), expected.at(1));
-    Click("Boot Order");
-    const PageNode& list = *FindNodeById(gBootPriorityPanel, FrontStyle::BootOrderList);
-    DragOnto(*list.children.at(0), *list.children.at(1));
-    Click("Save");
-    machine.Press(kEnter);
-    EXPECT_EQ(Stored(u"BootOrder"), expected);
+    for (const bool pressSaveKey : {false, true}) {
+        SCOPED_TRACE(pressSaveKey ? "F10 first" : "no F10");
+        std::vector<uint16_t> expected = Stored(u"BootOrder");
+        std::swap(expected.at(0), expected.at(1));
+        Click("Boot Order");
+        const PageNode& list = *FindNodeById(gBootPriorityPanel, FrontStyle::BootOrderList);
+        DragOnto(*list.children.at(0), *list.children.at(1));
+        if (pressSaveKey) machine.Press(kF10);
+        ASSERT_EQ(gShownPage, gBootPriorityPanel);
+        Click("Save");
+        machine.Press(kEnter);
+        EXPECT_EQ(Stored(u"BootOrder"), expected);
+    }
 }
 
 TEST_F(FrontPageTest, BbsMenuBootsTheChosenEntry) {
