@@ -18,14 +18,6 @@ bool IsShown(const PageNode* page) { return page && page == gShownPage; }
 
 bool IsModePageShown() { return IsShown(gAdvancedPage) || IsShown(gBriskPage); }
 
-// Whatever was on the screen, be it a question, is there again afterwards.
-void TakeScreenshot() {
-    PageNode* const page = gShownPage;
-    WidgetBinding* const focus = FocusedModel();
-    OnScreenshotKey();
-    if (gShownPage != page) ShowPage(page, focus);
-}
-
 constexpr GuiHotKey Key(uint16_t scanCode, void (*handler)(), bool flag = false) {
     return {scanCode, 0, 0, handler, flag};
 }
@@ -34,7 +26,7 @@ constexpr GuiHotKey kHotKeys[] = {
     Key(SCAN_F3, OnFavouritesKey),
     Key(SCAN_F7, OnModeSwitchKey),
     Key(SCAN_F8, OnBootMenuKey),
-    Key(SCAN_F12, TakeScreenshot),
+    Key(SCAN_F12, OnScreenshotKey),
     Key(SCAN_F6, OnFanTuningKey),
     Key(SCAN_F10, OnSaveReviewKey),
     Key(SCAN_F2, OnLoadPreviousKey, true),
