@@ -12,7 +12,10 @@ PageNode* gBootMenu = nullptr;
 std::vector<uint16_t> gListedEntries;  // The boot-now entry behind each row.
 
 void OnBootMenuSelect(WidgetBinding&, NodeEvent event) {
-    if (event.action == NodeAction::Activated) BootEntryFromSetup(gListedEntries[event.value]);
+    // The entries are listed anew whenever the menu opens; a row beyond them is not one of ours.
+    if (event.action == NodeAction::Activated && event.value < gListedEntries.size()) {
+        BootEntryFromSetup(gListedEntries[event.value]);
+    }
 }
 
 }  // namespace

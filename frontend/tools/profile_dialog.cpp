@@ -134,9 +134,13 @@ void OnOcProfileKey(WidgetBinding&, NodeEvent event) {
 
 void OnOcProfileDriveSelect(WidgetBinding& list, NodeEvent event) {
     if (event.action == NodeAction::Cancelled) return ConfirmOcProfileExit();
-    if (event.action == NodeAction::Activated) return ChangeFolder(list.payload.list.texts[event.value]);
-    list.payload.list.texts.clear();
-    for (const UsbVolume& drive : gVolumeList.usbVolumes) list.payload.list.texts.push_back(drive.name);
+    std::vector<std::u16string>& drives = list.payload.list.texts;
+    if (event.action == NodeAction::Activated) {
+        // The names are refilled from the volume list, which a pulled drive shortens.
+        return event.value < drives.size() ? ChangeFolder(drives[event.value]) : void();
+    }
+    drives.clear();
+    for (const UsbVolume& drive : gVolumeList.usbVolumes) drives.push_back(drive.name);
 }
 
 void OnOcProfileFileSelect(WidgetBinding&, NodeEvent event) {

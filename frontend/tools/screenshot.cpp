@@ -46,7 +46,9 @@ std::optional<size_t> AskForDrive(const VolumeList& list) {
     BuildListPopup(panel, Str::ScreenshotSelectDrive, std::move(drives), OnScreenshotVolumeSelect, EndDialog);
     RunDialog(panel);
     FreeNodeTree(panel);
-    return std::exchange(gChosenDrive, std::nullopt);
+    const std::optional<size_t> chosen = std::exchange(gChosenDrive, std::nullopt);
+    if (!chosen || *chosen >= list.usbVolumes.size()) return std::nullopt;  // Cancelled, or no row of this list.
+    return chosen;
 }
 
 std::u16string FileNameOn(const UsbVolume& drive) {

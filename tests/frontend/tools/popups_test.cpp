@@ -1,4 +1,4 @@
-// The boot menu and the date and time panel.
+// The boot menu, the date and time panel, and the lists of the tools.
 #include "frontend/pages/page_manager.h"
 #include "frontend/tools/boot_menu.h"
 #include "frontend/tools/date_time_panel.h"
@@ -83,5 +83,51 @@ TEST_F(PopupsTest, ThePanelStaysWhenTheClockRefuses) {
     machine.Press(kEsc);
     EXPECT_EQ(gShownPage, gAdvancedPage);
 }
+
+class ToolListTest;
+
+// A list that opens, the code of its node, the page in front while it is open, and the page in front after a row.
+struct ToolList {
+    const char* name;
+    void (ToolListTest::*open)();
+    ModelCode list;
+    ModelCode page;
+    ModelCode pageAfter;
+};
+
+class ToolListTest : public PopupsTest, public testing::WithParamInterface<ToolList> {
+public:
+    void OpenTheBootMenu() { RunInSetup(OpenBootMenu); }
+    void TakeAScreenshot() { machine.Press(kF12); }
+    void OpenTheProfiles() { Open("Tool", {"Overclocking Profiles"}); }
+};
+
+const ToolList kToolLists[] = {
+    {"BootMenu", &ToolListTest::OpenTheBootMenu, ModelCode::List, ModelCode::Popup, ModelCode::Popup},
+    {"ScreenshotDrive", &ToolListTest::TakeAScreenshot, ModelCode::List, ModelCode::Popup, ModelCode::AdvancedPage},
+    {"ProfileDrive", &ToolListTest::OpenTheProfiles, ModelCode::CancelList, ModelCode::ProfilePage,
+     ModelCode::ProfilePage},
+};
+
+void PrintTo(const ToolList& list, std::ostream* out) { *out << list.name; }
+
+// A list box sends its row as a u16, and what it lists may have changed under it.
+TEST_P(ToolListTest, ARowBeyondTheListDoesNothing) {
+    const ToolList& tool = GetParam();
+    EnterSetup();
+    (this->*tool.open)();
+    ASSERT_EQ(gShownPage->model.code, tool.page);
+    const size_t started = platform::StartedImages().size();
+    RunInSetup([&] {
+        WidgetBinding& list = FindNodeByCode(gShownPage, tool.list)->model;
+        list.payload.handler(list, {NodeAction::Activated, static_cast<uint32_t>(list.payload.list.texts.size())});
+    });
+    EXPECT_EQ(gShownPage->model.code, tool.pageAfter);
+    EXPECT_EQ(platform::StartedImages().size(), started);
+    EXPECT_TRUE(usb.files.List().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToolListTest, testing::ValuesIn(kToolLists),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
