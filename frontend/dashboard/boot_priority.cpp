@@ -14,13 +14,16 @@ using Style = BriskStyle;
 
 bool gBootListExpanded = false;
 
+// The look of each kind of boot option, indexed by its number: the device types of the BIOS Boot Specification, with
+// the reserved ones looking alike.
+constexpr Style kItemStyles[] = {
+    Style::OtherItem, Style::FloppyItem,  Style::DiskItem,  Style::CdItem,    Style::PcCardItem,
+    Style::UsbItem,   Style::NetworkItem, Style::OtherItem, Style::OtherItem, Style::OtherItem,
+};
+
 Style ItemStyle(uint16_t optionNumber) {
-    switch (GetBootOptionKind(optionNumber)) {
-        case BootOptionKind::Floppy: return Style::FloppyItem;
-        case BootOptionKind::CdRom: return Style::CdItem;
-        case BootOptionKind::Usb: return Style::UsbItem;
-        default: return Style::DiskItem;
-    }
+    const auto kind = static_cast<size_t>(GetBootOptionKind(optionNumber));
+    return kind < std::size(kItemStyles) ? kItemStyles[kind] : Style::OtherItem;
 }
 
 }  // namespace
