@@ -1,7 +1,9 @@
 #include <numeric>
 
 #include "engine/boot_flow.h"
+#include "engine/values/variables.h"
 #include "frontend/dashboard/brisk_parts.h"
+#include "frontend/dashboard/memory_profile.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/frontend/setup_fixture.h"
@@ -9,6 +11,7 @@
 #include "uefi/base/text.h"
 #include "uefi/vendor/board_information.h"
 #include "uefi/vendor/fan_control.h"
+#include "uefi/vendor/platform_state.h"
 
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
@@ -76,19 +79,39 @@ TEST_F(DashboardTest, DraggingMovesOnlyTheListedEntriesOfALongOrder) {
         option.U32(attributes).U16(static_cast<uint16_t>(path.View().size())).Ucs2(name).Append(path.View());
         WriteVariable(name, kStoredVariable, option.View());
     }
+    // Among the listed ones, an unused entry and the number of an option that is gone, which the boot manager would
+    // take out again if it ran before the setup.
+    constexpr uint16_t kUnused = 0xFFFF, kGone = 0x40;
+    order.insert(order.begin() + 2, kUnused);
+    order.insert(order.begin() + 5, kGone);
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
     WriteVariable(u"BootOrder", kStoredVariable, BytesOfElements(order));
-    EnterSetup();
-    Order expected = StoredBootOrder();
-    ASSERT_EQ(BriskNode(BriskStyle::BootList).children.size(), expected.size() - 1);
+    machine.Press(kDelete);
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+    machine.RunFor(1s);
+    ASSERT_EQ(BriskNode(BriskStyle::BootList).children.size(), order.size() - 3);
 
     Click("Switch all");
     DragBootItem(0, 5);
-    SaveAndReset();
+    machine.Press(kF10);
 
-    std::erase(expected, 0x11);
-    std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 6);
+    // The first listed option goes behind the fifth after it; what is not listed keeps its place.
+    const size_t firstListedPlaces[] = {0, 3, 4, 6, 7, 8};
+    Order expected = order;
+    for (size_t i = 0; i < std::size(firstListedPlaces); ++i) {
+        expected[firstListedPlaces[i]] = order[firstListedPlaces[(i + 1) % std::size(firstListedPlaces)]];
+    }
+    EXPECT_EQ(ElementsOf<uint16_t>(CopyCacheEntry(VariableIndex::kBootOrder)), expected);
+
+    // Saving gives the unused place to a disabled option and drops the one that is gone.
+    machine.Press(kEnter);
+    ASSERT_EQ(machine.RunToEnd(), platform::Machine::State::Reset);
+    const auto unlisted = [](uint16_t number) { return number == 0x11 || number == kUnused || number == kGone; };
+    std::erase_if(expected, unlisted);
     Order stored = StoredBootOrder();
-    EXPECT_EQ(std::erase(stored, 0x11), 1u);
+    EXPECT_EQ(stored.at(1), 0x11);
+    std::erase_if(stored, [&](uint16_t number) { return std::ranges::find(expected, number) == expected.end(); });
     EXPECT_EQ(stored, expected);
 }
 
@@ -121,6 +144,68 @@ TEST_F(DashboardTest, TheTuningModeAndTheMemoryProfileAreSaved) {
     EXPECT_EQ(Overclock::kMemoryProfile.Stored(), 1);
 }
 
+// A memory profile service that offers what a case says and counts the calls it gets.
+struct ProfileOffer {
+    MemoryProfileKind kind;
+    uint8_t current;
+    std::vector<Str> entries;
+    Str shown;
+};
+
+ProfileOffer gOffer;
+int gProfileCalls = 0;
+MemoryProfileProtocol gFakeProfiles{[] { return gOffer.kind; },
+                                    [](uint8_t) {
+                                        ++gProfileCalls;
+                                        return EFI_SUCCESS;
+                                    },
+                                    [](uint8_t* choice) {
+                                        ++gProfileCalls;
+                                        *choice = gOffer.current;
+                                        return EFI_SUCCESS;
+                                    },
+                                    {}};
+
+TEST_F(DashboardTest, AMemoryProfileBeyondTheOfferShowsDisabled) {
+    using enum MemoryProfileKind;
+    constexpr auto kFirst = Str::MemoryProfile1, kSecond = Str::MemoryProfile2, kOff = Str::MemoryProfileDisabled;
+    const ProfileOffer offers[] = {
+        {Both, 1, {kFirst, kSecond, kOff}, kSecond},
+        {Both, 7, {kFirst, kSecond, kOff}, kOff},
+        {First, 2, {kFirst, kOff}, kOff},
+        {Second, MemoryProfileProtocol::kNoChoice, {kSecond, kOff}, kOff},
+        {MemoryProfileKind{4}, 0, {kOff}, kOff},
+        {MemoryProfileKind{0xFF}, 0, {kOff}, kOff},
+    };
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+    const EFI_GUID guid = MemoryProfileProtocol::kGuid;
+    ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(guid).at(0), &guid, Locate<void>(guid)), EFI_SUCCESS);
+    InstallOnNewHandle(gFakeProfiles);
+    machine.Press(kDelete);
+    machine.RunFor(1s);
+    ASSERT_EQ(gShownPage, gBriskPage);
+
+    const ListSource& list = BriskNode(BriskStyle::MemoryProfileSelector).model.payload.list;
+    for (const ProfileOffer& offer : offers) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(offer.kind) << ", choice " << int(offer.current));
+        gOffer = offer;
+        gProfileCalls = 0;
+        RunInSetup([] { RefreshMemoryProfileSelector(false); });
+        EXPECT_EQ(list.textIds, offer.entries);
+        ASSERT_LT(list.selected, list.textIds.size());
+        EXPECT_EQ(list.textIds[list.selected], offer.shown);
+        // A service of an unknown kind is not asked for its choice, nor told one.
+        if (offer.kind > Both) {
+            EXPECT_EQ(gProfileCalls, 0);
+        }
+    }
+    const CView& selector = *BriskNode(BriskStyle::MemoryProfileSelector).View();
+    machine.Click(selector.GetScreenX() + 20, selector.GetScreenY() + 15);
+    machine.Press(kEnter);
+    EXPECT_EQ(gProfileCalls, 0);
+}
+
 TEST_F(DashboardTest, LoadingDefaultsResetsThePanels) {
     Overclock::kMemoryProfile.Store(0);
     EnterSetup();
@@ -149,12 +234,14 @@ TEST_F(DashboardTest, ItsAnimationsRedrawLittleAndItsMemoryStaysFlat) {
     EXPECT_LT(__sanitizer_get_current_allocated_bytes(), heap + 8192);  // Room for the glyphs of new digits.
 }
 
-// One protocol that the board lacks or one variable that is too short, and the line that has nothing to show then.
+// One protocol that the board lacks, one variable that is too short or one that is missing, and the line that has
+// nothing to show then.
 struct Gap {
     const char* name;
     std::optional<EFI_GUID> protocol;
     const board::SettingVariable* variable;
     std::optional<BriskStyle> emptyLine;
+    const char16_t* missingVariable = nullptr;
 };
 
 const Gap kGaps[] = {
@@ -165,10 +252,14 @@ const Gap kGaps[] = {
     {"VoltageInfo", VoltageInfoProtocol::kGuid, nullptr, {}},
     {"MemoryProfile", MemoryProfileProtocol::kGuid, nullptr, {}},
     {"FanControl", FanControlProtocol::kGuid, nullptr, {}},
+    {"StorageInfo", StorageInfoProtocol::kGuid, nullptr, {}},
+    {"BoardInfo", BoardInfoProtocol::kGuid, nullptr, {}},
+    {"CoreVoltage", VoltageInfoProtocol::kCore, nullptr, {}},
     {"Setup", {}, &board::form::Setup::kVariable, BriskStyle::FanSpeed},
     {"Vento", {}, &Vento::kVariable, BriskStyle::FanSpeed},
     {"VentoConfig", {}, &VentoConfig::kVariable, {}},
     {"Overclock", {}, &Overclock::kVariable, {}},
+    {"BootOrder", {}, nullptr, {}, u"BootOrder"},
 };
 
 void PrintTo(const Gap& gap, std::ostream* out) { *out << gap.name; }
@@ -181,8 +272,10 @@ TEST_P(IncompleteBoardTest, ThePagesStillOpenAndMakeUpNoReading) {
     ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
     if (const auto& guid = gap.protocol) {
         ASSERT_EQ(gBS->UninstallProtocolInterface(HandlesWith(*guid).at(0), &*guid, Locate<void>(*guid)), EFI_SUCCESS);
-    } else {
+    } else if (gap.variable) {
         WriteVariable(gap.variable->Id(), gap.variable->attributes, Bytes{1});
+    } else {
+        ASSERT_EQ(DeleteVariable(gap.missingVariable), EFI_SUCCESS);
     }
     machine.Press(kDelete);
     machine.RunFor(1s);
