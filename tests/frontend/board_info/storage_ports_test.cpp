@@ -18,6 +18,7 @@ struct FakeDisk : EFI_DISK_INFO_PROTOCOL {
     uint32_t channel = 0;
     uint32_t device = 0;
     EFI_STATUS whichIde = EFI_SUCCESS;
+    EFI_STATUS identify = EFI_SUCCESS;  // The words are handed over all the same.
     uint16_t words[256] = {};
     DevicePath path;
 
@@ -38,8 +39,9 @@ protected:
             disk.words[27 + i] = static_cast<uint16_t>(model[2 * i] << 8 | model[2 * i + 1]);
         disk.SetWords(60, 2, sectors);
         disk.Identify = [](EFI_DISK_INFO_PROTOCOL* self, void* data, uint32_t* size) {
-            CopyBytes({static_cast<uint8_t*>(data), *size}, BytesOf(static_cast<FakeDisk*>(self)->words));
-            return EFI_SUCCESS;
+            const auto& fake = *static_cast<FakeDisk*>(self);
+            CopyBytes({static_cast<uint8_t*>(data), *size}, BytesOf(fake.words));
+            return fake.identify;
         };
         disk.WhichIde = [](EFI_DISK_INFO_PROTOCOL* self, uint32_t* channelOut, uint32_t* deviceOut) {
             const auto& fake = *static_cast<FakeDisk*>(self);
@@ -79,6 +81,7 @@ TEST_F(StoragePortsTest, DisksOnTheProcessorShowModelAndCapacity) {
     large.SetWords(117, 2, 2048);
     AddDisk(kCpuSata, 1, std::string(40, 'M'));
     AddDisk(kCpuSata, 2, "Writer").words[0] = 0x8000;
+    AddDisk(kCpuSata, 3, "Not answering").identify = EFI_DEVICE_ERROR;
     AddDisk(kCpuSata, 5, "No line for it");
     AddDisk({0, 3, 0}, 3, "Another controller");
 

@@ -100,10 +100,18 @@ TEST_F(FanProfilesTest, SteepAndVerticalCurvesGetTheSteepestSlope) {
     EXPECT_EQ(Choose(FanId::Cpu, FanMode::Manual, FanControlType::NoChoice, steep)[4],
               (Writes::value_type{0, 0x64, 0x7F}));
 
-    auto& temperatures = FindCachedSettings<VentoConfigVariable>()->standard[0][0].temperatures;
+    constexpr size_t kPwmCurve = 0, kDcCurve = 1;
+    auto& standard = FindCachedSettings<VentoConfigVariable>()->standard;
+    auto& temperatures = standard[FanIndex(FanId::Cpu)][kPwmCurve].temperatures;
     temperatures[1] = temperatures[2] = temperatures[0];
+    // A chassis fan on a DC drive runs between two points, here at the same temperature.
+    auto& chassis = standard[FanIndex(FanId::Chassis)][kDcCurve].temperatures;
+    chassis[1] = chassis[0];
     BuildVentoProfiles();
     EXPECT_EQ(Choose(FanId::Cpu, FanMode::Standard, FanControlType::NoChoice)[5], (Writes::value_type{0, 0x64, 0x7F}));
+    const Writes chassisWrites = Choose(FanId::Chassis, FanMode::Standard, FanControlType::Dc);
+    EXPECT_EQ(chassisWrites[2], (Writes::value_type{0, 0x6A, chassis[0]}));
+    EXPECT_EQ(chassisWrites[4], (Writes::value_type{0, 0x6C, 0x7F}));
 }
 
 TEST_F(FanProfilesTest, TheChassisControlTypeDrivesItsPin) {

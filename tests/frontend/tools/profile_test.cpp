@@ -1,6 +1,8 @@
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/base/protocols.h"
 #include "uefi/base/text.h"
+#include "uefi/vendor/setup_service.h"
 
 using namespace platform::keys;
 using testing::Contains;
@@ -114,6 +116,34 @@ TEST_F(ProfileTest, FailedSavesAreToldAndLeaveNoFile) {
     SaveAs(u"x");
     Dismiss("NTFS format");
     EXPECT_EQ(usb.files.List().size() + usb.files.List(u"sub").size(), 1u);
+    EXPECT_EQ(usb.files.openFiles, 0);
+}
+
+// The other driver may fail to make the profile, or give nothing back.
+TEST_F(ProfileTest, AProfileThatCannotBeMadeIsToldAndLeavesNoFile) {
+    const ProfileSerializer failing[] = {
+        [](ProfileMode, uint64_t*, void**) { return EFI_NOT_READY; },
+        [](ProfileMode, uint64_t* size, void** buffer) {
+            static uint8_t made[16];
+            *size = sizeof(made);
+            *buffer = made;
+            return EFI_DEVICE_ERROR;
+        },
+        [](ProfileMode, uint64_t* size, void** buffer) {
+            *size = 16;
+            *buffer = nullptr;
+            return EFI_SUCCESS;
+        },
+    };
+    EnterSetup();
+    for (const ProfileSerializer serializer : failing) {
+        RunInSetup([serializer] { Locate<SetupServiceProtocol>()->LaunchOcProfileBrowser(serializer); });
+        ASSERT_EQ(gShownPage->model.code, ModelCode::ProfilePage);
+        SaveAs(u"x");
+        Dismiss(kSaveFailed);
+        EXPECT_TRUE(usb.files.List().empty());
+        machine.Press({kEsc, kEnter});
+    }
     EXPECT_EQ(usb.files.openFiles, 0);
 }
 
