@@ -224,10 +224,13 @@ void LoadVariableCache(const ValueCache* defaults) {
 }
 
 void ReloadCacheEntry(ValueCache& cache, uint32_t index) {
-    const Bytes stored = ReadSetupVariable(index);
+    Bytes stored = ReadSetupVariable(index);
     if (stored.empty()) return;
+    const bool isCurrent = &cache == &gVariableCache;
+    // As in a full load: an order written with a disabled option's number would otherwise enable it at the next save.
+    if (isCurrent) MarkDisabledOrderEntries(index, stored);
     Assign(*EntryOf(cache, index), stored);
-    if (&cache == &gVariableCache) *EntryOf(gLoadedValues, index) = stored;
+    if (isCurrent) *EntryOf(gLoadedValues, index) = stored;
 }
 
 void AcceptLoadedValue(uint32_t index) {

@@ -1,6 +1,7 @@
 #include "frontend/front_page/front_page.h"
 
 #include "engine/boot/options/boot_options.h"
+#include "engine/boot/options/boot_order.h"
 #include "frontend/front_page/boot_panels.h"
 #include "frontend/front_page/front_page_style.h"
 #include "frontend/pages/page_manager.h"
@@ -9,6 +10,7 @@
 
 using namespace platform::keys;
 using testing::ElementsAre;
+using State = platform::Machine::State;
 
 namespace {
 
@@ -76,6 +78,42 @@ TEST_F(FrontPageTest, BootOrderIsRearrangedAndWritten) {
         machine.Press(kEnter);
         EXPECT_EQ(Stored(u"BootOrder"), expected);
     }
+}
+
+// The cached order holds a mark in place of a disabled option, and the written one its number.
+TEST_F(FrontPageTest, AnOrderWithADisabledOptionIsWrittenWithRealNumbersAndSavedAgainLater) {
+    platform::AddSataDisk(2, "Test disk 3").files.AddFile(u"EFI\\BOOT\\BOOTX64.EFI", platform::HostImage("disk 1"));
+    EnterSetup();
+    Open("Boot");
+    const std::string first = ValueOf("Boot Option #1");
+    const std::string second = ValueOf("Boot Option #2");
+    Choose("Boot Option #3", "Disabled");
+    Open("Exit", {"Save Changes"});
+    machine.Press(kEnter);
+    const std::vector<uint16_t> saved = Stored(u"BootOrder");
+    ASSERT_EQ(saved.size(), 3);
+    ASSERT_FALSE(FindBootOption(saved[2])->IsActive());
+
+    Open("Exit", {"Go to Front Page"});
+    machine.Press(kEnter);
+    Click("Boot Order");
+    const PageNode& list = *FindNodeById(gBootPriorityPanel, FrontStyle::BootOrderList);
+    DragOnto(*list.children.at(0), *list.children.at(1));
+    Click("Save");
+    machine.Press(kEnter);
+    const std::vector<uint16_t> dragged = {saved[1], saved[0], saved[2]};
+    EXPECT_EQ(Stored(u"BootOrder"), dragged);
+
+    Click("Advanced Mode");
+    Open("Boot");
+    EXPECT_EQ(ValueOf("Boot Option #1"), second);
+    EXPECT_EQ(ValueOf("Boot Option #2"), first);
+    EXPECT_EQ(ValueOf("Boot Option #3"), "Disabled");
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(Stored(u"BootOrder"), dragged);
+    EXPECT_FALSE(FindBootOption(saved[2])->IsActive());
+    EXPECT_TRUE(FindBootOption(saved[1])->IsActive());
 }
 
 TEST_F(FrontPageTest, BbsMenuBootsTheChosenEntry) {
