@@ -4,12 +4,14 @@
 #include "engine/boot_flow.h"
 #include "engine/forms/browser.h"
 #include "engine/front_end.h"
+#include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "frontend/dialogs/dialog_style.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/engine/form_driver.h"
 #include "tests/engine/ifr_builder.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/protocol/hii_database.h"
 #include "uefi/vendor/image_resource.h"
 
 using namespace std::chrono_literals;
@@ -19,7 +21,7 @@ using State = platform::Machine::State;
 
 namespace {
 
-enum Token : uint16_t { kSpeed = 2, kExtra };
+enum Token : uint16_t { kSpeed = 2, kExtra, kWidth, kLow, kHigh, kStepped };
 
 // The builder gives every statement the title as its prompt.
 Bytes Named(Token prompt, Bytes statement) {
@@ -30,6 +32,19 @@ Bytes Named(Token prompt, Bytes statement) {
 Bytes Unsigned(Bytes numeric) {
     numeric[IfrField::kKindFlags] |= static_cast<uint8_t>(DisplayForm::UnsignedDecimal);
     return numeric;
+}
+
+Bytes OneOf32(Question question, const Bytes& options) {
+    return Scoped(Op(IfrOpcode::OneOf, question.Header(), IfrType::Uint32, Bytes(3 * sizeof(uint32_t))), options);
+}
+
+Bytes Choice32(Token text, uint32_t value) {
+    return Op(IfrOpcode::OneOfOption, text, uint8_t{0}, IfrType::Uint32, value);
+}
+
+Bytes Numeric32(Question question, uint32_t minimum, uint32_t maximum, uint32_t step) {
+    const uint32_t limits[] = {minimum, maximum, step};
+    return Scoped(Op(IfrOpcode::Numeric, question.Header(), IfrType::Uint32, limits));
 }
 
 const Bytes kSpeedRow = Named(kSpeed, Unsigned(Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK})));
@@ -117,6 +132,52 @@ TEST_F(Visit, SendFormWorksAgainAndAgainAndLeavesNothingBehind) {
         EXPECT_EQ(gPostServices.ShowMessage, before.ShowMessage);
         EXPECT_EQ(gShownPage, nullptr);
     }
+}
+
+TEST_F(Visit, AWideOneOfAndALargeStepKeepTheirFullWidth) {
+    constexpr uint16_t kWideAt = 4;
+    constexpr uint16_t kSteppedAt = 8;
+    constexpr uint32_t kLowValue = 0x10000;
+    constexpr uint32_t kHighValue = 0xFEDC0000;
+    constexpr uint32_t kStep = 70000;  // More than 16 bits.
+    constexpr uint32_t kMaximum = 1'000'000;
+    const Bytes wide = Named(
+        kWidth, OneOf32({.id = 3, .offset = kWideAt}, Join(Choice32(kLow, kLowValue), Choice32(kHigh, kHighValue))));
+    const Bytes stepped = Named(kStepped, Unsigned(Numeric32({.id = 4, .offset = kSteppedAt}, 0, kMaximum, kStep)));
+    driver.Install(FormDriver::FormSet(Form(1, wide, stepped)),
+                   {u"Speed", u"Extra", u"Width", u"Low", u"High", u"Step"});
+    EnterSetup();
+    Open("Advanced");
+    machine.Press({kEnd, kEnter});
+    EXPECT_EQ(ValueOf("Width"), "Low");
+    Choose("Width", "High");
+    EXPECT_EQ(ValueOf("Width"), "High");
+    Focus("Step");
+    machine.Press({u'+', u'+', kEnter});
+    EXPECT_EQ(ValueOf("Step"), std::to_string(2 * kStep));
+
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(ReadAt<uint32_t>(driver.store, kWideAt), kHighValue);
+    EXPECT_EQ(ReadAt<uint32_t>(driver.store, kSteppedAt), 2 * kStep);
+}
+
+// Without its data the visit has nothing to show, so it must end rather than wait on a blank page.
+TEST_F(Visit, EndsAndBootsOnWhenTheFormsCannotBeRead) {
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+    static int refusals = 0;
+    const auto registerNotify = gHii.database->RegisterPackageNotify;
+    gHii.database->RegisterPackageNotify = [](auto...) -> EFI_STATUS {
+        ++refusals;
+        return EFI_OUT_OF_RESOURCES;
+    };
+    machine.Press(kDelete);
+    EXPECT_EQ(machine.RunToEnd(), State::Halted);
+    gHii.database->RegisterPackageNotify = registerNotify;
+    EXPECT_GT(refusals, 0);
+    EXPECT_FALSE(gSetupActive);
+    EXPECT_EQ(platform::StartedImages().back(), "disk 1");
 }
 
 TEST_F(Visit, DoesNotStartWithoutThePictureService) {
