@@ -5,6 +5,8 @@
 #include "engine/post_services.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/modal.h"
+#include "frontend/pages/page_manager.h"
+#include "gui/widgets/widget_host.h"
 #include "tests/frontend/setup_fixture.h"
 
 using namespace std::chrono_literals;
@@ -88,6 +90,22 @@ TEST_F(Dialogs, TheEditBoxWritesBackOnlyOnOkAndWithinItsBound) {
         Click(button);
     }
     EXPECT_EQ(std::u16string_view{buffer.c_str()}, u"abcd");
+}
+
+TEST_F(Dialogs, BothButtonsOfTheLineLimitWarningOnlyGoBack) {
+    EnterSetup();
+    Open("Exit");
+    Focus("Launch EFI Shell");
+    const std::vector<std::string> started = platform::StartedImages();
+    for (const char* button : {"Ok", "Cancel"}) {
+        RunInSetup(ShowLineLimitWarning);
+        ASSERT_TRUE(Shows("limit the lines to 9 maximum.")) << button;
+        Click(button);
+        EXPECT_EQ(gShownPage, gAdvancedPage) << button;
+        EXPECT_EQ(FocusedText(), "Launch EFI Shell") << button;
+    }
+    EXPECT_EQ(platform::StartedImages(), started);
+    EXPECT_EQ(machine.CurrentState(), State::Running);
 }
 
 class PostBootMenu : public SetupTest {

@@ -1,7 +1,10 @@
 // Editing the questions of the forms in Advanced Mode.
+#include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/values/changes.h"
+#include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/edited_values.h"
+#include "frontend/pages/run_time_text.h"
 #include "tests/frontend/setup_fixture.h"
 
 using namespace std::chrono_literals;
@@ -93,6 +96,29 @@ TEST_F(Editing, BootPrioritiesSwapAndShrink) {
     if (Shows("Ok")) machine.Press(kEnter);
     machine.Press(kEsc);
     EXPECT_EQ(rows(), before - 1);
+}
+
+// A form's prompt is no format: only its first number placeholder takes the row's number.
+TEST_F(Editing, ANumberedPromptFillsInOnlyItsFirstNumber) {
+    const std::pair<std::u16string_view, std::string> cases[] = {
+        {u"Boot Option #%d", "Boot Option #1"},
+        {u"%s #%d", "%s #1"},
+        {u"100% %d", "100% 1"},
+        {u"%d%%", "1%%"},
+        {u"%d and %d", "1 and %d"},
+        {u"%03d.", "001."},
+        {u"%x %1234d", "%x %1234d"},
+        {u"50%", "50%"},
+        {u"No number", "No number"},
+    };
+    EnterSetup();
+    Open("Boot");
+    WidgetBinding& prompt = NodeWith("Boot Option #1")->model;
+    const ControlRecord& control = *prompt.control;
+    for (const auto& [text, shown] : cases) {
+        ASSERT_EQ(SetHiiStringAllLanguages(control.hiiHandle, PromptTokenOf(control), text), EFI_SUCCESS);
+        EXPECT_EQ(ToAscii(BuildControlTexts(prompt).Text()), shown);
+    }
 }
 
 TEST_F(Editing, TheClockRunsExceptUnderItsOpenPicker) {
