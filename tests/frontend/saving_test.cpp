@@ -1,5 +1,6 @@
 // The ways out of setup: the review, saving, discarding and loading defaults.
 #include "engine/values/changes.h"
+#include "tests/engine/form_driver.h"
 #include "tests/frontend/setup_fixture.h"
 #include "uefi/base/text.h"
 
@@ -16,6 +17,13 @@ namespace {
 
 constexpr VariableId kLog{u"BiosEventLog", "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"_guid};
 constexpr char kNoChanges[] = "You have not made any changes to the BIOS settings.";
+constexpr size_t kLongestLine = 99;
+constexpr size_t kMostLines = 255;
+
+// The review lists the settings of this form set and of the board, and of no other driver's.
+constexpr EFI_GUID kReviewedFormSet = "B04535E3-3004-4946-9EB7-149428983053"_guid;
+constexpr uint16_t kReviewedForm = 0x7000;
+constexpr uint16_t kFirstToken = 2;
 
 class Saving : public SetupTest {
 protected:
@@ -29,6 +37,28 @@ protected:
         Open("Exit", {link});
         machine.Press(kEnter);
     }
+
+    // A driver's page whose checkboxes all share the first byte of its store, so that one edit changes them all.
+    void InstallCheckboxes(const std::vector<std::u16string>& prompts) {
+        ByteWriter rows;
+        for (uint16_t row = 0; row < prompts.size(); ++row) {
+            Bytes checkbox = ifr::Checkbox({.id = static_cast<uint16_t>(row + 1)});
+            WriteAt(checkbox, IfrField::kPrompt, static_cast<uint16_t>(kFirstToken + row));
+            rows.Append(checkbox);
+        }
+        const Bytes form = ifr::Form(kReviewedForm, rows.Take());
+        driver.Install(
+            ifr::FormSet(kReviewedFormSet, ifr::VarStore(FormDriver::kGuid, "Store", FormDriver::kStoreSize), form),
+            prompts);
+    }
+
+    void OpenDriverPage(const std::string& firstRow) {
+        Open("Advanced");
+        machine.Press({kEnd, kEnter});
+        ASSERT_TRUE(Shows(firstRow));
+    }
+
+    FormDriver driver;
 
     static std::vector<std::string> LogLines() {
         const Bytes log = ReadVariable(kLog).value_or(Bytes{});
@@ -59,6 +89,53 @@ TEST_F(Saving, TheReviewListsSavesLogsAndResets) {
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_EQ(Setup::kPowerLossAction.Stored(), 2);
     EXPECT_THAT(LogLines(), ElementsAre(testing::StartsWith("[2024/03/15 10:"), lines[0], lines[1]));
+}
+
+TEST_F(Saving, AReviewListsLinesOfAtMost99CharactersAndAtMost255OfThem) {
+    const std::u16string longPrompt(kLongestLine + 20, u'L');
+    std::vector<std::u16string> prompts = {longPrompt};
+    for (size_t item = 1; item <= kMostLines + 45; ++item) prompts.push_back(u"Item " + ToUcs2(std::to_string(item)));
+    InstallCheckboxes(prompts);
+    EnterSetup();
+    OpenDriverPage(ToAscii(longPrompt));
+    Activate(ToAscii(longPrompt));
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1 + kMostLines);
+    EXPECT_EQ(lines[1], (ToAscii(longPrompt) + " [Disabled]->[Enabled]").substr(0, kLongestLine));
+    EXPECT_EQ(lines[2], "Item 1 [Disabled]->[Enabled]");
+    for (const std::string& line : lines) EXPECT_LE(line.size(), kLongestLine);
+}
+
+TEST_F(Saving, AVariableThatAppearsDuringTheVisitHasNoLine) {
+    driver.store[0] = 1;
+    EnterSetup();
+    RunInSetup([&] { InstallCheckboxes({u"Late"}); });
+    Open("Advanced", {"Power Management"});
+    Choose("After Power Loss", "Power On");
+    machine.Press(kEsc);
+    OpenDriverPage("Late");
+    EXPECT_EQ(ValueOf("Late"), "1");
+    Activate("Late");
+    EXPECT_EQ(ValueOf("Late"), "0");
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("After Power Loss [Power Off]->[Power On]"));
+    EXPECT_THAT(Texts(), Not(Contains(testing::StartsWith("Late"))));
+}
+
+TEST_F(Saving, ACancelledReviewLeavesNothingForTheLog) {
+    EnterAndEnableAlarm();
+    machine.Press(kF10);
+    ASSERT_TRUE(Shows("Power On by Alarm [Disabled]->[Enabled]"));
+    machine.Press(kEsc);
+    Choose("Power On by Alarm", "Disabled");
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows(kNoChanges));
+    machine.Press(kEnter);
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_FALSE(VariableExists(kLog));
 }
 
 TEST_F(Saving, LastModifiedSurvivesALogWithoutItsTerminator) {
