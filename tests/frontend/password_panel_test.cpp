@@ -3,6 +3,7 @@
 #include "engine/boot/security/passwords.h"
 #include "engine/values/variables.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/base/protocols.h"
 #include "uefi/vendor/drive_security.h"
 
 using namespace platform::keys;
@@ -104,6 +105,34 @@ TEST_F(PasswordPanel, ADriveThatRefusesThePasswordIsReportedAndNothingIsStored) 
     EXPECT_EQ(ValueOf("Password Set"), "No");
     EXPECT_EQ(ValueOf("Frozen"), "Yes");
     EXPECT_EQ(ReadVariableNumber(VariableIndex::kDriveSecurity, offsetof(DriveSecurityState, userPassword), 8), 0);
+}
+
+TEST_F(PasswordPanel, APasswordThatTheDriveRefusesIsInvalidAndStoredNowhere) {
+    static EFI_STATUS refusal = EFI_SUCCESS;
+    std::vector<DriveSecurityProtocol*> drives;
+    for (EFI_HANDLE handle : HandlesWith<DriveSecurityProtocol>())
+        drives.push_back(ProtocolOn<DriveSecurityProtocol>(handle));
+    ASSERT_FALSE(drives.empty());
+    const auto setPassword = drives.front()->SetPassword;
+    for (DriveSecurityProtocol* drive : drives) {
+        drive->SetPassword = [](DriveSecurityProtocol*, DrivePasswordKind, const char*, uint16_t) { return refusal; };
+    }
+    machine.Press({kEnd, kEnter});
+    // A drive that does not know the command must not make the password go into the variable instead.
+    for (const EFI_STATUS status : {EFI_DEVICE_ERROR, EFI_UNSUPPORTED}) {
+        refusal = status;
+        Activate("Drive User Password");
+        FillIn({u"disk", u"disk"});
+        EXPECT_TRUE(Shows("Invalid Password")) << status;
+        machine.Press(kEsc);
+        EXPECT_EQ(ValueOf("Password Set"), "No");
+        EXPECT_EQ(ReadVariableNumber(VariableIndex::kDriveSecurity, offsetof(DriveSecurityState, userPassword), 8), 0);
+    }
+
+    for (DriveSecurityProtocol* drive : drives) drive->SetPassword = setPassword;
+    Activate("Drive User Password");
+    FillIn({u"disk", u"disk"});
+    EXPECT_EQ(ValueOf("Password Set"), "Yes");
 }
 
 }  // namespace
