@@ -1,16 +1,24 @@
 #include "engine/hii_strings.h"
+#include "frontend/advanced/advanced_page.h"
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/page_rows.h"
 #include "frontend/advanced/tabs.h"
 #include "frontend/advanced/tree_map.h"
+#include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_rows.h"
+#include "frontend/dialogs/confirm_box.h"
+#include "frontend/dialogs/dialog_style.h"
+#include "frontend/dialogs/save_review.h"
 #include "frontend/front_page/boot_panels.h"
 #include "frontend/front_page/front_page.h"
 #include "frontend/header/language_popup.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/run_time_text.h"
 #include "gui/framework/deferred_updates.h"
+#include "gui/framework/text_label.h"
+#include "gui/widgets/text_item.h"
 #include "gui/widgets/widget.h"
+#include "gui/widgets/widget_host.h"
 #include "tests/frontend/setup_fixture.h"
 #include "uefi/base/text.h"
 
@@ -18,6 +26,8 @@ using namespace std::chrono_literals;
 using namespace platform::keys;
 
 namespace {
+
+constexpr auto kLayoutTime = 100ms;
 
 class LanguagesTest : public SetupTest {
 protected:
@@ -63,6 +73,13 @@ TEST_F(LanguagesTest, ChoiceIsStoredAndShownAtOnceButEscapeChangesNothing) {
     EXPECT_TRUE(Shows("Fast Boot"));
 }
 
+constexpr void (*kDialogs[])() = {
+    ConfirmSaveAndExit,   ConfirmExitWithoutSaving, ConfirmResetWithoutSaving, ConfirmSaveValues,
+    ConfirmLoadPrevious,  ConfirmLoadDefaults,      ConfirmSaveUserDefaults,   ConfirmRestoreUserDefaults,
+    ConfirmSaveAndReset,  ConfirmLeaveAdvancedMode, ConfirmWriteBootOrder,     ConfirmLeaveBbsMenu,
+    ShowLineLimitWarning, OpenSaveReview,           OpenChangeLogPopup,
+};
+
 // Each language's texts have to fit the same boxes, at the design size and on a low screen.
 class TextFitTest : public LanguagesTest, public testing::WithParamInterface<int> {
 protected:
@@ -84,6 +101,54 @@ protected:
             }
         });
     }
+
+    // Every line as wide as the label at most, and all lines within its height and within the box around it.
+    static void ExpectLabelToShowAll(const PageNode& item, const CView& box) {
+        if (item.kind != WidgetKind::TextItem || !item.widget || !item.View()->IsVisible()) return;
+        CTextLabel& label = item.WidgetAs<CTextItem>()->GetLabel();
+        if (label.GetText().empty()) return;
+        SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(label.GetText()));
+        const CTextBox& text = label.GetTextBox();
+        for (const CTextBox::Line& line : text.GetLines()) {
+            EXPECT_LE(label.MeasureText(text.GetShownText().substr(line.start, line.end - line.start)),
+                      text.box.Width());
+        }
+        EXPECT_LE(text.TextHeight(), text.box.Height());
+        EXPECT_TRUE(Inside(*label.GetView(), box));
+    }
+
+    // A prompt may wrap, but it must end before the value column starts.
+    static void ExpectRowsToFit(PageNode& page) {
+        ForEachNode(page, [](PageNode& node) {
+            if (node.model.code != ModelCode::Prompt || !node.widget || !node.View()->IsVisible()) return;
+            ExpectLabelToShowAll(node, *node.View());
+            const PageNode* value = FindNodeByCode(node.parent, ModelCode::Value);
+            if (!value || !value->widget || !value->View()->IsVisible() || value->View()->GetScreenRect().IsEmpty())
+                return;
+            SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(node.model.shown.Text()));
+            EXPECT_LE(node.View()->GetScreenRect().right, value->View()->GetScreenRect().left);
+        });
+    }
+
+    static void ExpectHelpLinesToFit(PageNode& page) {
+        const PageNode& line = *FindNodeById(gAdvancedPage, AdvancedStyle::HelpLine);
+        const CView& panel = *FindNodeById(gAdvancedPage, AdvancedStyle::HelpPanel)->View();
+        ForEachNode(page, [&](PageNode& node) {
+            if (node.model.code != ModelCode::Row || !node.model.control) return;
+            ShowHelpLine(ControlHelpText(node.model));
+            ExpectLabelToShowAll(line, panel);
+        });
+        ShowHelpLine({});
+    }
+
+    // The page in front is a dialog: each of its texts stays on its band.
+    static void ExpectDialogToFit() {
+        const PageNode* band = FindNodeByClass(gShownPage, DialogStyle::Band);
+        if (!band) band = FindNodeByClass(gShownPage, DialogStyle::ReviewBand);
+        ASSERT_NE(band, nullptr);
+        ForEachNode(*gShownPage, [&](const PageNode& node) { ExpectLabelToShowAll(node, *band->View()); });
+        ExpectTextsToFit(*gShownPage);
+    }
 };
 
 TEST_P(TextFitTest, NothingIsClipped) {
@@ -93,6 +158,18 @@ TEST_P(TextFitTest, NothingIsClipped) {
     for (size_t language = 0; language < gLanguages.size(); ++language) {
         ChooseLanguage(language);
         ExpectTextsToFit(*gAdvancedPage);
+        for (const PageRecord* tab : TopLevelPages()) {
+            ShowAdvancedPageOnTab(tab->formId);
+            machine.RunFor(kLayoutTime);
+            ExpectRowsToFit(*gCurrentTabPage);
+            ExpectHelpLinesToFit(*gCurrentTabPage);
+        }
+        for (void (*open)() : kDialogs) {
+            open();
+            machine.RunFor(kLayoutTime);
+            ExpectDialogToFit();
+        }
+        ShowCurrentPage();
         machine.Press({kF3, kEsc});
         ExpectTextsToFit(*gTreeMapPage);
         for (PageNode* page : {gFrontPage, gBootPriorityPanel, gBbsMenuPanel}) {
