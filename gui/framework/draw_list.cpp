@@ -23,8 +23,11 @@ void DrawList::BuildContents(CView& view) {
 void DrawList::AddView(CView& view, Context context) {
     if (!view.visible_) return;
     const IntRect rect = view.GetScreenRect();
-    if (!rect.Intersects(clip_)) return;
-    if (view.blurBehind_) {
+    // Children that are not clipped can show where their parent has no pixels, even when it has no size at all.
+    // The parent's own layer is then cut away by its clip in AddLayer.
+    const bool showsItself = rect.Intersects(clip_);
+    if (!showsItself && view.ClipsChildren()) return;
+    if (view.blurBehind_ && showsItself) {
         layers_.push_back({.context = context, .blursScreen = true});
         hasBlur_ = true;
     }

@@ -299,6 +299,8 @@ private:
     void SetPaintSwitch(bool& field, bool on);
     void SetImage(const raster::Bitmap& image);
     bool IsOffscreen() const;
+    // A flattened view holds its subtree in a bitmap of its own size, so it clips as well.
+    bool ClipsChildren() const { return clipChildren_ || flatten_; }
     void RenderContent();
     const raster::Bitmap& GetFlattenedBitmap();
     void SendToComponent(PointerHandler handler, const PointerEvent& event);

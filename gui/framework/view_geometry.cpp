@@ -94,7 +94,8 @@ void CView::UpdateScreenPosition() {
     screenX_ = x_ + (origin ? origin->screenX_ : 0);
     screenY_ = y_ + (origin ? origin->screenY_ : 0);
     // A view that lost its cache while off the screen gets it back. So do the descendants that were skipped with it.
-    if (!subtreeRendered_ && !IsOffscreen()) GetEventLoop().RequestPhase(Phase::Layout);
+    const bool lostCache = !subtreeRendered_ || (needsRender_ && drawsContent_);
+    if (lostCache && !IsOffscreen()) GetEventLoop().RequestPhase(Phase::Layout);
     for (CView& child : Children()) child.UpdateScreenPosition();
 }
 

@@ -66,6 +66,8 @@ void CView::SetBlurBehind(bool on) { SetAndRecompose(blurBehind_, on); }
 void CView::SetFlatten(bool on) {
     SetAndRecompose(flatten_, on);
     flattenedValid_ = false;
+    // Off the screen, a flattened view keeps no caches for its children, so they may have to be painted again.
+    GetEventLoop().RequestPhase(Phase::Layout);
 }
 
 void CView::SetClipChildren(bool on) {
@@ -144,8 +146,15 @@ bool CView::IsOffscreen() const {
            screenX_ > root->width_ || screenY_ > root->height_;
 }
 
+// True when nothing of the subtree can show.
 bool CView::DropCacheIfOffscreen() {
     if (!IsOffscreen()) return false;
+    if (visible_ && !ClipsChildren()) {
+        // Only the view's own pixels are off the screen: children that are not clipped may still show.
+        needsRender_ |= cache_.IsRendered();
+        cache_.Drop();
+        return false;
+    }
     if (subtreeRendered_ || cache_.IsRendered()) DropCaches();
     return true;
 }
@@ -167,7 +176,7 @@ raster::Pixel* CView::EnsureContentCache() {
 void CView::Render() {
     if (DropCacheIfOffscreen()) return;
     subtreeRendered_ = true;
-    if (needsRender_ && drawsContent_) RenderContent();
+    if (needsRender_ && drawsContent_ && !IsOffscreen()) RenderContent();
     for (CView& child : Children()) child.Render();
 }
 

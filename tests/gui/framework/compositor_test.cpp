@@ -21,6 +21,14 @@ protected:
         return {GetCompositor().GetDirtyRects().begin(), GetCompositor().GetDirtyRects().end()};
     }
     static void Invalidate(IntRect area) { GetCompositor().InvalidateArea(*PageArea(), area); }
+    // Paints everything again from nothing, as a check on what the dirty rectangles drew.
+    static platform::Picture FullRepaint() {
+        GetRootComponent().GetScreenView()->DropCaches();
+        GetRootComponent().GetScreenView()->SetNeedsRender();
+        GetCompositor().InvalidateScreen();
+        Pass();
+        return platform::Screen();
+    }
 };
 
 // Changes a scene at random, on a small screen so that views often overlap and cross its edges.
@@ -118,6 +126,39 @@ TEST_F(CompositorTest, DirtyRectanglesMergeUntilDisjointAndOverflowIntoTheWholeS
     EXPECT_EQ(DirtyRects().size(), 40u);
     Invalidate({0, 300, 1, 301});
     EXPECT_EQ(DirtyRects(), std::vector{GetCompositor().GetScreenRect()});
+}
+
+TEST_F(CompositorTest, ChildrenThatAreNotClippedShowWhereTheirParentHasNoPixels) {
+    // Each child lands at (110, 110) on the screen.
+    const struct {
+        const char* name;
+        IntRect parent;
+    } kCases[] = {
+        {"no size", IntRect::At(100, 100, 0, 0)},
+        {"no width", IntRect::At(100, 100, 0, 40)},
+        {"left of the screen", IntRect::At(-500, 100, 100, 50)},
+        {"below the screen", IntRect::At(100, 900, 50, 50)},
+    };
+    for (const auto& place : kCases) {
+        SCOPED_TRACE(place.name);
+        for (const bool clip : {false, true}) {
+            CView* parent = AddBox(PageArea(), place.parent, 0xFF0000FF);
+            CView* child =
+                AddBox(parent, IntRect::At(110 - place.parent.left, 110 - place.parent.top, 20, 20), 0xFF00FF00);
+            parent->SetClipChildren(clip);
+            Pass();
+            EXPECT_EQ(PixelAt(120, 120), clip ? 0u : 0x00FF00u) << "clip " << clip;
+            EXPECT_EQ(InkOf({0, 0, 300, 300}), clip ? IntRect{} : child->GetScreenRect());
+
+            child->SetBackgroundColor(0xFFFF0000);
+            Pass();
+            EXPECT_EQ(PixelAt(120, 120), clip ? 0u : 0xFF0000u) << "clip " << clip;
+            const platform::Picture incremental = platform::Screen();
+            EXPECT_TRUE(incremental == FullRepaint()) << "clip " << clip;
+            parent->Destroy();
+            Pass();
+        }
+    }
 }
 
 TEST_F(CompositorTest, OnlyWhatShowsIsDrawn) {
