@@ -57,7 +57,7 @@ void CFanChartLayout::SetDraggable(bool on) {
 
 FanCurve CFanChartLayout::GetPoints() const {
     FanCurve points = {};
-    for (size_t i = 0; i < std::min(items_.size(), kFanCurvePoints); ++i) {
+    for (size_t i = 0; i < PointCount(); ++i) {
         points.temperatures[i] = ToDesign(items_[i]->GetX(), given_.temperatures[i], gXScale);
         points.duties[i] = ToDesign(items_[i]->GetY(), given_.duties[i], gYScale);
     }
@@ -66,7 +66,7 @@ FanCurve CFanChartLayout::GetPoints() const {
 
 void CFanChartLayout::SetPoints(const FanCurve& points) {
     given_ = points;
-    for (size_t i = 0; i < std::min(items_.size(), kFanCurvePoints); ++i) {
+    for (size_t i = 0; i < PointCount(); ++i) {
         Place(*items_[i], Rounded(static_cast<int>(points.temperatures[i]), gXScale),
               Rounded(static_cast<int>(points.duties[i]), gYScale));
     }
@@ -74,7 +74,7 @@ void CFanChartLayout::SetPoints(const FanCurve& points) {
 
 void CFanChartLayout::OnChildDragged(CView&, CView& child) {
     const auto index = static_cast<size_t>(std::ranges::find(items_, &child) - items_.begin());
-    if (!IsShown(index) || index >= kFanCurvePoints) return;
+    if (!IsShown(index)) return;
     OnFanPointMovedX(index);
     OnFanPointMovedY(index);
     owner_.GetView()->SetNeedsRender();
@@ -97,7 +97,7 @@ void CFanChartLayout::OnFanPointMovedX(size_t index) {
 
 void CFanChartLayout::OnFanPointMovedY(size_t index) {
     const int inPlot = Between(items_[index]->GetY(), 0, Rounded(CFanCurveChart::kPlotHeight, gYScale));
-    const int y = Between(inPlot, items_.back()->GetY(), items_.front()->GetY());
+    const int y = Between(inPlot, items_[PointCount() - 1]->GetY(), items_.front()->GetY());
     PlaceY(*items_[index], y);
     for (size_t i = index - 1; IsShown(i) && items_[i]->GetY() < y; --i) PlaceY(*items_[i], y);
     for (size_t i = index + 1; IsShown(i) && items_[i]->GetY() > y; ++i) PlaceY(*items_[i], y);

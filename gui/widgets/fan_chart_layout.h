@@ -1,6 +1,8 @@
 // The rules that keep the points of a fan curve in order while one of them is dragged.
 #pragma once
 
+#include <algorithm>
+
 #include "gui/widgets/drag_layout.h"
 #include "uefi/vendor/fan_control.h"
 
@@ -18,7 +20,9 @@ public:
 private:
     void PlaceChildren(CView& view) override;
     void OnChildDragged(CView& view, CView& child) override;
-    bool IsShown(size_t index) const { return draggable_ && index > 0 && index + 1 < items_.size(); }
+    // Children past the curve's points take no part in it.
+    size_t PointCount() const { return std::min(items_.size(), kFanCurvePoints); }
+    bool IsShown(size_t index) const { return draggable_ && index > 0 && index + 1 < PointCount(); }
     void OnFanPointMovedX(size_t index);
     void OnFanPointMovedY(size_t index);
     void UpdateFanPointTooltip(size_t index) const;

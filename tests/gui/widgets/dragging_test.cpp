@@ -139,10 +139,11 @@ protected:
     // 20, 30, 50, 60 and 70 degrees.
     static constexpr FanCurve kCurve{{99, 149, 248, 297, 346}, {197, 180, 120, 60, 0}};
 
-    void Build(const FanCurve& curve) {
+    void Build(const FanCurve& curve, size_t children = kFanCurvePoints) {
         const FanProfile profile{.standard = kCurve, .manual = curve};
         chart = Add<CFanCurveChart>(
             page, {Box(100, 100, 515, 266), {Attr::PlotX, 10}, {Attr::PlotY, 10}, {Attr::FanProfile, &profile}});
+        points.resize(children);
         for (CView*& point : points) point = Add<CButton>(chart, {Size(21, 21)})->GetView();
         chart->SetFanChartMode(FanMode::Manual);
         chart->RestoreFanChartPoints();
@@ -156,8 +157,19 @@ protected:
         MoveTo(x + dx, y + dy);
     }
 
+    bool ShowsTheLiveCurve() const {
+        const raster::IntRect area = chart->GetView()->GetScreenRect();
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                if (PixelAt(x, y) == kLiveCurve) return true;
+            }
+        }
+        return false;
+    }
+
+    static constexpr uint32_t kLiveCurve = 0xFF0000;
     CFanCurveChart* chart = nullptr;
-    std::array<CView*, kFanCurvePoints> points;
+    std::vector<CView*> points;
 };
 
 TEST_F(FanChartTest, PointsKeepTheirDistanceAndPushTheirNeighboursDuty) {
@@ -201,6 +213,36 @@ TEST_F(FanChartTest, NoDragBreaksTheOrderOrKeepsTheLoopBusyEvenWithoutRoom) {
         ASSERT_TRUE(std::ranges::is_sorted(curve.temperatures));
         ASSERT_TRUE(std::ranges::is_sorted(curve.duties, std::greater{}));
         ASSERT_EQ(curve.temperatures[4], 346u);
+    }
+}
+
+TEST_F(FanChartTest, OnlyTheFirstFiveChildrenArePointsAndFewerDrawNoCurve) {
+    constexpr int kStrayY = 150;  // Where the children past the fifth are left, inside the duty range.
+    const struct {
+        size_t children;
+        std::vector<bool> shown;
+        bool curve;
+        FanCurve expected;  // After the second point is dragged to the top.
+    } cases[] = {
+        {3, {false, true, false}, false, {{99, 149, 248, 0, 0}, {197, 120, 120, 0, 0}}},
+        {5, {false, true, true, true, false}, true, {{99, 149, 248, 297, 346}, {197, 0, 0, 0, 0}}},
+        {7, {false, true, true, true, false, false, false}, true, {{99, 149, 248, 297, 346}, {197, 0, 0, 0, 0}}},
+    };
+    for (const auto& [children, shown, curve, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << children << " children");
+        Build(kCurve, children);
+        for (size_t i = kFanCurvePoints; i < children; ++i) points[i]->SetY(kStrayY);
+        Pass();
+        std::vector<bool> visible;
+        for (const CView* point : points) visible.push_back(point->IsVisible());
+        EXPECT_EQ(visible, shown);
+        EXPECT_EQ(ShowsTheLiveCurve(), curve);
+
+        DragPoint(1, 0, -200);
+        ButtonUp();
+        EXPECT_EQ(chart->GetFanChartPoints(), expected);
+        chart->GetView()->Destroy();
+        Pass();
     }
 }
 
