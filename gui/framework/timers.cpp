@@ -23,6 +23,8 @@ TimerId CTimerManager::AddCallbackTimer(std::function<void()> callback, int tick
 }
 
 TimerId CTimerManager::Add(std::span<Entry> table, TimerId firstId, Entry entry) {
+    // The count runs down from the reload value and fires at zero, so anything less than one tick would never fire.
+    if (entry.reloadTicks < 1) return kNoTimer;
     for (size_t i = 0; i < table.size(); ++i) {
         if (table[i].active) continue;
         entry.active = true;

@@ -18,7 +18,8 @@ public:
 
     CTimerManager();
 
-    // Both give kNoTimer when their table is full. A view timer calls the view's OnTimer, and idles without a view.
+    // Both give kNoTimer when their table is full or the period is under one tick. A view timer calls the view's
+    // OnTimer, and idles without a view.
     TimerId AddViewTimer(CView* view, int ticks, int timerId);
     TimerId AddCallbackTimer(std::function<void()> callback, int ticks);
     // Ids that name no timer are ignored.

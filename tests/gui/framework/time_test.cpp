@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "gui/framework/animation.h"
 #include "gui/framework/clock.h"
 #include "gui/framework/timers.h"
@@ -39,6 +41,24 @@ TEST_F(TimeTest, AFullTableAndFreedViewsDoNoHarm) {
     view->Destroy();
     RunFor(2050);
     EXPECT_EQ(fired, 2 * 64);
+}
+
+TEST_F(TimeTest, ATimerOfLessThanOneTickIsRefused) {
+    CTimerManager& timers = GetTimerManager();
+    CView* view = Create<CComponent>(PageArea())->GetView();
+    for (const int ticks : {std::numeric_limits<int>::min(), -1, 0, 1}) {
+        SCOPED_TRACE(ticks);
+        const bool taken = ticks > 0;
+        int fired = 0;
+        CallbackTimer timer;
+        timer.Start(ticks, [&] { ++fired; });
+        EXPECT_EQ(timer.IsRunning(), taken);
+        const TimerId viewTimer = timers.AddViewTimer(view, ticks, 0);
+        EXPECT_EQ(viewTimer != kNoTimer, taken);
+        RunFor(3 * CTimerManager::kTickMs);
+        EXPECT_EQ(fired, taken ? 3 : 0);
+        timers.RemoveTimer(viewTimer);
+    }
 }
 
 TEST_F(TimeTest, ANestedDialogEndsAloneAndDoesNotRefireTheTimerThatOpenedIt) {
