@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "gui/raster/outline.h"
 #include "uefi/base/report.h"
@@ -69,7 +70,11 @@ struct Typeface::Face {
         const bool fresh = !strike.size;
         if (fresh && FT_New_Size(face, &strike.size) != 0) return false;
         FT_Activate_Size(strike.size);
-        if (fresh && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
+        if (fresh && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
+            // Left in place, the size would count as set at the next load. Without it the next load tries again.
+            FT_Done_Size(std::exchange(strike.size, nullptr));
+            return false;
+        }
         return FT_Load_Char(face, character, FT_LOAD_NO_BITMAP) == 0;
     }
 
