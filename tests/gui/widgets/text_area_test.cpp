@@ -2,6 +2,7 @@
 
 #include "frontend/pages/page_manager.h"
 #include "tests/gui/widgets/widget_fixture.h"
+#include "uefi/base/text.h"
 
 namespace {
 
@@ -45,6 +46,43 @@ TEST_F(TextAreaTest, ATenthLineIsRefusedWithAWarning) {
     Press(keys::kEnter);
     EXPECT_EQ(Text(), std::string(8, '\n') + "one");
     EXPECT_NE(gShownPage, nullptr);
+}
+
+// The warning's button with that text.
+const CView* ButtonOf(Str text) {
+    const CView* button = nullptr;
+    ForEachNode(*gShownPage, [&](PageNode& node) {
+        if (node.kind == WidgetKind::Button && node.model.payload.textId == text) button = node.View();
+    });
+    return button;
+}
+
+// Without a page under the warning nothing is shown again, so the test gives the area the keyboard back, as a
+// refresh of its page would.
+TEST_F(TextAreaTest, EitherAnswerToTheWarningJustClosesIt) {
+    const std::string refused = std::string(8, '\n') + "one";
+    for (const Str answer : {Str::Ok, Str::Cancel}) {
+        SCOPED_TRACE(answer == Str::Ok ? "Ok" : "Cancel");
+        auto* fresh = AddControl<CTextArea>(page, {Box(100, 100, 400, 440)}, ItemClass::Text,
+                                            WidgetValue::OfText(u"one"), TextLimits{0, 16});
+        Focus(fresh);
+        for (int i = 0; i < 9; ++i) Press(keys::kEnter);
+        ASSERT_NE(gShownPage, nullptr);
+        const CView* button = ButtonOf(answer);
+        ASSERT_NE(button, nullptr);
+        Click(button);
+        EXPECT_EQ(gShownPage, nullptr);
+        EXPECT_TRUE(platform::StartedImages().empty());
+        EXPECT_EQ(TextOf(fresh->GetLabel()), refused);
+        EXPECT_EQ(ToAscii(fresh->GetValue().Text()), refused);  // Handed over when the warning took the focus.
+
+        fresh->RegisterFocus();
+        Focus(fresh);
+        Type(u"x");
+        EXPECT_EQ(TextOf(fresh->GetLabel()), std::string(8, '\n') + "xone");
+        fresh->GetView()->Destroy();
+        Pass();
+    }
 }
 
 }  // namespace
