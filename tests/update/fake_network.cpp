@@ -46,7 +46,10 @@ EFI_IP4_CONFIG2_PROTOCOL gConfiguration{kSetPolicy, GetLease, kSucceed, kSucceed
 struct Udp : EFI_UDP4_PROTOCOL {
     using Protocol = EFI_UDP4_PROTOCOL;
 
-    Udp() : Protocol{kSucceed, kSucceed, nullptr, kSucceed, Ask, Answer, kSucceed, kSucceed} {}
+    Udp() : Protocol{kSucceed, kSucceed, nullptr, kSucceed, Ask, Answer, kSucceed, kSucceed} {
+        ++gNetwork.openUdpChildren;
+    }
+    ~Udp() { --gNetwork.openUdpChildren; }
 
     static EFI_STATUS Ask(Protocol* self, EFI_UDP4_COMPLETION_TOKEN* token) {
         const bool known = gNetwork.dns == FakeNetwork::Dns::Answers;

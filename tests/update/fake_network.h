@@ -22,6 +22,7 @@ struct FakeNetwork {
     /// The last octet of each DNS server that was asked.
     std::vector<int> resolversAsked;
     int openTcpChildren = 0;
+    int openUdpChildren = 0;
 };
 
 /// Plugs an interface in. They all lead to the same network.

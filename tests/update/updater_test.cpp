@@ -192,6 +192,7 @@ protected:
         EXPECT_TRUE(Await(message));
         machine.Press(kEnter);
         EXPECT_EQ(network.openTcpChildren, 0) << message;
+        EXPECT_EQ(network.openUdpChildren, 0) << message;
     }
 
     FakeNetwork& network = AddFakeNetwork();

@@ -151,4 +151,5 @@ void NetUpdate_Disconnect() {
         if (gType == ConnectionType::Dhcp) vexacable.Stop(&vexacable);
     }
     if (gPppoe) vexapppoe.Stop(&vexapppoe, std::exchange(gPppoe, nullptr));
+    DNS_Close();
 }

@@ -141,6 +141,8 @@ EFI_STATUS DNS_GetIdxIPbyName(VEXA_DNS_PROTOCOL* self, DNS_SESSION* session) {
 
 }  // namespace
 
+void DNS_Close() { gSession.reset(); }
+
 VEXA_DNS_PROTOCOL vexadns{
     .DNSDeviceHandle = DNSDeviceHandle,
     .DNSInit = DNSInit,

@@ -126,5 +126,8 @@ extern EFI_IPv4_ADDRESS gDnsStationAddress;
 extern EFI_IPv4_ADDRESS gDnsServerAddress;
 extern EFI_IPv4_ADDRESS gResolvedAddress;
 
+/// Closes the UDP child of the last DNS session, which DNSInit would otherwise keep until its next call.
+void DNS_Close();
+
 /// Installs the five interfaces on one new handle and opens them for the image. A second call does nothing.
 void NetClient_Install(EFI_HANDLE image);
