@@ -166,6 +166,49 @@ TEST_F(UpdaterTest, EnablingTheNetworkResetsOnlyAfterGoodWrites) {
     EXPECT_EQ(board::form::NetworkStack::kEnabled.Stored(), 1);
 }
 
+TEST_F(UpdaterTest, EnablingTheNetworkCreatesAMissingSwitch) {
+    const VariableId stack = board::form::NetworkStack::kVariable.Id();
+    board::form::Setup::kNetworkRom.Store(1);
+    StartInUpdater();
+    ASSERT_EQ(DeleteVariable(stack), EFI_SUCCESS);
+    Click("via Internet");
+    Click("via Internet");
+    Click("Yes");
+    EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
+    uint32_t attributes = 0;
+    EXPECT_EQ(ReadVariable(stack, &attributes), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(attributes, kStoredVariable);
+    EXPECT_EQ(board::form::Setup::kNetworkRom.Stored(), 6);
+}
+
+TEST_F(UpdaterTest, EnablingTheNetworkWithoutASetupVariableWritesNothing) {
+    const VariableId setup = board::form::Setup::kVariable.Id();
+    board::form::NetworkStack::kEnabled.Store(0);
+    StartInUpdater();
+    ASSERT_EQ(DeleteVariable(setup), EFI_SUCCESS);
+    platform::VariableWrites().clear();
+    Click("via Internet");
+    Click("via Internet");
+    Click("Yes");
+    EXPECT_TRUE(Await("Update failed!"));
+    EXPECT_EQ(machine.RunToEnd(10s), Machine::State::Running);
+    EXPECT_FALSE(VariableExists(setup));
+    EXPECT_EQ(board::form::NetworkStack::kEnabled.Stored(), 0);
+    EXPECT_THAT(platform::VariableWrites(), testing::IsEmpty());
+}
+
+TEST_F(UpdaterTest, WithoutANetworkInterfaceTheConnectionFails) {
+    StartInUpdater();
+    machine.Press(kEsc);
+    const std::vector<std::string> clicks[] = {{"DHCP", "Next"}, {"Fixed IP", "Next", "OK"}};
+    for (const auto& buttons : clicks) {
+        Click("Internet (Offline)");
+        for (const std::string& button : buttons) Click(button);
+        EXPECT_TRUE(Await("Connection Failed.")) << buttons.front();
+        machine.Press(kEnter);
+    }
+}
+
 class InternetUpdateTest : public UpdaterTest {
 protected:
     static constexpr char kIndex[] = "/pub/VEXA/mb/idx/AM4/private/TERRA-X410M-C.idx";
