@@ -4,6 +4,8 @@
 #include "tests/update/fake_network.h"
 #include "tests/update/zip_archive.h"
 #include "uefi/base/event.h"
+#include "uefi/base/protocols.h"
+#include "uefi/vendor/flash.h"
 #include "uefi/vendor/post_services.h"
 #include "uefi/vendor/setup_variable.h"
 
@@ -18,10 +20,20 @@ namespace {
 constexpr VariableId kEnterUpdater{kEnterUpdaterName, kEnterUpdaterGuid};
 constexpr char kSucceeded[] = "Update successfully! System will be reset!";
 
+/// On the host the capsule's flash driver is this build's own, so it is made to describe the next release as the
+/// capsule's does (driver/CMakeLists.txt).
+EFI_STATUS NextReleaseFlashDriver(EFI_HANDLE image, EFI_SYSTEM_TABLE* table) {
+    const EFI_STATUS status = board::FlashDriverMain(image, table);
+    FLASH_DATA_BLOCK& data = *Locate<VEXA_FLASH_PROTOCOL>()->DataBlock;
+    data.VersionPart2 = "04";
+    data.DateText = "02/26/2018";
+    return status;
+}
+
 class UpdaterTest : public SetupTest {
 protected:
     UpdaterTest() {
-        platform::RegisterDriver("next_release_flash", board::FlashDriverMain);
+        platform::RegisterDriver("next_release_flash", NextReleaseFlashDriver);
         flash.blocks.resize(8 << 20);
         flashBefore = flash.blocks;
     }
@@ -63,6 +75,13 @@ TEST_F(UpdaterTest, FlashesAFileFromAFolderAndResetsByItself) {
     machine.Press({kDown, kEnter});
     Click("Yes");
     ASSERT_TRUE(Await("Model: TERRA X410M-C"));
+    Click("No");
+    // The page keeps the chosen file's lines beside those of the running firmware.
+    EXPECT_TRUE(Shows("Model: TERRA X410M-C"));
+    EXPECT_TRUE(Shows("Version: 3804"));
+    EXPECT_TRUE(Shows("Date: 02/26/2018"));
+    machine.Press(kEnter);
+    Click("Yes");
     Click("Yes");
     ASSERT_TRUE(Shows("Processing..."));
 
