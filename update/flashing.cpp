@@ -3,6 +3,7 @@
 #include "engine/hii_strings.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/modal.h"
+#include "frontend/session/pointer.h"
 #include "uefi/base/event.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
@@ -63,7 +64,10 @@ std::optional<std::u16string> BriskFlash_FlashImage(ByteView image) {
 
     gProgress = {data.ProgressCounter, *data.ProgressCounter};
     *data.OptionWord = VEXA_FLASH_PROTOCOL::kUpdateOptions;
-    if (flash->Flash(image.data(), BriskFlash_ProgressCallback, VEXA_FLASH_PROTOCOL::kUpdateMode) != 0) {
+    const uint32_t result = flash->Flash(image.data(), BriskFlash_ProgressCallback, VEXA_FLASH_PROTOCOL::kUpdateMode);
+    // Clicks made while the flash ran must not answer the box that follows it.
+    DropPointerInput();
+    if (result != 0) {
         BriskFlash_EndProcessing();
         return Format(u"%.255a", +data.ErrorText);
     }

@@ -33,6 +33,13 @@ public:
         if (device_.RunPass) device_.RunPass(this);
     }
 
+    // Pausing and resuming makes the device forget its queue; what it shows then is taken as already known.
+    void Forget() {
+        device_.Pause(&device_);
+        device_.Resume(&device_);
+        last_ = Sample();
+    }
+
 private:
     struct Reading {
         int32_t x = 0;
@@ -95,6 +102,10 @@ void ShowPointerCursor(bool visible) {
     if (auto* device = SessionPointer()) {
         device->SetCursor(device, visible ? ExtendedPointerProtocol::kCursorOn : ExtendedPointerProtocol::kCursorOff);
     }
+}
+
+void DropPointerInput() {
+    if (gPointer) gPointer->Forget();
 }
 
 bool IsPointerBusy() {

@@ -13,6 +13,10 @@ void ClosePointer();
 void PausePointer();
 void ResumePointer();
 
+// Forgets the clicks and moves that came while nothing read the device, as during long work. A button still held
+// then counts as pressed before, so its release clicks nothing.
+void DropPointerInput();
+
 // Shows or hides the cursor, as around a progress display.
 void ShowPointerCursor(bool visible);
 

@@ -132,6 +132,32 @@ TEST_F(UpdaterTest, AFailedFlashSaysSoAndCanBeTriedAgain) {
     EXPECT_TRUE(IsFlashed());
 }
 
+TEST_F(UpdaterTest, AClickDuringTheFlashDoesNotAnswerItsFailure) {
+    constexpr char kFailure[] = "The flash chip cannot be written.";
+    usb.files.AddFile(u"A.CAP", capsule);
+    OpenUsbDrive();
+    flash.blockFailure = EFI_DEVICE_ERROR;
+    machine.Press(kEnter);
+    Click("Yes");
+    Click("Yes");
+    ASSERT_TRUE(Await(kFailure));
+    // Where the box's button will be the next time.
+    const PageNode* button = NodeWith("Ok");
+    ASSERT_NE(button, nullptr) << testing::PrintToString(Texts());
+    const CView& ok = *button->View();
+    const int x = ok.GetScreenX() + ok.GetWidth() / 2, y = ok.GetScreenY() + ok.GetHeight() / 2;
+    machine.Press(kEnter);
+
+    flash.blockFailure = EFI_SUCCESS;
+    machine.Press(kEnter);
+    Click("Yes");
+    Click("Yes");
+    ASSERT_TRUE(Shows("Processing..."));
+    machine.Click(x, y);
+    flash.blockFailure = EFI_DEVICE_ERROR;
+    EXPECT_TRUE(Await(kFailure)) << "a click during the flash must not answer the box that follows";
+}
+
 TEST_F(UpdaterTest, FlashUpdateModeTakesTheFirstWholeCapsuleBehindItsOuterHeader) {
     constexpr EFI_GUID kOuter{7};
     WriteVariableAs({u"FwUpdCapGuid", "8E99C26B-2C18-44CE-9F89-1D934857CEA2"_guid}, kStoredVariable, kOuter);
