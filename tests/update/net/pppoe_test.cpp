@@ -108,6 +108,24 @@ TEST_F(Pppoe, LcpAnswersEachKindOfPacket) {
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(Pppoe, LcpNakOfTheMruChangesTheNextRequest) {
+    OpenSession();
+    EXPECT_THAT(Answer(), MatchesRegex("C0210101000E010405D40506........"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"C021 03 01 0008 01040578", "C0210102000E010405780506........"},
+        // The peer answers the request before the last one.
+        {"C021 03 01 0008 01040500", ""},
+        // More than PPPoE carries: the option goes, and stays gone.
+        {"C021 03 02 0008 010405D5", "C0210103000A0506........"},
+        {"C021 03 03 0008 01040578", "C0210104000A0506........"},
+    };
+    for (const auto& [nak, request] : cases) {
+        Peer(nak);
+        EXPECT_THAT(Answer(), MatchesRegex(request)) << nak;
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(Pppoe, PapThenIpcpAdoptsWhatThePeerOffersAndNoTraceHoldsThePassword) {
     board::InstallDebugLog();
     OpenLcp("0304C023");
@@ -146,6 +164,16 @@ TEST_F(Pppoe, WithoutAuthenticationIpcpStartsAtOnceAndIsRepeatedUntilItTimesOut)
     EXPECT_EQ(sent.size(), 6u);
     EXPECT_TRUE(ppp.HasFailed());
     EXPECT_EQ(ppp.CurrentPhase(), Phase::Ipcp);
+}
+
+TEST_F(Pppoe, IpcpRejectsUnknownSuggestionsAndAsksAgainWithTheKnownOnes) {
+    OpenLcp("");
+    EXPECT_EQ(Answer(), "802101020016030600000000810600000000830600000000");
+    Peer("8021 03 02 0010 0306CB007102 0206002D0F01");
+    EXPECT_EQ(Answer(), "80210402000A0206002D0F01");
+    EXPECT_TRUE(sent.empty());
+    Tick(4);
+    EXPECT_EQ(Answer(), "8021010300160306CB007102810600000000830600000000");
 }
 
 TEST_F(Pppoe, RejectedAddressFailsTheLink) {
