@@ -3,6 +3,7 @@
 #include "gui/raster/image_decoder.h"
 #include "tests/platform/machine.h"
 #include "tests/platform/memory.h"
+#include "uefi/base/bytes.h"
 
 #include <zlib.h>
 
