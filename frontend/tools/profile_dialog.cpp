@@ -98,9 +98,7 @@ void SaveInFolder(const std::u16string& name, ByteView contents) {
         case SaveResult::Saved:
             ShowMessageById(Str::ProfileSaved, Format(EngineText(Str::ProfileSavedIn), path), MessageBoxType::Ok);
             break;
-        case SaveResult::NotCreated:
-            ShowMessageBox(u"OC Profile", EngineText(Str::CannotCreateFile), MessageBoxType::Ok);
-            break;
+        case SaveResult::NotCreated: Tell(Str::CannotCreateFile); break;
         case SaveResult::NotWritten: Tell(Str::ProfileSaveFailed); break;
     }
 }
