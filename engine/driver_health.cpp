@@ -153,7 +153,7 @@ std::optional<std::u16string> BuildDriverHealthList(size_t driverNumber) {
     auto name = ComponentName(driver);
     if (!name) {
         const DevicePath path = DevicePath::Of(driver);
-        name = path.Empty() ? Format(u"Driver At Handle %x", driver) : DevicePathToText(path);
+        name = path.Empty() ? Format(EngineText(Str::DriverAtHandle), driver) : DevicePathToText(path);
     }
     return LineOf(*name, AskState(driver, nullptr, nullptr));
 }
@@ -175,7 +175,7 @@ std::optional<std::u16string> BuildControllerHealthList(size_t nodeNumber) {
     if (!state) return std::nullopt;
     node.state = *state;
     const auto name = ComponentName(gCurrentDriver, &node);
-    return LineOf(name ? *name : Format(u"Controller %x Child %x", node.controller, node.child), state);
+    return LineOf(name ? *name : Format(EngineText(Str::ControllerChild), node.controller, node.child), state);
 }
 
 void ProcessDriverHealthItem(ControlRecord& link, size_t nodeNumber) {

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/devices.h"
+#include "engine/hii_strings.h"
 #include "engine/values/variables.h"
 #include "tests/engine/form_driver.h"
+#include "uefi/base/format.h"
 #include "uefi/base/pool.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/driver_health.h"
@@ -74,6 +76,24 @@ TEST_F(DriverHealthTest, ListsAndRepairs) {
     EXPECT_THAT(messages, ElementsAre(u"Driver Health: Cable loose\n"));
     EXPECT_TRUE(BuildControllerHealthList(0)->ends_with(u"     Healthy"));
     EXPECT_FALSE(BuildControllerHealthList(1));
+}
+
+// Neither the driver nor the controller has a component name, and the driver's handle has no device path.
+TEST_F(DriverHealthTest, NamesANamelessDriverAndControllerInTheCurrentLanguage) {
+    struct Case {
+        const char* language;
+        const char16_t* driver;
+        const char16_t* controller;
+    };
+    for (const Case& names : {Case{"en-US", u"Driver At Handle %x", u"Controller %x Child %x"},
+                              Case{"de-DE", u"Treiber an Handle %x", u"Controller %x, Kind %x"},
+                              Case{"ja-JP", u"ハンドル %x のドライバー", u"コントローラー %x 子 %x"}}) {
+        gCurrentLanguageCode = names.language;
+        SCOPED_TRACE(gCurrentLanguageCode);
+        EXPECT_TRUE(BuildDriverHealthList(number)->starts_with(Format(names.driver, agent) + u"     "));
+        SaveDriverHealthCount(number);
+        EXPECT_TRUE(BuildControllerHealthList(0)->starts_with(Format(names.controller, controller, EFI_HANDLE{}) + u"     "));
+    }
 }
 
 TEST_F(DriverHealthTest, LeadsToTheConfigurationFormAndReboots) {

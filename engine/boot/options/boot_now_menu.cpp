@@ -43,7 +43,7 @@ void PutCharAt(char16_t character, int column, int row) {
 class TextBootNowMenu {
 public:
     void Draw() const {
-        DrawText(kTitleColumn, kTitleTop + 1, u"BBS MENU", kHighlightAttribute);
+        DrawText(kTitleColumn, kTitleTop + 1, EngineText(Str::BbsMenuBoxTitle), kHighlightAttribute);
         DrawBoxBorder(kBoxLeft, kTitleTop, kBoxWidth, kListTop - kTitleTop + 1);
         FillTextRect(kBoxLeft + 1, kFirstEntryRow, kBoxWidth - 2, visible_, kBlankAttribute);
         for (int entry = first_; entry < first_ + visible_; ++entry) {

@@ -5,6 +5,7 @@
 #include "engine/boot/options/boot_order.h"
 #include "engine/boot/options/commit.h"
 #include "engine/boot/options/legacy_names.h"
+#include "engine/hii_strings.h"
 #include "engine/signals.h"
 #include "engine/values/variables.h"
 
@@ -200,7 +201,7 @@ std::optional<std::u16string> GetLegacyGroupName(const BootOptionRecord& option)
     const auto group = EditedLegacyGroup(option);
     if (!group) return std::nullopt;
     if (group->words.empty() || option.members.empty()) return option.description;
-    if (group->words.front() == gFreeBootOptionNumber) return u"Disabled in BBS Order";
+    if (group->words.front() == gFreeBootOptionNumber) return EngineText(Str::DisabledInBbsOrder);
     const auto first = std::ranges::find(option.members, group->words.front(), &BootOptionMember::bbsIndex);
     return first != option.members.end() ? first->name : option.description;
 }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr size_t kLongestName = 50;
-constexpr char16_t kUnknown[] = u"Unknown";
 constexpr uint8_t kUsbClassPhysical = 0x05;
 constexpr auto kIscsiNode = DeviceNodeKind{0x0313};
 
@@ -95,7 +94,7 @@ std::u16string DeviceTypeName(BbsDeviceType type) {
         case BbsDeviceType::Usb: return EngineText(Str::BbsUsb);
         case BbsDeviceType::EmbeddedNetwork: return EngineText(Str::BbsNetwork);
         case BbsDeviceType::Bev: return EngineText(Str::BbsBev);
-        default: return kUnknown;
+        default: return EngineText(Str::UnknownDevice);
     }
 }
 
@@ -130,7 +129,7 @@ std::u16string BuildLegacyMemberName(const BbsTable& table, size_t bbsIndex) {
     if (const uint64_t description = entry.DescStringSegment * uint64_t{16} + entry.DescStringOffset) {
         name = ReadRealModeText(description);
     } else {
-        name = Format(u"%s %s", BuildDevicePathBootName(path, bbsIndex, table.drives).value_or(kUnknown),
+        name = Format(u"%s %s", BuildDevicePathBootName(path, bbsIndex, table.drives).value_or(EngineText(Str::UnknownDevice)),
                       DeviceTypeName(entry.DeviceType));
     }
     if (path.Empty() && entry.DeviceType != BbsDeviceType::CdRom) path = FindLegacyDrivePath(entry);

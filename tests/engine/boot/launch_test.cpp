@@ -3,6 +3,7 @@
 #include "engine/boot/options/boot_now_menu.h"
 #include "engine/boot/options/port_names.h"
 #include "engine/boot_flow.h"
+#include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "uefi/base/format.h"
@@ -167,6 +168,16 @@ TEST_F(BootNowMenu, TheTextBoxScrolls) {
     machine.Press(keys::kEnter);
     EXPECT_EQ(machine.RunToEnd(), Machine::State::Returned);
     EXPECT_EQ(gBootNowChoice, 8);
+}
+
+TEST_F(BootNowMenu, TheTextBoxIsTitledInTheCurrentLanguage) {
+    for (const auto& [language, title] : {std::pair{"en-US", u"BBS MENU"}, std::pair{"de-DE", u"BBS-MENÜ"}}) {
+        gCurrentLanguageCode = language;
+        machine.Start(RunTextBootNowMenu);
+        EXPECT_TRUE(machine.RunUntilShown(title)) << language;
+        machine.Press(keys::kEsc);
+        EXPECT_EQ(machine.RunToEnd(), Machine::State::Returned);
+    }
 }
 
 TEST_F(BootNowMenu, ThePopupChoosesCancelsOrAsksForSetup) {

@@ -3,6 +3,7 @@
 #include "engine/boot/options/legacy_names.h"
 #include "engine/boot/options/priority_lists.h"
 #include "engine/forms/options.h"
+#include "engine/hii_strings.h"
 #include "engine/values/changes.h"
 #include "engine/values/defaults.h"
 #include "tests/engine/boot/boot_fixture.h"
@@ -151,3 +152,26 @@ TEST_F(Legacy, DevicesAreNamedAfterTheirLastMessagingNode) {
 }
 
 }  // namespace
+
+TEST_F(Legacy, ADisabledGroupAndAnUnknownDeviceAreNamedInTheCurrentLanguage) {
+    bios.AddDevice(Pcmcia, "");
+    LoadGroups(LegacyOrder({{HardDisk, {2, 1}}, {CdRom, {3}}}));
+    // The hard disks' group, as the page leaves it when its first entry is the free option number.
+    Bytes& edited = gVariableCache[VariableIndex::kLegacyDevOrder];
+    StoreLittleEndian(MutableByteView{edited}.subspan(LegacyGroupEntry::kWordsOffset, 2), gFreeBootOptionNumber);
+    const std::optional<BbsTable> table = GetBbsTable();
+    ASSERT_TRUE(table);
+    struct Case {
+        const char* language;
+        const char16_t* disabled;
+        const char16_t* unknown;
+    };
+    for (const Case& names : {Case{"en-US", u"Disabled in BBS Order", u"Unknown Unknown"},
+                              Case{"fr-FR", u"Désactivé dans l'ordre BBS", u"Inconnu Inconnu"},
+                              Case{"ru-RU", u"Отключено в порядке BBS", u"Неизвестно Неизвестно"}}) {
+        gCurrentLanguageCode = names.language;
+        SCOPED_TRACE(gCurrentLanguageCode);
+        EXPECT_EQ(GetBootOptionName(*FindBootOption(1)), names.disabled);
+        EXPECT_EQ(BuildLegacyMemberName(*table, table->entries.size() - 1), names.unknown);
+    }
+}
