@@ -1,5 +1,6 @@
 #include "frontend/board_info/board_info.h"
 
+#include "engine/hii_strings.h"
 #include "frontend/board_info/cached_settings.h"
 #include "frontend/board_info/storage_ports.h"
 #include "frontend/fans/fan_profiles.h"
@@ -65,7 +66,7 @@ std::u16string MemorySizeAndClock(uint64_t megabytes) {
     return Format(u"%d MB (DDR4 %dMHz)", megabytes, GetBoardValue(BoardValue::MemoryClock).value_or(0));
 }
 
-std::u16string NoReadingText() { return Format(u"%s%s", kLabelColour, kNoReading); }
+std::u16string NoReadingText() { return kLabelColour + NoReading(); }
 
 std::u16string WithWarning(uint64_t value, Limits limits, const std::u16string& text) {
     return value < limits.lowest || value > limits.highest ? kWarningColour + text : text;
@@ -122,6 +123,8 @@ std::optional<std::u16string> PlainItemText(InfoItem item) {
 
 }  // namespace
 
+std::u16string NoReading() { return EngineText(Str::NotAvailable); }
+
 std::optional<uint64_t> ReadRegulator(const EFI_GUID& regulator) {
     const auto* voltage = Locate<VoltageInfoProtocol>(regulator);
     uint64_t millivolts = 0;
@@ -170,7 +173,7 @@ std::u16string GetDimmTexts(size_t slot) {
     const auto* provider = Locate<SystemInfoProviderProtocol>();
     MemoryModuleRecord module{};
     if (!provider || EFI_ERROR(provider->GetMemoryModule(static_cast<uint32_t>(slot), &module)))
-        return label + kNoReading;
+        return label + NoReading();
     return label + Format(u"%s %dMB %dMHz", Ucs2Field(BytesOf(module.name)), module.sizeMb, module.speedMhz);
 }
 

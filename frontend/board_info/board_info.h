@@ -12,8 +12,8 @@ inline constexpr char16_t kLabelColour[] = u"\x1B[;37;m";
 inline constexpr char16_t kValueColour[] = u"\x1B[;45;m";
 inline constexpr char16_t kWarningColour[] = u"\x1B[;42;m";
 
-// Stands for whatever the board does not report: a zero would read as a measurement.
-inline constexpr char16_t kNoReading[] = u"N/A";
+// Stands for whatever the board does not report, in the current language: a zero would read as a measurement.
+std::u16string NoReading();
 
 inline constexpr size_t kMemoryModuleCount = 2;
 

@@ -101,7 +101,7 @@ std::u16string TimingText(uint16_t promptToken, uint8_t channel) {
 std::u16string VoltageText(uint16_t promptToken) {
     const VoltageSource* source = FindRow(kVoltageSourceTable, promptToken);
     const auto millivolts = source ? ReadRegulator(source->regulator) : std::nullopt;
-    return millivolts ? Format(u"%d.%03dV", *millivolts / 1000, *millivolts % 1000) : kNoReading;
+    return millivolts ? Format(u"%d.%03dV", *millivolts / 1000, *millivolts % 1000) : NoReading();
 }
 
 }  // namespace

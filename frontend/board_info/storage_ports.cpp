@@ -145,7 +145,7 @@ bool ListDisk(EFI_HANDLE handle, const CpuFamily& family) {
 }  // namespace
 
 void BuildStorageList() {
-    for (size_t port = 0; port < kStoragePortCount; ++port) gPortTexts[port] = PortText(PortLabel(port), kNoReading);
+    for (size_t port = 0; port < kStoragePortCount; ++port) gPortTexts[port] = PortText(PortLabel(port), NoReading());
 
     const CpuFamily* family = FindCpuFamily();
     if (!family) return;

@@ -334,4 +334,26 @@ TEST_F(DialogTest, TheVersionLineIsFilledInOnce) {
     EXPECT_THAT(ToUtf8(EngineText(Str::VersionLine)), testing::StartsWith("Version 2.17.1246. Copyright (C) 2018"));
 }
 
+TEST_F(DialogTest, TheTitleAndVersionLinesAreFilledInInEachLanguage) {
+    BuildLanguageTable();
+    FormatSetupTitleStrings();
+    struct Case {
+        const char* language;
+        const char16_t* title;
+        const char16_t* version;
+    };
+    for (const Case& lines : {
+             Case{"es-ES", u"Utilidad Brisk Setup - Derechos de autor (C) 2018",
+                  u"Versión 2.17.1246. Derechos de autor (C) 2018 colaboradores de Brisk Setup"},
+             Case{"ja-JP", u"Brisk Setup ユーティリティ - 著作権 (C) 2018",
+                  u"バージョン 2.17.1246。著作権 (C) 2018 Brisk Setup 貢献者"},
+             Case{"ko-KR", u"Brisk Setup 유틸리티 - 저작권 (C) 2018", u"버전 2.17.1246. 저작권 (C) 2018 Brisk Setup 기여자"},
+         }) {
+        SCOPED_TRACE(lines.language);
+        EXPECT_EQ(GetHiiString(gEngineHiiHandle, static_cast<uint16_t>(Str::TitleLine), lines.language), lines.title);
+        EXPECT_EQ(GetHiiString(gEngineHiiHandle, static_cast<uint16_t>(Str::VersionLine), lines.language),
+                  lines.version);
+    }
+}
+
 }  // namespace

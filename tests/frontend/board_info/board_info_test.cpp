@@ -2,6 +2,7 @@
 
 #include "board/form_ids.h"
 #include "engine/boot/platform/setup_service.h"
+#include "engine/hii_strings.h"
 #include "engine/values/changes.h"
 #include "frontend/board_info/live_memory.h"
 #include "frontend/board_info/tuning_mode.h"
@@ -56,6 +57,15 @@ TEST_F(BoardInfoTest, ReadingsWarnJustBeyondTheirLimits) {
     for (const auto& [item, value, text] : cases) {
         reading = value;
         EXPECT_EQ(GetInfoItemText(item)->text, text) << value;
+    }
+}
+
+TEST_F(BoardInfoTest, AMissingReadingSaysSoInTheCurrentLanguage) {
+    const auto none = [](SensorCode) { return 0u; };
+    *Locate<HardwareMonitorProtocol>() = {none, none, none};
+    for (const auto& [language, missing] : {std::pair{"en-US", u"N/A"}, {"de-DE", u"k. A."}, {"ru-RU", u"Н/Д"}}) {
+        gCurrentLanguageCode = language;
+        EXPECT_EQ(GetInfoItemText(InfoItem::CpuFan)->text, kLabelColour + std::u16string{missing}) << language;
     }
 }
 

@@ -5,11 +5,14 @@
 #include <deque>
 
 #include "board/chipset/simulation.h"
+#include "engine/hii_strings.h"
 #include "frontend/board_info/pci_config.h"
 #include "tests/platform/platform.h"
+#include "tests/support/paths.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/text.h"
 #include "uefi/protocol/disk_info.h"
+#include "uefi/protocol/hii_database.h"
 #include "uefi/vendor/board_information.h"
 
 namespace {
@@ -29,7 +32,14 @@ struct FakeDisk : EFI_DISK_INFO_PROTOCOL {
 
 class StoragePortsTest : public testing::Test {
 protected:
-    StoragePortsTest() { platform::PowerOn(); }
+    // An empty port reads "N/A" from the driver's strings.
+    StoragePortsTest() {
+        platform::PowerOn();
+        LocateHiiServices();
+        const Bytes strings = ReadHostFile(BuildPath("generated/resources/strings.hii"));
+        const auto* packages = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(strings.data());
+        gHii.database->NewPackageList(gHii.database, packages, nullptr, &gEngineHiiHandle);
+    }
 
     FakeDisk& AddDisk(PciFunction route, uint32_t channel, std::string model, uint32_t sectors = 1'953'125) {
         FakeDisk& disk = disks_.emplace_back();
