@@ -210,9 +210,9 @@ bool ShowEngineMessage(std::u16string_view title, std::u16string_view text, Mess
     return !EFI_ERROR(status) && answer == kAnswerYes;
 }
 
-void ShowFatalError(const char16_t* reason) {
+void ShowFatalError(Str reason) {
     EFI_EVENT timer = nullptr;  // It closes itself.
-    const EFI_STATUS status =
-        gPostServices.ShowTimedNotice(u" Unrecoverable Error", reason, kFatalErrorSeconds, &timer);
-    if (EFI_ERROR(status) && gST->ConOut) gST->ConOut->OutputString(gST->ConOut, reason);
+    const std::u16string title = EngineText(Str::UnrecoverableError), text = EngineText(reason);
+    const EFI_STATUS status = gPostServices.ShowTimedNotice(title.c_str(), text.c_str(), kFatalErrorSeconds, &timer);
+    if (EFI_ERROR(status) && gST->ConOut) gST->ConOut->OutputString(gST->ConOut, text.c_str());
 }

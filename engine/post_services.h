@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "resources/string_ids.h"
 #include "uefi/vendor/post_services.h"
 #include "uefi/vendor/setup_extension.h"
 
@@ -32,4 +33,4 @@ SetupExtensionProtocol* LocateDisplayOverride();
 bool ShowEngineMessage(std::u16string_view title, std::u16string_view text, MessageBoxType type = MessageBoxType::Ok);
 
 // Shows the reason for 20 seconds; the caller goes on.
-void ShowFatalError(const char16_t* reason);
+void ShowFatalError(Str reason);

@@ -6,6 +6,7 @@
 #include "engine/forms/form_sets.h"
 #include "engine/forms/parse/form_package.h"
 #include "engine/front_end.h"
+#include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "engine/text/browser/services.h"
 #include "engine/text/string_helpers.h"
@@ -46,7 +47,7 @@ EFI_STATUS ShowRequestedForms(std::span<const EFI_HII_HANDLE> handles, const EFI
 EFI_STATUS SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, size_t handleCount,
                     const EFI_GUID* formSet, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
     if (gSetupActive || PageBrowserExists()) {
-        ShowEngineMessage(u"SendForm Unsupported", u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+        ShowEngineMessage(EngineText(Str::SendFormUnsupportedTitle), EngineText(Str::SendFormUnsupported));
         return EFI_UNSUPPORTED;
     }
     const EFI_STATUS status =

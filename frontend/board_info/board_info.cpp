@@ -99,7 +99,7 @@ InfoText FanText(BoardValue which, const FanSettings& settings) {
 std::optional<std::u16string> PlainItemText(InfoItem item) {
     switch (item) {
         case InfoItem::BoardAndVersion:
-            return Format(u"%a    BIOS Ver. %a%a", gBuildSettings.boardModel, gBuildSettings.versionPart1,
+            return Format(EngineText(Str::BoardAndVersion), gBuildSettings.boardModel, gBuildSettings.versionPart1,
                           gBuildSettings.versionPart2);
         case InfoItem::CpuName: return CpuNameText();
         case InfoItem::CpuClock: return ReadingText(BoardValue::CpuClock, Megahertz);

@@ -160,5 +160,10 @@ TEST_F(CallbacksTest, SendFormRefusesWhatItCannotShow) {
     EXPECT_EQ(send(&gEngineHiiHandle), EFI_NOT_FOUND);
     gSetupActive = true;
     EXPECT_EQ(send(&gEngineHiiHandle), EFI_UNSUPPORTED);
-    EXPECT_EQ(messages.size(), 1u);
+    gCurrentLanguageCode = "fr-FR";
+    EXPECT_EQ(send(&gEngineHiiHandle), EFI_UNSUPPORTED);
+    EXPECT_THAT(messages,
+                ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from Valid Setup Context!",
+                            u"SendForm non pris en charge: SendForm n'est pris en charge ni en appel imbriqué, ni "
+                            u"depuis une session de configuration active !"));
 }

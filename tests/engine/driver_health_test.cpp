@@ -92,7 +92,8 @@ TEST_F(DriverHealthTest, NamesANamelessDriverAndControllerInTheCurrentLanguage) 
         SCOPED_TRACE(gCurrentLanguageCode);
         EXPECT_TRUE(BuildDriverHealthList(number)->starts_with(Format(names.driver, agent) + u"     "));
         SaveDriverHealthCount(number);
-        EXPECT_TRUE(BuildControllerHealthList(0)->starts_with(Format(names.controller, controller, EFI_HANDLE{}) + u"     "));
+        EXPECT_TRUE(
+            BuildControllerHealthList(0)->starts_with(Format(names.controller, controller, EFI_HANDLE{}) + u"     "));
     }
 }
 

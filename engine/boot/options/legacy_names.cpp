@@ -129,7 +129,8 @@ std::u16string BuildLegacyMemberName(const BbsTable& table, size_t bbsIndex) {
     if (const uint64_t description = entry.DescStringSegment * uint64_t{16} + entry.DescStringOffset) {
         name = ReadRealModeText(description);
     } else {
-        name = Format(u"%s %s", BuildDevicePathBootName(path, bbsIndex, table.drives).value_or(EngineText(Str::UnknownDevice)),
+        name = Format(u"%s %s",
+                      BuildDevicePathBootName(path, bbsIndex, table.drives).value_or(EngineText(Str::UnknownDevice)),
                       DeviceTypeName(entry.DeviceType));
     }
     if (path.Empty() && entry.DeviceType != BbsDeviceType::CdRom) path = FindLegacyDrivePath(entry);

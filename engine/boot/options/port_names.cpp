@@ -5,6 +5,7 @@
 #include "engine/boot/options/boot_options.h"
 #include "engine/boot/options/disks.h"
 #include "engine/devices.h"
+#include "engine/hii_strings.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/block_io.h"
@@ -85,7 +86,7 @@ std::optional<std::u16string> AppendBootOptionPortName(const DevicePath& path, c
     const auto full = ExpandHardDrivePath(path);
     if (!full) return std::nullopt;
     if (!full->LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid))
-        return Format(u"%s (Drive not present)", description);
+        return Format(EngineText(Str::DriveNotPresent), description);
 
     const auto partition = full->LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid);
     if (!partition) return std::nullopt;

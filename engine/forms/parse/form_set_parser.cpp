@@ -89,7 +89,7 @@ void AddPages(std::vector<ParsedForm>& forms, IfrOp formSet) {
             }
             AddControlToPage(page, std::move(control));
         }
-        if (page.controls.size() >= kControlLimit) ShowFatalError(u"Reached ORB Maximum supported Controls");
+        if (page.controls.size() >= kControlLimit) ShowFatalError(Str::ControlLimitReached);
     }
     if (!numbers.empty()) AddRootEntry(gPageList[numbers.front()]);
 }

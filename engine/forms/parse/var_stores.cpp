@@ -39,7 +39,7 @@ uint32_t AddVariableRecord(const VariableRecord& variable) {
     gVariableList.push_back(variable);
     if (!IsScratch(variable) &&
         gVariableList.size() - std::ranges::count_if(gVariableList, IsScratch) == kVariableLimit + 1) {
-        ShowFatalError(u"Reached ORB Maximum supported variables");
+        ShowFatalError(Str::VariableLimitReached);
     }
     return static_cast<uint32_t>(gVariableList.size() - 1);
 }

@@ -259,6 +259,8 @@ TEST_F(PortNames, ShortFormOptionsGetTheirDisksName) {
     EXPECT_EQ(FindBootOption(1)->description, u"OS (SATA6G_1: Model 7)");
     EXPECT_EQ(FindBootOption(2)->description, u"Wiped (Drive not present)");
     EXPECT_EQ(FindBootOption(3)->description, u"Nameless");
+    gCurrentLanguageCode = "es-ES";
+    EXPECT_EQ(AppendBootOptionPortName(ShortForm(disk2.PathOf(u"x")), u"Wiped"), u"Wiped (unidad no presente)");
 }
 
 }  // namespace

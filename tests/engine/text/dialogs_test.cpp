@@ -347,7 +347,8 @@ TEST_F(DialogTest, TheTitleAndVersionLinesAreFilledInInEachLanguage) {
                   u"Versión 2.17.1246. Derechos de autor (C) 2018 colaboradores de Brisk Setup"},
              Case{"ja-JP", u"Brisk Setup ユーティリティ - 著作権 (C) 2018",
                   u"バージョン 2.17.1246。著作権 (C) 2018 Brisk Setup 貢献者"},
-             Case{"ko-KR", u"Brisk Setup 유틸리티 - 저작권 (C) 2018", u"버전 2.17.1246. 저작권 (C) 2018 Brisk Setup 기여자"},
+             Case{"ko-KR", u"Brisk Setup 유틸리티 - 저작권 (C) 2018",
+                  u"버전 2.17.1246. 저작권 (C) 2018 Brisk Setup 기여자"},
          }) {
         SCOPED_TRACE(lines.language);
         EXPECT_EQ(GetHiiString(gEngineHiiHandle, static_cast<uint16_t>(Str::TitleLine), lines.language), lines.title);
