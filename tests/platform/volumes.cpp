@@ -153,6 +153,13 @@ EFI_STATUS ProcessFirmwareVolume(const void* start, size_t size, EFI_HANDLE* han
         *address = reinterpret_cast<uintptr_t>(static_cast<const Volume*>(self)->bytes.data());
         return EFI_SUCCESS;
     };
+    // The whole volume is one block.
+    volume.GetBlockSize = [](auto* self, uint64_t block, size_t* blockSize, size_t* blockCount) {
+        if (block > 0) return EFI_INVALID_PARAMETER;
+        *blockSize = static_cast<const Volume*>(self)->bytes.size();
+        *blockCount = 1;
+        return EFI_SUCCESS;
+    };
     InstallDevicePath(volume.handle, MemoryPath(volume.bytes));
     Install<EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL>(volume.handle, volume);
     Install<EFI_FIRMWARE_VOLUME2_PROTOCOL>(volume.handle, volume);

@@ -7,6 +7,7 @@
 #include "tests/platform/platform.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
+#include "uefi/firmware_volume.h"
 #include "uefi/protocol/block_io.h"
 #include "uefi/protocol/load_file.h"
 #include "uefi/protocol/loaded_image.h"
@@ -72,6 +73,9 @@ TEST_F(FilesTest, EveryPathFormReachesItsStorage) {
         EXPECT_EQ(ReadAll(KitFileOpenPath(path, EFI_FILE_MODE_READ, EFI_SECTION_RAW)), contents) << path;
     }
     EXPECT_NE(ReadAll(KitFileOpenPath("fv0:logo:0", EFI_FILE_MODE_READ, 0)).find("section"), std::string::npos);
+    // Without a name, the path stands for the whole volume.
+    EXPECT_EQ(ReadAll(KitFileOpenPath("fv0:", EFI_FILE_MODE_READ, 0)).find("_FVH"),
+              offsetof(EFI_FIRMWARE_VOLUME_HEADER, Signature));
 
     gKitCurrentDirectory = "fs1:\\dir";
     for (const char* path : {"a.txt", "\\dir\\a.txt"}) {
