@@ -124,7 +124,7 @@ def bench(arguments):
 def tidy(arguments):
     """Run clang-tidy over the product and the board."""
     packages.install(packages.BUILDING + packages.HOST + packages.FUZZING + packages.TIDYING)
-    compile_preset("fuzz", "resources", "forms")
+    compile_preset("fuzz", "resources", "console_font", "forms")
     run("clang-tidy", ["run-clang-tidy-16", "-quiet", "-p", BUILD / "fuzz",
                        f"^{re.escape(str(ROOT))}/(?!tests|build).*{arguments.matching}"])
 
