@@ -55,7 +55,7 @@ static_assert(std::size(kTileNumbers) == std::size(kTiles));
 // An operating system can write the variable, so it counts only when it names each tile once.
 ItemOrder ReadPanelOrder() {
     const Bytes stored = ReadVariable(kStoredLayout).value_or(Bytes{});
-    const ItemOrder order = ElementsOf<uint16_t>(stored);
+    ItemOrder order = ElementsOf<uint16_t>(stored);
     if (stored.size() == sizeof kTileNumbers && std::ranges::is_permutation(order, kTileNumbers)) return order;
     return {std::begin(kTileNumbers), std::end(kTileNumbers)};
 }

@@ -41,6 +41,7 @@ void OnScreenshotVolumeSelect(WidgetBinding&, NodeEvent event) {
 
 std::optional<size_t> AskForDrive(const VolumeList& list) {
     std::vector<std::u16string> drives;
+    drives.reserve(list.usbVolumes.size());
     for (const UsbVolume& drive : list.usbVolumes) drives.push_back(drive.displayText);
     PageNode* panel = nullptr;
     BuildListPopup(panel, Str::ScreenshotSelectDrive, std::move(drives), OnScreenshotVolumeSelect, EndDialog);

@@ -89,6 +89,7 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
         SetStorageOffset(control, static_cast<uint16_t>(firstWord + GetStorageOffset(control)));
     }
     std::vector<Option> options;
+    options.reserve(group->members.size());
     for (const auto& [bbsIndex, name] : group->members)
         options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
     SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber);

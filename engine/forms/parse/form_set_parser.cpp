@@ -72,6 +72,7 @@ void MakeEntryPage(PageRecord& page, IfrOp formSet) {
 
 void AddPages(std::vector<ParsedForm>& forms, IfrOp formSet) {
     std::vector<uint16_t> numbers;
+    numbers.reserve(forms.size());
     for (const ParsedForm& form : forms) numbers.push_back(ClaimPage(form.page, form.controls.size()));
 
     const FormTree tree{formSet};

@@ -57,7 +57,7 @@ bool PasswordControl::AskCurrentPassword() const {
 
 std::optional<SecretText> PasswordControl::AskNewPassword() const {
     for (;;) {
-        const auto text = PromptPasswordText(Str::CreateNewPassword);
+        auto text = PromptPasswordText(Str::CreateNewPassword);
         const bool clears = text && text->Empty() && !IsForDrive() && HasPassword();
         if (!clears || ConfirmClearing()) return text;
     }

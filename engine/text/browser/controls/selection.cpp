@@ -87,6 +87,7 @@ void PopupSelectControl::DrawContents() {
 
 void PopupSelectControl::OpenPopup(int leastWidth) {
     std::vector<uint16_t> labels;
+    labels.reserve(list_.options.size());
     for (const Option& option : list_.options) labels.push_back(option.text);
     popup_ = std::make_unique<PopupMenuControl>(PopupMenuControl::Mode::Options);
     popup_->SetOptions(Prompt(), list_.hiiHandle, labels);

@@ -90,6 +90,7 @@ EFI_STATUS TabStripControl::Draw() {
     const int room = stripWidth - kStripMargins;
     const Tabs tabs = CollectTabs(page_);
     std::vector<std::u16string> texts;
+    texts.reserve(tabs.pages.size());
     for (const PageRecord* page : tabs.pages) {
         texts.push_back(Format(u" %s ", CutWithEllipsis(HiiText(page->hiiHandle, page->title), room - kTabPadding)));
     }
