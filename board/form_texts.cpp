@@ -120,7 +120,8 @@ void FormTexts::ShowMemoryModule(size_t slot) const { Set(Text::ModuleSlot, kMem
 uint32_t FormTexts::FillOptionNames(const char16_t* kind, Text first, Text last) const {
     const auto order = ElementsOf<uint16_t>(ReadVariable(Format(u"%sOrder", kind)).value_or(Bytes{}));
     uint32_t present = 0;
-    for (uint16_t number = 0; number <= Distance(first, last); ++number) {
+    const auto count = static_cast<uint16_t>(Distance(first, last) + 1);
+    for (uint16_t number = 0; number < count; ++number) {
         if (const auto name = OptionName(kind, number, order)) {
             Set(first, *name, number);
             present |= 1u << number;

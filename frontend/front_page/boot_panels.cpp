@@ -99,9 +99,11 @@ void BuildBbsMenuPanel() {
     BuildPage(gBbsMenuPanel, kBbsMenuPanel, FrontPageStyles());
     BuildBootNowList();
     PageNode& list = *FindNodeById(gBbsMenuPanel, Style::EntryList);
-    for (uint16_t entry = 0; entry < gBootNowList.size(); ++entry) {
+    // The list is built from 16-bit indices, so each entry's number fits the model's.
+    for (size_t entry = 0; entry < gBootNowList.size(); ++entry) {
         if (const auto name = GetBootNowEntryName(entry)) {
-            AppendItem(list, Style::Entry, ModelCode::BootNowEntry, entry).model.payload.text = name;
+            const auto number = static_cast<uint16_t>(entry);
+            AppendItem(list, Style::Entry, ModelCode::BootNowEntry, number).model.payload.text = name;
         }
     }
     ApplyStyleTable(list, FrontPageStyles());
