@@ -13,7 +13,7 @@ constexpr int kBlurWindow = 2 * kBlurRadius + 1;
 
 // Blurs count pixels that lie stride apart. The first and last go on beyond the ends.
 void BlurLine(raster::Pixel* pixels, ptrdiff_t stride, int count, std::vector<uint64_t>& line) {
-    line.resize(static_cast<size_t>(count + kBlurWindow));
+    line.resize(static_cast<size_t>(count) + kBlurWindow);
     for (int i = 0; i < count + kBlurWindow; ++i) {
         line[static_cast<size_t>(i)] = raster::Spread(pixels[std::clamp(i - kBlurRadius, 0, count - 1) * stride]);
     }

@@ -12,7 +12,7 @@ constexpr int kBoxPasses = 3;
 // Averages count values that lie stride apart over a window of 2 * radius + 1, in place.
 void BoxBlurLine(uint8_t* values, ptrdiff_t stride, int count, int radius, std::vector<uint8_t>& scratch) {
     const int window = 2 * radius + 1;
-    scratch.assign(static_cast<size_t>(count + window), 0);
+    scratch.assign(static_cast<size_t>(count) + static_cast<size_t>(window), 0);
     uint8_t* const padded = scratch.data();
     for (int i = 0; i < count; ++i) padded[i + radius] = values[i * stride];
 
