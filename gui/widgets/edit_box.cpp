@@ -22,8 +22,7 @@ HostedInputKind InputKindOf(ItemClass itemClass, DisplayForm form) {
 
 }  // namespace
 
-CEditBox::CEditBox(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(innerView_)} {
-    label_->SetFontSize(ScaleY(kDefaultTextSize));
+CEditBox::CEditBox(CView* parent) : CTextInput{parent} {
     label_->SetMultiLine(false);
     label_->SetWordWrap(false);
     ApplyFrameColours(Look::Normal);
@@ -31,14 +30,10 @@ CEditBox::CEditBox(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(
 }
 
 void CEditBox::ApplyAttributes(const AttributeList& attributes) {
-    CWidget::ApplyAttributes(attributes);
+    CTextInput::ApplyAttributes(attributes);
     for (const Attribute& attribute : attributes) {
-        if (attribute.id == Attr::TextHAlign) label_->SetHAlign(attribute.As<Align>());
-        if (attribute.id == Attr::TextX) label_->GetView()->SetX(attribute.Int());
         if (attribute.id == Attr::Immediate) immediate_ = true;
     }
-    ApplyFont(*label_);
-    UpdateForeground(*label_->GetView(), styles_[Look::Normal].foreground);
     OnWidthChanged();
     OnHeightChanged();
 }
@@ -53,13 +48,6 @@ void CEditBox::OnWidthChanged() {
 void CEditBox::OnHeightChanged() {
     CWidget::OnHeightChanged();
     label_->GetView()->SetHeight(innerView_->GetHeight() - 2 * GetView()->GetVMargin());
-}
-
-CView* CEditBox::GetContentView() { return label_->GetView(); }
-
-void CEditBox::SetItemClass(ItemClass itemClass) {
-    CWidget::SetItemClass(itemClass);
-    limits_ = EditLimitsOf(data_, itemClass);
 }
 
 void CEditBox::SetValue(const WidgetValue& value) {

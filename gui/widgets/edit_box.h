@@ -3,21 +3,17 @@
 
 #include <string_view>
 
-#include "gui/widgets/control.h"
-#include "gui/widgets/value_text.h"
+#include "gui/widgets/text_input.h"
 #include "uefi/base/text.h"
 
-class CEditBox final : public CControl {
+class CEditBox final : public CTextInput {
 public:
     explicit CEditBox(CView* parent);
 
-    CTextLabel& GetLabel() const { return *label_; }
     bool IsEditing() const { return editing_; }
 
     void ApplyAttributes(const AttributeList& attributes) override;
-    void SetItemClass(ItemClass itemClass) override;
     void SetValue(const WidgetValue& value) override;
-    CView* GetContentView() override;
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
@@ -51,8 +47,6 @@ private:
     void CommitEdit(uint64_t number);
     void CommitPendingEdit();
 
-    CTextLabel* const label_;
-    EditLimits limits_;
     SecretText displayText_;  // The value as last set or committed.
     SecretText editText_;
     bool immediate_ = false;  // The first key replaces the text, and + and - and leaving the field commit.

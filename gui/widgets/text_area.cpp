@@ -16,24 +16,19 @@ constexpr int kClickUp = 5;
 
 }  // namespace
 
-CTextArea::CTextArea(CView* parent) : CControl{parent}, label_{Create<CTextLabel>(innerView_)} {
-    label_->SetFontSize(ScaleY(kDefaultTextSize));
+CTextArea::CTextArea(CView* parent) : CTextInput{parent} {
     label_->SetSpacing(1, kLineGap);
     label_->SetVAlign(Align::Start);
     label_->SetCaretOn(true);
 }
 
 void CTextArea::ApplyAttributes(const AttributeList& attributes) {
-    CWidget::ApplyAttributes(attributes);
+    CTextInput::ApplyAttributes(attributes);
     int leftRoom = 0;
     for (const Attribute& attribute : attributes) {
-        if (attribute.id == Attr::TextHAlign) label_->SetHAlign(attribute.As<Align>());
-        if (attribute.id == Attr::TextX) label_->GetView()->SetX(attribute.Int());
         if (attribute.id == Attr::TextX || attribute.id == Attr::HMargin) leftRoom += attribute.Int();
     }
     label_->SetRightInset(2 * leftRoom);
-    ApplyFont(*label_);
-    UpdateForeground(*label_->GetView(), styles_[Look::Normal].foreground);
 }
 
 void CTextArea::OnWidthChanged() {
@@ -44,13 +39,6 @@ void CTextArea::OnWidthChanged() {
 void CTextArea::OnHeightChanged() {
     CWidget::OnHeightChanged();
     label_->GetView()->SetHeight(innerView_->GetHeight());
-}
-
-CView* CTextArea::GetContentView() { return label_->GetView(); }
-
-void CTextArea::SetItemClass(ItemClass itemClass) {
-    CWidget::SetItemClass(itemClass);
-    limits_ = EditLimitsOf(data_, itemClass);
 }
 
 void CTextArea::SetValue(const WidgetValue& value) {
@@ -88,16 +76,14 @@ void CTextArea::OnReleaseOutside(const PointerEvent&) {
 }
 
 void CTextArea::OnFocusGained() {
-    CWidget::OnFocusGained();
+    CTextInput::OnFocusGained();
     label_->SetCaretOn(true);
-    RefreshStateColours();
 }
 
 void CTextArea::OnFocusLost() {
-    CWidget::OnFocusLost();
+    CTextInput::OnFocusLost();
     if (!text_.empty()) value_ = WidgetValue::OfText(text_);
     label_->SetCaretOn(false);
-    RefreshStateColours();
     HideHostedWindow();
 }
 

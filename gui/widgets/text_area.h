@@ -3,22 +3,17 @@
 
 #include <string>
 
-#include "gui/widgets/control.h"
-#include "gui/widgets/value_text.h"
+#include "gui/widgets/text_input.h"
 
 enum class LineMove : uint8_t;
 
 // It reports nothing: its owner reads the value, which takes the text when the focus leaves.
-class CTextArea final : public CControl {
+class CTextArea final : public CTextInput {
 public:
     explicit CTextArea(CView* parent);
 
-    CTextLabel& GetLabel() const { return *label_; }
-
     void ApplyAttributes(const AttributeList& attributes) override;
-    void SetItemClass(ItemClass itemClass) override;
     void SetValue(const WidgetValue& value) override;
-    CView* GetContentView() override;
     void RefreshStateColours() override;
 
     void OnClick(const PointerEvent& event) override;
@@ -34,8 +29,6 @@ private:
     bool TypeCharacter();
     void MoveCaretVertical(LineMove move);
 
-    CTextLabel* const label_;
-    EditLimits limits_;
     std::u16string text_;
     size_t caret_ = 0;
 };
