@@ -89,10 +89,28 @@ protected:
         return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
     }
 
+    static bool IsSpaceOrIdeograph(char16_t character) {
+        return character <= u' ' || (character >= u'\u3041' && character <= u'\u9FFF');
+    }
+
+    // A word too long for its label's width is cut in two, which no reader takes for one word.
+    static void ExpectWordsWhole(CTextLabel& label) {
+        const CTextBox& text = label.GetTextBox();
+        const std::u16string_view shown = text.GetShownText();
+        const std::vector<CTextBox::Line>& lines = text.GetLines();
+        for (size_t line = 0; line + 1 < lines.size(); ++line) {
+            const size_t end = lines[line].end;
+            if (end == 0 || end >= shown.size()) continue;
+            EXPECT_TRUE(IsSpaceOrIdeograph(shown[end - 1]) || IsSpaceOrIdeograph(shown[end]))
+                << platform::ToUtf8(shown.substr(lines[line].start, end - lines[line].start));
+        }
+    }
+
     static void ExpectTextsToFit(PageNode& tree) {
         ForEachNode(tree, [](const PageNode& node) {
             if (!node.widget || !node.View()->IsVisible() || node.model.shown.Text().empty()) return;
             SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(node.model.shown.Text()));
+            if (node.kind == WidgetKind::TextItem) ExpectWordsWhole(node.WidgetAs<CTextItem>()->GetLabel());
             if (node.kind == WidgetKind::Button) {
                 EXPECT_TRUE(Inside(*node.widget->GetContentView()->GetFirstChild(), *node.View()));
             }
@@ -108,6 +126,7 @@ protected:
         CTextLabel& label = item.WidgetAs<CTextItem>()->GetLabel();
         if (label.GetText().empty()) return;
         SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(label.GetText()));
+        ExpectWordsWhole(label);
         const CTextBox& text = label.GetTextBox();
         for (const CTextBox::Line& line : text.GetLines()) {
             EXPECT_LE(label.MeasureText(text.GetShownText().substr(line.start, line.end - line.start)),
