@@ -37,6 +37,10 @@ def _key_codes(key):
     return [_PLAIN.get(key, key)]
 
 
+class WaitedInVain(AssertionError):
+    """The condition did not come true in time, though the firmware neither crashed nor stopped."""
+
+
 class VirtualMachine(Machine):
     def __init__(self, name):
         super().__init__(BUILD / "journeys" / name)
@@ -110,7 +114,7 @@ class VirtualMachine(Machine):
             if stop := re.search("The firmware has stopped: .*\n", self.log()):
                 raise AssertionError(stop[0])
             if time.monotonic() > deadline:
-                raise AssertionError(f"Waited in vain for {what}. The log ends:\n{self.log()[-600:]}")
+                raise WaitedInVain(f"Waited in vain for {what}. The log ends:\n{self.log()[-600:]}")
             time.sleep(POLL_INTERVAL)
         return result
 
@@ -132,15 +136,15 @@ class VirtualMachine(Machine):
                                 f"{text!r} on the console", timeout)
         self._console_position = found - 1 + len(text)
 
-    def wait_for_post(self):
+    def wait_for_post(self, timeout=TIMEOUT):
         """Waits for the next boot to reach the point at which it takes hot keys."""
-        self.wait_for_log(BOOT_WAIT_STARTED)
+        self.wait_for_log(BOOT_WAIT_STARTED, timeout)
 
-    def enter_setup(self, key="del"):
+    def enter_setup(self, key="del", timeout=TIMEOUT):
         """Waits for the next boot, presses the key, and returns once setup has drawn its first page."""
-        self.wait_for_post()
+        self.wait_for_post(timeout)
         self.press(key, wait=False)
-        self.wait_for_log(SETUP_ENTERED)
+        self.wait_for_log(SETUP_ENTERED, timeout)
         self.settle()
 
     def settle(self):
@@ -160,10 +164,12 @@ class VirtualMachine(Machine):
         return self._idle_log.stat().st_size
 
     def _send(self, events, wait):
+        """wait is True, False or a condition that ends the wait as well, such as the machine having reset."""
         before = self._idle_count()
         self.qmp("input-send-event", events=events)
         if wait:
-            self.wait_until(lambda: self._idle_count() > before, "the firmware to deal with its input")
+            also = wait if callable(wait) else lambda: False
+            self.wait_until(lambda: self._idle_count() > before or also(), "the firmware to deal with its input")
 
     def press(self, *keys, wait=True):
         """Waits after each key until the firmware asks for more. Say wait=False for one that boots or resets."""
@@ -179,25 +185,25 @@ class VirtualMachine(Machine):
     def _send_position(self, x, y, wait=False):
         self._send([{"type": "abs", "data": {"axis": axis, "value": value}} for axis, value in (("x", x), ("y", y))], wait)
 
-    def move(self, x, y):
+    def move(self, x, y, wait=True):
         width, height = self.screenshot().size
-        self._send_position((2 * x + 1) * TABLET_RANGE // (2 * width), (2 * y + 1) * TABLET_RANGE // (2 * height), True)
+        self._send_position((2 * x + 1) * TABLET_RANGE // (2 * width), (2 * y + 1) * TABLET_RANGE // (2 * height), wait)
 
     def button(self, down, button="left", wait=True):
         self._send([{"type": "btn", "data": {"down": down, "button": button}}], wait)
 
     def click(self, x, y, button="left", wait=True):
-        """The buttons are "left", "right", "middle", "wheel-up" and "wheel-down"."""
-        self.move(x, y)
-        self.button(True, button)
+        """The buttons are "left", "right", "middle", "wheel-up" and "wheel-down". wait=False spares only the release."""
+        self.move(x, y, wait or True)
+        self.button(True, button, wait or True)
         self.button(False, button, wait)
 
-    def drag(self, start, end, steps=6):
-        self.move(*start)
-        self.button(True)
+    def drag(self, start, end, steps=6, wait=True):
+        self.move(*start, wait)
+        self.button(True, wait=wait)
         for step in range(1, steps + 1):
-            self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
-        self.button(False)
+            self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)), wait)
+        self.button(False, wait=wait)
 
     # The screen
 
