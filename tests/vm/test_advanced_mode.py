@@ -19,9 +19,36 @@ FIRST_TAB = (70, 96)
 LANGUAGE_BUTTON = (240, 58)
 ACCENT = (0x1C, 0xEC, 0xFE)
 
+# The focused row is told by its band, and a row that leads somewhere by the arrow on its left.
+FOCUS_BAND = (25, 74, 82)
+BAND_EDGE = 22
+ARROW_COLUMNS = range(28, 44)
+FIRST_ROW = range(119, 151)
+LIT = 350  # Red, green and blue added up
+LINK_ARROW_WIDTH = 2  # A chevron's stroke; the back arrow's shaft is far wider.
+# Rows with a link's arrow that act instead of opening a page, negative ones counted from the bottom: the updater, and
+# the boot overrides, one for each of the machine's three boot options.
+ACTIONS = {"tool": {0}, "boot": {-3, -2, -1}}
+# The pages that each tab's links open; under Advanced, those of the stock firmware's drivers follow the board's own.
+# Every row of the Exit tab acts.
+SUB_PAGES = {"main": 1, "tuning": 1, "advanced": 7 + 10, "monitor": 2, "boot": 4, "tool": 2, "favourites": 4}
+
 
 def shows_accent(picture, box):
     return ACCENT in {colour for _, colour in picture.crop(box).getcolors(1 << 16)}
+
+
+def arrow_widths(picture, lines):
+    return [sum(sum(picture.getpixel((x, y))) > LIT for x in ARROW_COLUMNS) for y in lines]
+
+
+def focuses_link(picture):
+    band = [y for y in range(PROMPTS[1], PROMPTS[3]) if picture.getpixel((BAND_EDGE, y)) == FOCUS_BAND]
+    return 0 < max(arrow_widths(picture, band), default=0) <= LINK_ARROW_WIDTH
+
+
+def shows_back_arrow(picture):
+    return max(arrow_widths(picture, FIRST_ROW)) > LINK_ARROW_WIDTH
 
 
 class AdvancedMode(Journey):
@@ -51,6 +78,37 @@ class AdvancedMode(Journey):
         self.vm.click(*FIRST_TAB)
         self.vm.move(0, 0)
         self.assertFalse(differs(self.page(), pages[-1], PROMPTS))
+
+    def open_sub_pages(self, tab):
+        """Opens the page of each link on the tab, from its last row up, and returns how many there were."""
+        count, last = 1, self.page()
+        self.vm.press("down")
+        while differs(below := self.page(), last, PROMPTS):
+            count, last = count + 1, below
+            self.vm.press("down")
+        actions = {row % count for row in ACTIONS.get(tab, ())}
+        opened = 0
+        for row in reversed(range(count)):
+            parent = self.page()
+            if row not in actions and focuses_link(parent):
+                self.vm.press("enter")
+                page = self.page(f"{tab}_{row}")
+                self.assertTrue(differs(page, parent, PROMPTS) and shows_back_arrow(page), f"{tab}, row {row}")
+                self.vm.press("esc")
+                self.assertFalse(differs(self.page(), parent, PROMPTS), f"back from {tab}, row {row}")
+                opened += 1
+            self.vm.press("up")
+        return opened
+
+    def test_every_sub_page_opens_and_escape_comes_back(self):
+        self.vm.start()
+        self.enter()
+        opened = {}
+        for tab in TABS:
+            if tab in SUB_PAGES:
+                opened[tab] = self.open_sub_pages(tab)
+            self.vm.press("right")
+        self.assertEqual(opened, SUB_PAGES)
 
     def test_sub_page_opens_and_closes_by_pointer(self):
         self.vm.start()
