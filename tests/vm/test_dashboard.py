@@ -1,6 +1,7 @@
 """BRISK Mode and the fan tuning page, on a new board."""
 
 import struct
+import time
 
 from harness import FIRMWARE, SETUP, Journey, differs
 
@@ -21,6 +22,11 @@ LIVE_COLUMNS = (370, 180, 495, 400)
 LONG_LIST = (737, 150, 1008, 623)
 MODULE_LINES = (110, 242, 350, 284)
 CLOCKS = (84, 150, 244, 200)
+
+# The background loops through its pictures on the driver's clock, which it measures against the firmware's stall.
+TRACE_PICTURES, TRACE_PICTURE_MS = 28, 62
+WATCHED_SECONDS = 9
+CLOCK_TOLERANCE = 0.15
 
 FIRST_BOOT_ENTRY, BELOW_SECOND_BOOT_ENTRY = (850, 407), (850, 480)
 SWITCH_ALL, LAST_BUT_ONE_ENTRY, ABOVE_LAST_BUT_TWO_ENTRY = (963, 343), (850, 530), (850, 458)
@@ -73,6 +79,23 @@ class Dashboard(Journey):
         self.vm.screenshot("live_timings")
         self.vm.press("f7")
         self.assertFalse(differs(dashboard, self.vm.screenshot("back"), FIRST_SATA_LINE))
+
+    def test_the_background_keeps_the_time_of_the_wall_clock(self):
+        self.vm.start().enter_setup()
+        shown = []  # (host time, picture), one for each change of picture
+        deadline = time.monotonic() + WATCHED_SECONDS
+        while time.monotonic() < deadline:
+            taken = time.monotonic()
+            picture = self.vm.screenshot().crop(TRACES).tobytes()
+            if not shown or picture != shown[-1][1]:
+                shown.append((taken, picture))
+        # The first picture may have been up for a while; the second one's coming is a moment that can be timed.
+        times = [taken for taken, picture in shown[1:] if picture == shown[1][1]]
+        self.assertGreater(len(times), 1, "the background did not come round")
+        gaps = [later - earlier for earlier, later in zip(times, times[1:])]
+        loops = sum(round(gap / min(gaps)) for gap in gaps)  # A turn whose first picture was never seen counts too.
+        ratio = (times[-1] - times[0]) / (loops * TRACE_PICTURES * TRACE_PICTURE_MS / 1000)
+        self.assertAlmostEqual(ratio, 1, delta=CLOCK_TOLERANCE, msg=f"{loops} loops took {ratio:.3f} times their time")
 
     def test_a_dragged_entry_boots_first_and_the_tuning_is_kept(self):
         self.vm.start().enter_setup()
