@@ -57,7 +57,10 @@ constexpr PageTemplateRow kAdvancedPage[] = {
     TemplatePart(Style::Root, StateImage, Style::HeaderBand),
     TemplatePart(Style::Root, StateImage, Style::FooterBand),
     TemplatePart(Style::Root, StateImage, Style::Logo),
-    TemplatePart(Style::Root, StateImage, Style::Title),
+    TemplatePart(Style::Root, SetupRow, Style::Title),
+    TemplatePart(Style::Title, TextItem, Style::TitleSetup, Str::SetupTitle),
+    TemplatePart(Style::Title, StateImage, Style::TitleSeparator),
+    TemplatePart(Style::Title, TextItem, Style::TitleMode, Str::AdvancedTile),
     TemplatePart(Style::Root, TextItem, Style::VersionLine, Str::VersionLine),
 
     TemplatePart(Style::Root, SetupPage, Style::SetupArea),

@@ -17,7 +17,10 @@ constexpr StyleGroup kStyles[] = {
     {Style::HeaderBand, {theme::kHeaderBand}},
     {Style::FooterBand, {theme::kFooterBand}},
     {Style::Logo, {theme::kLogo}},
-    {Style::Title, {Box(105, 14, 360, 19), {Attr::Image, Picture::TitleAdvanced}}},
+    {Style::Title, {theme::kHeaderTitle}},
+    {Style::TitleSetup, {theme::kHeaderTitleSetup}},
+    {Style::TitleSeparator, {theme::kHeaderTitleSeparator}},
+    {Style::TitleMode, {theme::kHeaderTitleMode}},
     {Style::VersionLine, {theme::kBodyText, theme::kCentredText, At(0, 738), {Attr::Width, theme::kScreenWidth}}},
 
     {Style::SetupArea, {Box(0, 81, 1024, 607), {Attr::NavigationMode, NavigationMode::Ring}}},

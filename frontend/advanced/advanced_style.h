@@ -10,6 +10,9 @@ enum class AdvancedStyle : uint32_t {
     FooterBand,
     Logo,
     Title,
+    TitleSetup,
+    TitleSeparator,
+    TitleMode,
     VersionLine,
 
     SetupArea,

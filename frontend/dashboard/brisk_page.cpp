@@ -48,7 +48,10 @@ constexpr PageTemplateRow kBriskTemplate[] = {
     Part(Style::Content, StateImage, Style::HeaderBand),
     Part(Style::Content, StateImage, Style::FooterBand),
     Part(Style::Content, StateImage, Style::Logo),
-    Part(Style::Content, StateImage, Style::Title),
+    Part(Style::Content, SetupRow, Style::Title),
+    Part(Style::Title, TextItem, Style::TitleSetup, Str::SetupTitle),
+    Part(Style::Title, StateImage, Style::TitleSeparator),
+    Part(Style::Title, TextItem, Style::TitleMode, Str::BriskModeTitle),
     Part(Style::Content, AnimatedImage, Style::LowerTraces),
     Part(Style::Content, AnimatedImage, Style::UpperTraces),
 

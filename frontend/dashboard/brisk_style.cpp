@@ -36,7 +36,10 @@ constexpr StyleGroup kStyles[] = {
     {Style::HeaderBand, {theme::kHeaderBand}},
     {Style::FooterBand, {theme::kFooterBand}},
     {Style::Logo, {theme::kLogo}},
-    {Style::Title, {Box(105, 14, 360, 19), {Attr::Image, Picture::TitleBrisk}}},
+    {Style::Title, {theme::kHeaderTitle}},
+    {Style::TitleSetup, {theme::kHeaderTitleSetup}},
+    {Style::TitleSeparator, {theme::kHeaderTitleSeparator}},
+    {Style::TitleMode, {theme::kHeaderTitleMode}},
     {Style::LowerTraces, {Box(0, 711, 356, 54)}},
     {Style::UpperTraces, {Box(668, 8, 356, 54)}},
 

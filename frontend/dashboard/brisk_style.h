@@ -11,6 +11,9 @@ enum class BriskStyle : uint32_t {
     FooterBand,
     Logo,
     Title,
+    TitleSetup,
+    TitleSeparator,
+    TitleMode,
     LowerTraces,
     UpperTraces,
 

@@ -159,6 +159,19 @@ inline constexpr StyleRow kFooterBand[] = {Box(0, 702, kScreenWidth, 66), {Attr:
 inline constexpr StyleRow kLogo[] = {Box(19, 15, 67, 14), {Attr::Image, Picture::Logo}};
 inline constexpr StyleRow kDivider[] = {Size(3, 24), {Attr::Image, Picture::Divider}};
 
+// "UEFI Setup / <mode>" beside the logo: a row that packs its two texts around the separator, each as wide as it reads.
+inline constexpr int kHeaderTitleSize = 15;
+inline constexpr int kHeaderTitleHeight = 24;
+inline constexpr StyleRow kHeaderTitle[] = {Box(105, 11, 360, kHeaderTitleHeight), {Attr::GapX, 9}};
+inline constexpr StyleRow kHeaderTitleSetup[] = {
+    {Attr::TextSize, kHeaderTitleSize}, {Attr::Foreground, kTextMuted},     {Attr::AutoWidth, true},
+    {Attr::AutoHeight, false},          {Attr::Height, kHeaderTitleHeight},
+};
+inline constexpr StyleRow kHeaderTitleSeparator[] = {Size(6, kHeaderTitleHeight),
+                                                     {Attr::Image, Picture::TitleSeparator}};
+inline constexpr StyleRow kHeaderTitleMode[] = {
+    kHeaderTitleSetup, {Attr::Font, kStrongFont}, {Attr::Foreground, kText}};
+
 inline constexpr StyleRow kClock[] = {
     Box(0, 0, 170, 36),
     {Attr::Foreground, kTextSoft},
