@@ -6,6 +6,8 @@
 #include "frontend/advanced/tree_map.h"
 #include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_rows.h"
+#include "frontend/dashboard/brisk_page.h"
+#include "frontend/dashboard/brisk_style.h"
 #include "frontend/dialogs/confirm_box.h"
 #include "frontend/dialogs/dialog_style.h"
 #include "frontend/dialogs/save_review.h"
@@ -106,6 +108,11 @@ protected:
         }
     }
 
+    // The header's title is a row of texts that has to hold them all on its one line.
+    static bool IsHeaderTitle(const PageNode& node) {
+        return node.style == AdvancedStyle::Title || node.style == BriskStyle::Title;
+    }
+
     static void ExpectTextsToFit(PageNode& tree) {
         ForEachNode(tree, [](const PageNode& node) {
             if (!node.widget || !node.View()->IsVisible() || node.model.shown.Text().empty()) return;
@@ -114,7 +121,8 @@ protected:
             if (node.kind == WidgetKind::Button) {
                 EXPECT_TRUE(Inside(*node.widget->GetContentView()->GetFirstChild(), *node.View()));
             }
-            if (node.parent->kind == WidgetKind::HorizontalList || node.parent->style == AdvancedStyle::Reading) {
+            if (node.parent->kind == WidgetKind::HorizontalList || node.parent->style == AdvancedStyle::Reading ||
+                IsHeaderTitle(*node.parent)) {
                 EXPECT_TRUE(Inside(*node.View(), *node.parent->View()));
             }
         });
@@ -196,6 +204,10 @@ TEST_P(TextFitTest, NothingIsClipped) {
             ExpectTextsToFit(*page);
         }
         ShowCurrentPage();
+        machine.Press(kF7);
+        ASSERT_EQ(gShownPage, gBriskPage);
+        ExpectTextsToFit(*gBriskPage);
+        machine.Press(kF7);
     }
 }
 
