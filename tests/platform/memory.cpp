@@ -21,6 +21,8 @@ struct Memory {
     size_t successesLeft = 0;
     size_t failuresLeft = 0;
     size_t largestBlock = kInstalledMemory;
+    size_t poolAllocations = 0;
+    size_t failingPoolAllocation = 0;
 };
 
 bool MustFail(size_t size) {
@@ -39,10 +41,11 @@ EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
     RequireTplAtMost(TPL_NOTIFY, "AllocatePool");
     if (!buffer || type == EfiConventionalMemory) return EFI_INVALID_PARAMETER;
     *buffer = nullptr;
-    if (MustFail(size)) return EFI_OUT_OF_RESOURCES;
+    Memory& memory = Lasting<Memory>();
+    if (++memory.poolAllocations == memory.failingPoolAllocation || MustFail(size)) return EFI_OUT_OF_RESOURCES;
     auto* block = static_cast<uint8_t*>(std::malloc(size + kPoolMisalignment));
     *buffer = std::memset(block + kPoolMisalignment, kFreshMemoryPattern, size);
-    Lasting<Memory>().blocks.insert(*buffer);
+    memory.blocks.insert(*buffer);
     return EFI_SUCCESS;
 }
 
@@ -87,6 +90,10 @@ EFI_STATUS GetMemoryMap(size_t* size, EFI_MEMORY_DESCRIPTOR* map, size_t* key, s
 }  // namespace
 
 size_t PoolBlocksInUse() { return Lasting<Memory>().blocks.size(); }
+
+size_t PoolAllocationCount() { return Lasting<Memory>().poolAllocations; }
+
+void FailPoolAllocationNumber(size_t number) { Lasting<Memory>().failingPoolAllocation = number; }
 
 void FailPoolAllocations(size_t skip, size_t count) {
     Lasting<Memory>().successesLeft = skip;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "tests/platform/internal.h"
+#include "uefi/base/format.h"
 
 namespace platform {
 namespace {
@@ -21,6 +23,10 @@ struct Store {
     std::vector<Variable> variables;
     std::map<std::u16string, EFI_STATUS> failures;
     std::vector<std::u16string> writes;
+    size_t calls = 0;
+    std::optional<size_t> failingCall;
+    EFI_STATUS failingCallStatus = EFI_SUCCESS;
+    std::optional<std::u16string> failedCall;
 };
 
 std::vector<Variable>& Variables() { return Lasting<Store>().variables; }
@@ -51,12 +57,20 @@ EFI_STATUS GetNextVariableName(size_t* size, char16_t* name, EFI_GUID* guid) {
     return status;
 }
 
+EFI_STATUS CountedFailure(const char16_t* name) {
+    Store& store = Lasting<Store>();
+    if (store.failingCall != store.calls++) return EFI_SUCCESS;
+    store.failedCall = name ? name : u"";
+    return store.failingCallStatus;
+}
+
 EFI_STATUS InjectedFailure(const char16_t* name) {
     auto& failures = Lasting<Store>().failures;
     return failures[name] != EFI_SUCCESS ? failures[name] : failures[u""];
 }
 
 EFI_STATUS SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, size_t size, const void* data) {
+    if (const EFI_STATUS failure = CountedFailure(name)) return failure;
     if (!name || !*name || !guid || (size && !data) || size > kLargestVariable) return EFI_INVALID_PARAMETER;
     const bool append = attributes & EFI_VARIABLE_APPEND_WRITE;
     attributes &= ~EFI_VARIABLE_APPEND_WRITE;
@@ -86,7 +100,47 @@ void FailVariableWrites(std::u16string_view name, EFI_STATUS status) {
     Lasting<Store>().failures[std::u16string{name}] = status;
 }
 
+void FailVariableWriteAfter(size_t skip, EFI_STATUS status) {
+    Store& store = Lasting<Store>();
+    store.failingCall = store.calls + skip;
+    store.failingCallStatus = status;
+    store.failedCall.reset();
+}
+
+std::optional<std::u16string> FailedVariableWrite() { return Lasting<Store>().failedCall; }
+
+size_t VariableWriteCalls() { return Lasting<Store>().calls; }
+
 std::vector<std::u16string>& VariableWrites() { return Lasting<Store>().writes; }
+
+Bytes NonVolatileVariables() {
+    ByteWriter copy;
+    for (const Variable& variable : Variables()) {
+        if (!(variable.attributes & EFI_VARIABLE_NON_VOLATILE)) continue;
+        copy.Ucs2(variable.name).Guid(variable.guid).U32(variable.attributes);
+        copy.U64(variable.value.size()).Append(variable.value);
+    }
+    return copy.Take();
+}
+
+std::map<std::string, Bytes> NonVolatileValues() {
+    std::map<std::string, Bytes> values;
+    for (const Variable& variable : Variables()) {
+        if (variable.attributes & EFI_VARIABLE_NON_VOLATILE)
+            values[Format("%s %g", variable.name, variable.guid)] = variable.value;
+    }
+    return values;
+}
+
+void ReplaceVariables(ByteView copy) {
+    Variables().clear();
+    for (ByteReader in{copy}; !in.AtEnd();) {
+        Variable variable{.name = in.Ucs2(), .guid = in.Guid(), .attributes = in.U32()};
+        variable.value = ToBytes(in.Bytes(in.U64()));
+        if (!in.Ok()) Violation("ReplaceVariables of something that is no copy of variables");
+        Variables().push_back(std::move(variable));
+    }
+}
 
 void SetUpVariables() {
     gRT->GetVariable = GetVariable;
