@@ -1,4 +1,7 @@
 // A visit as a whole, and the pages of other drivers in it.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <random>
 
 #include "engine/boot_flow.h"
@@ -11,6 +14,7 @@
 #include "tests/engine/form_driver.h"
 #include "tests/engine/ifr_builder.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/support/power_cycles.h"
 #include "uefi/protocol/hii_database.h"
 #include "uefi/vendor/image_resource.h"
 
@@ -22,6 +26,19 @@ using State = platform::Machine::State;
 namespace {
 
 enum Token : uint16_t { kSpeed = 2, kExtra, kWidth, kLow, kHigh, kStepped };
+
+// How many keys and clicks SurvivesAMonkey sends over all its seeds, unless BRISK_MONKEY_EVENTS says otherwise.
+constexpr size_t kMonkeyEvents = 1200;
+constexpr uint32_t kMonkeySeeds = 4;
+// One in this many times, a dialog that leads out of setup is confirmed; once more, it gets a random key.
+constexpr uint32_t kMonkeyLeaveOdds = 8;
+// For POST to offer setup, and for setup to start; a board that does neither in this time is taken to be locked.
+constexpr auto kMonkeyPatience = 10s;
+
+size_t MonkeyEvents() {
+    const char* events = std::getenv("BRISK_MONKEY_EVENTS");
+    return events && *events ? std::strtoull(events, nullptr, 10) : kMonkeyEvents;
+}
 
 // The builder gives every statement the title as its prompt.
 Bytes Named(Token prompt, Bytes statement) {
@@ -66,6 +83,77 @@ protected:
         driver.onCallback = [react](const FormDriver::Call& call, auto&, EFI_BROWSER_ACTION_REQUEST& request) {
             return call.action == EFI_BROWSER_ACTION_CHANGING ? react(request) : EFI_SUCCESS;
         };
+    }
+
+    // Visits one after another, going on with the settings that each one leaves.
+    void RunMonkey(uint32_t seed, size_t events) {
+        const Bytes factorySettings = platform::NonVolatileVariables();
+        const SharedWithStarts<MonkeyVisit> visit;
+        size_t sent = 0;
+        int visitsOutside = 0;
+        uint32_t number = 1;
+        std::map<State, int> ends;
+        for (; sent < events; ++number) {
+            *visit = {};
+            ASSERT_TRUE(RunStart([&] { Monkey(seed, number, events - sent, *visit); }))
+                << "seed " << seed << ", visit " << number;
+            sent += visit->sent;
+            ++ends[visit->end];
+            if (visit->entered) {
+                visitsOutside = 0;
+                continue;
+            }
+            // The monkey chose settings under which DEL does not lead into setup, such as a password that it does not
+            // know: clear them, as the jumper on a board would.
+            ASSERT_LT(++visitsOutside, 2) << "setup cannot be entered with the board's settings";
+            platform::ReplaceVariables(factorySettings);
+        }
+        std::printf(
+            "Seed %u sent %zu events in %u visits; %d reset, %d booted, %d went on running, %d never got into setup\n",
+            seed, sent, number - 1, ends[State::Reset], ends[State::Halted] + ends[State::Returned],
+            ends[State::Running], ends[State::Idle]);
+    }
+
+    struct MonkeyVisit {
+        bool entered;
+        size_t sent;
+        State end;  ///< Idle when setup was never entered.
+    };
+
+    void Monkey(uint32_t seed, uint32_t number, size_t events, MonkeyVisit& visit) {
+        constexpr platform::Key kKeys[] = {kDown,  kDown,  kDown,  kDown,      kUp,     kUp,      kLeft, kRight, kRight,
+                                           kEnter, kEnter, kEnter, kEsc,       kEsc,    kTab,     kEnd,  kHome,  kF1,
+                                           kF2,    kF3,    kF4,    kF5,        kF6,     kF7,      kF8,   kF10,   kF12,
+                                           u'+',   u'-',   u'1',   kBackspace, kDelete, kPageDown};
+        Boot();
+        if (!machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }, kMonkeyPatience)) return;
+        machine.Press(kDelete);
+        if (!machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }, kMonkeyPatience)) return;
+        machine.RunFor(1s);
+        visit.entered = true;
+
+        std::seed_seq seeds{seed, number};
+        std::minstd_rand random{seeds};
+        for (; visit.sent < events && gSetupActive && machine.CurrentState() == State::Running; ++visit.sent) {
+            const auto x = [&] { return static_cast<int>(random() % kDesignWidth); };
+            const auto y = [&] { return static_cast<int>(random() % kDesignHeight); };
+            const bool wouldLeave =
+                FindNodeByClass(gShownPage, DialogStyle::ReviewOk) || FindNodeByClass(gShownPage, DialogStyle::Ok);
+            // Mostly stay, so that a visit gets far; now and then take the way out, so that visits end in every way.
+            const auto choice = random() % kMonkeyLeaveOdds;
+            if (wouldLeave && choice == 0) {
+                machine.Press(kEnter);
+            } else if (wouldLeave && choice != 1) {
+                machine.Press(kEsc);
+            } else if (random() % 4 == 0) {
+                machine.Click(x(), y());
+            } else {
+                machine.Press(kKeys[random() % std::size(kKeys)]);
+            }
+            ASSERT_TRUE(!gSetupActive || machine.CurrentState() != State::Running || gShownPage)
+                << "seed " << seed << ", visit " << number << ", step " << visit.sent;
+        }
+        visit.end = machine.CurrentState();
     }
 
     FormDriver driver;
@@ -197,32 +285,20 @@ TEST_F(Visit, TheResetIsAFullOneWhenTheChipsetAsksForThat) {
     EXPECT_EQ(written, 0x0E);
 }
 
-// The sanitizers judge most of this: handlers free pages, dialogs nest and timers fire in every order.
+// The sanitizers judge most of this: handlers free pages, dialogs nest and timers fire in every order. Each seed goes
+// from visit to visit, every one a new start on the settings that the last one left, until it has sent its share.
 TEST_F(Visit, SurvivesAMonkey) {
     for (const char* disk : {"disk 1", "disk 2"}) {
         platform::RegisterApplication(disk, [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; });
     }
-    constexpr platform::Key kKeys[] = {kDown,  kDown,  kDown,  kDown,      kUp,     kUp,      kLeft, kRight, kRight,
-                                       kEnter, kEnter, kEnter, kEsc,       kEsc,    kTab,     kEnd,  kHome,  kF1,
-                                       kF2,    kF3,    kF4,    kF5,        kF6,     kF7,      kF8,   kF10,   kF12,
-                                       u'+',   u'-',   u'1',   kBackspace, kDelete, kPageDown};
     InstallDriver();
-    EnterSetup();
-    std::minstd_rand random{static_cast<uint32_t>(testing::GTEST_FLAG(random_seed)) + 1};
-    for (int step = 0; step < 400 && gSetupActive && machine.CurrentState() == State::Running; ++step) {
-        const auto x = [&] { return static_cast<int>(random() % kDesignWidth); };
-        const auto y = [&] { return static_cast<int>(random() % kDesignHeight); };
-        const bool wouldLeave =
-            FindNodeByClass(gShownPage, DialogStyle::ReviewOk) || FindNodeByClass(gShownPage, DialogStyle::Ok);
-        if (wouldLeave && random() % 8 != 0) {
-            machine.Press(kEsc);
-        } else if (random() % 4 == 0) {
-            machine.Click(x(), y());
-        } else {
-            machine.Press(kKeys[random() % std::size(kKeys)]);
-        }
-        ASSERT_TRUE(!gSetupActive || machine.CurrentState() != State::Running || gShownPage) << "at step " << step;
+    const size_t share = std::max<size_t>(MonkeyEvents() / kMonkeySeeds, 1);
+    const auto first = static_cast<uint32_t>(testing::GTEST_FLAG(random_seed)) * kMonkeySeeds;
+    std::vector<std::function<void()>> seeds;
+    for (uint32_t seed = first; seed < first + kMonkeySeeds; ++seed) {
+        seeds.push_back([this, seed, share] { RunMonkey(seed, share); });
     }
+    EXPECT_TRUE(RunSideBySide(seeds));
 }
 
 }  // namespace
