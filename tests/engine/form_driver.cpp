@@ -8,6 +8,7 @@
 #include "uefi/base/device_path.h"
 #include "uefi/base/pool.h"
 #include "uefi/base/protocols.h"
+#include "uefi/base/variable.h"
 #include "uefi/protocol/hii_config_routing.h"
 #include "uefi/protocol/hii_database.h"
 
@@ -28,11 +29,14 @@ void FormDriver::InstallAccess() {
     RouteConfig = [](auto* self, const char16_t* configuration, char16_t** progress) {
         FormDriver& driver = From(self);
         driver.routed.push_back(configuration);
-        size_t size = driver.store.size();
-        if (!EFI_ERROR(driver.routeStatus) && driver.cannedResponse.empty()) {
-            return gHii.routing->ConfigToBlock(gHii.routing, configuration, driver.store.data(), &size, progress);
-        }
-        return driver.routeStatus;
+        Bytes store = driver.store;
+        size_t size = store.size();
+        if (EFI_ERROR(driver.routeStatus) || !driver.cannedResponse.empty()) return driver.routeStatus;
+        EFI_STATUS status = gHii.routing->ConfigToBlock(gHii.routing, configuration, store.data(), &size, progress);
+        if (!EFI_ERROR(status) && !driver.keptIn.empty())
+            status = WriteVariable({driver.keptIn, kGuid}, kStoredVariable, store);
+        if (!EFI_ERROR(status)) driver.store = store;
+        return status;
     };
     Callback = [](auto* self, EFI_BROWSER_ACTION action, uint16_t question, uint8_t, EFI_IFR_TYPE_VALUE* value,
                   EFI_BROWSER_ACTION_REQUEST* request) {
@@ -48,6 +52,7 @@ void FormDriver::InstallAccess() {
 
 void FormDriver::Install(const Bytes& formSet, std::vector<std::u16string> texts) {
     if (!handle_) InstallAccess();
+    if (const auto kept = keptIn.empty() ? std::nullopt : ReadVariable({keptIn, kGuid})) store = *kept;
     texts.insert(texts.begin(), u"Test driver");
     hiiHandle = platform::AddPackages(
         {platform::Package(EFI_HII_PACKAGE_FORMS, formSet), platform::StringPackage("en-US", texts)}, handle_);

@@ -38,6 +38,9 @@ public:
     std::vector<std::u16string> routed;
     EFI_STATUS routeStatus = EFI_SUCCESS;
     std::u16string cannedResponse;  // What ExtractConfig answers instead, when it is not empty.
+    /// When not empty, the name of a variable (of kGuid) that keeps the store over a reset, as a driver keeps its
+    /// settings. Install reads it; a route that cannot write it fails and changes nothing.
+    std::u16string keptIn;
     std::vector<Call> calls;
     std::function<EFI_STATUS(const Call&, EFI_IFR_TYPE_VALUE&, EFI_BROWSER_ACTION_REQUEST&)> onCallback;
 

@@ -1,4 +1,5 @@
 // A visit as a whole, and the pages of other drivers in it.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +16,7 @@
 #include "tests/engine/ifr_builder.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/power_cycles.h"
+#include "uefi/base/text.h"
 #include "uefi/protocol/hii_database.h"
 #include "uefi/vendor/image_resource.h"
 
@@ -32,6 +34,9 @@ constexpr size_t kMonkeyEvents = 1200;
 constexpr uint32_t kMonkeySeeds = 4;
 // One in this many times, a dialog that leads out of setup is confirmed; once more, it gets a random key.
 constexpr uint32_t kMonkeyLeaveOdds = 8;
+constexpr char16_t kPassword[] = u"abc";
+// Room for the name of a boot option, passed from a start to the test.
+constexpr size_t kLongestOptionName = 200;
 // For POST to offer setup, and for setup to start; a board that does neither in this time is taken to be locked.
 constexpr auto kMonkeyPatience = 10s;
 
@@ -154,6 +159,78 @@ protected:
                 << "seed " << seed << ", visit " << number << ", step " << visit.sent;
         }
         visit.end = machine.CurrentState();
+    }
+
+    // The non-volatile variables, with the time left out of the log of changes.
+    static std::map<std::string, Bytes> KeptValues() {
+        auto values = platform::NonVolatileValues();
+        for (auto& [name, value] : values) {
+            if (!name.starts_with("BiosEventLog ")) continue;
+            ByteReader log{value};
+            (void)log.Ucs2();
+            value = ToBytes(log.Rest());
+        }
+        return values;
+    }
+
+    // The names of the variables that only one has, or that the two hold with different values.
+    static std::vector<std::string> Differences(const std::map<std::string, Bytes>& one,
+                                                const std::map<std::string, Bytes>& other) {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : one) {
+            if (!other.contains(name) || other.at(name) != value) names.push_back(name);
+        }
+        for (const auto& [name, value] : other) {
+            if (!one.contains(name)) names.push_back(name);
+        }
+        return names;
+    }
+
+    // Edits that a save writes to four kinds of store: the board's settings, the boot order, the administrator
+    // password and another driver's store, which it keeps in a variable.
+    void EditEveryKindOfStore() {
+        driver.keptIn = u"TestStore";
+        OpenDriverPage();
+        Enter("Speed", u"300");
+        machine.Press(kEsc);
+        Open("Advanced", {"Power Management"});
+        Choose("After Power Loss", "Power On");
+        Open("Boot");
+        Choose("Boot Option #1", ValueOf("Boot Option #2"));
+        Open("Main", {"Security"});
+        Activate("Set Administrator Password");
+        for (int field = 0; field < 2; ++field) {
+            machine.Type(kPassword);
+            machine.Press(kEnter);
+        }
+        ASSERT_EQ(FocusedText(), "Ok");
+        machine.Press(kEnter);
+    }
+
+    // In a new start: setup asks for the password and shows the edits; leaving it boots.
+    void ExpectTheEditsKept(const std::string& firstBootOption) {
+        driver.keptIn = u"TestStore";
+        InstallDriver();
+        Boot();
+        ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+        machine.Press(kDelete);
+        ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+        machine.Type(kPassword);
+        machine.Press(kEnter);
+        ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+        machine.RunFor(1s);
+        Open("Advanced");
+        machine.Press({kEnd, kEnter});
+        EXPECT_EQ(ValueOf("Speed"), "300");
+        machine.Press(kEsc);
+        Open("Advanced", {"Power Management"});
+        EXPECT_EQ(ValueOf("After Power Loss"), "Power On");
+        Open("Boot");
+        EXPECT_EQ(ValueOf("Boot Option #1"), firstBootOption);
+        machine.Press(kEsc);
+        ASSERT_TRUE(Shows("Quit without saving?"));
+        machine.Press(kEnter);
+        EXPECT_EQ(machine.RunToEnd(), State::Halted);
     }
 
     FormDriver driver;
@@ -283,6 +360,58 @@ TEST_F(Visit, TheResetIsAFullOneWhenTheChipsetAsksForThat) {
     machine.Press({kF10, kEnter});
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_EQ(written, 0x0E);
+}
+
+// A save that fails part of the way says so, keeps the edits for another try and leaves no store half written.
+TEST_F(Visit, EachWriteOfASaveMayFail) {
+    const Bytes unsaved = platform::NonVolatileVariables();
+    const SharedWithStarts<size_t> writes;
+    const SharedWithStarts<std::array<char, kLongestOptionName>> firstBootOption;
+    ASSERT_TRUE(RunStart([&] {
+        EditEveryKindOfStore();
+        Open("Boot");
+        ValueOf("Boot Option #1").copy(firstBootOption->data(), firstBootOption->size() - 1);
+        const size_t start = platform::VariableWriteCalls();
+        machine.Press({kF10, kEnter});
+        EXPECT_EQ(machine.RunToEnd(), State::Reset);
+        *writes = platform::VariableWriteCalls() - start;
+    }));
+    const auto stored = KeptValues();
+    const std::string firstOption = firstBootOption->data();
+    ASSERT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
+
+    for (size_t failing = 0; failing < *writes; ++failing) {
+        SCOPED_TRACE("with write " + std::to_string(failing + 1) + " of " + std::to_string(*writes) + " failing");
+        platform::ReplaceVariables(unsaved);
+        const bool saved = RunStart([&] {
+            EditEveryKindOfStore();
+            const auto before = KeptValues();
+            platform::FailVariableWriteAfter(failing);
+            machine.Press({kF10, kEnter});
+            const auto failed = platform::FailedVariableWrite();
+            ASSERT_TRUE(failed);
+            const auto now = KeptValues();
+            if (machine.RunToEnd() == State::Reset) {
+                // A write that loses no edit, such as one of a value that a form only shows, or of the log.
+                for (const std::string& name : Differences(now, stored)) {
+                    EXPECT_TRUE(name.starts_with(ToAscii(*failed) + " ")) << name << " is not as saved";
+                }
+                return;
+            }
+            EXPECT_TRUE(Shows("The settings could not be saved. Your changes are still here."));
+            for (const auto& [name, value] : now) {
+                const auto isFrom = [&](const auto& values) {
+                    return values.contains(name) && values.at(name) == value;
+                };
+                EXPECT_TRUE(isFrom(before) || isFrom(stored)) << name << " is neither as it was nor as saved";
+            }
+            machine.Press({kEnter, kF10, kEnter});
+            EXPECT_EQ(machine.RunToEnd(), State::Reset);
+        });
+        if (saved) {
+            EXPECT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
+        }
+    }
 }
 
 // The sanitizers judge most of this: handlers free pages, dialogs nest and timers fire in every order. Each seed goes
