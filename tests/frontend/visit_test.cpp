@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "driver/main.h"
 #include "engine/boot_flow.h"
 #include "engine/forms/browser.h"
 #include "engine/front_end.h"
@@ -35,6 +36,8 @@ constexpr uint32_t kMonkeySeeds = 4;
 // One in this many times, a dialog that leads out of setup is confirmed; once more, it gets a random key.
 constexpr uint32_t kMonkeyLeaveOdds = 8;
 constexpr char16_t kPassword[] = u"abc";
+// Starts that run side by side, each in a process of its own.
+constexpr size_t kJobsAtOnce = 8;
 // Room for the name of a boot option, passed from a start to the test.
 constexpr size_t kLongestOptionName = 200;
 // For POST to offer setup, and for setup to start; a board that does neither in this time is taken to be locked.
@@ -411,6 +414,53 @@ TEST_F(Visit, EachWriteOfASaveMayFail) {
         if (saved) {
             EXPECT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
         }
+    }
+}
+
+// A start in which one pool allocation fails still boots or shows setup, and the next start is as usual. Every pool
+// allocation may fail softly: the driver's own objects live on the heap, which stops the machine when it runs out.
+TEST_F(Visit, EachPoolAllocationOfTheStartMayFail) {
+    const auto failAtStart = [](size_t failing) {
+        platform::RegisterDriver("setup", [failing](EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
+            if (failing) platform::FailPoolAllocationNumber(platform::PoolAllocationCount() + failing);
+            return DriverMain(image, system);
+        });
+    };
+    const SharedWithStarts<size_t> allocations;
+    ASSERT_TRUE(RunStart([&] {
+        platform::RegisterDriver("setup", [&](EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
+            *allocations = platform::PoolAllocationCount();
+            return DriverMain(image, system);
+        });
+        EnterSetup();
+        *allocations = platform::PoolAllocationCount() - *allocations;
+    }));
+
+    std::vector<std::function<void()>> jobs;
+    for (size_t failing = 1; failing <= *allocations; ++failing) {
+        jobs.push_back([&, failing] {
+            SCOPED_TRACE("with pool allocation " + std::to_string(failing) + " of " + std::to_string(*allocations) +
+                         " failing");
+            EXPECT_TRUE(RunStart([&] {
+                failAtStart(failing);
+                Boot();
+                if (machine.RunUntil([] { return gPostStatus == PostStatus::Ready; })) machine.Press(kDelete);
+                if (machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; })) machine.RunFor(1s);
+                const auto& started = platform::StartedImages();
+                const bool booted = std::ranges::count(started, "disk 1") + std::ranges::count(started, "disk 2") > 0;
+                const bool explained = platform::ConsoleShows(u"Brisk Setup cannot start");
+                EXPECT_TRUE((gSetupActive && gShownPage) || booted || explained) << platform::ConsoleText();
+                EXPECT_FALSE(platform::ConsoleShows(u"The firmware has stopped"));
+            }));
+            EXPECT_TRUE(RunStart([&] {
+                failAtStart(0);
+                EnterSetup();
+                EXPECT_NE(gShownPage, nullptr);
+            }));
+        });
+    }
+    for (size_t first = 0; first < jobs.size(); first += kJobsAtOnce) {
+        RunSideBySide(std::span{jobs}.subspan(first, std::min(kJobsAtOnce, jobs.size() - first)));
     }
 }
 
