@@ -36,12 +36,20 @@ constexpr uint32_t kMonkeySeeds = 4;
 // One in this many times, a dialog that leads out of setup is confirmed; once more, it gets a random key.
 constexpr uint32_t kMonkeyLeaveOdds = 8;
 constexpr char16_t kPassword[] = u"abc";
-// Starts that run side by side, each in a process of its own.
-constexpr size_t kJobsAtOnce = 8;
+constexpr char kSaveFailed[] = "The settings could not be saved. Your changes are still here.";
+
 // Room for the name of a boot option, passed from a start to the test.
 constexpr size_t kLongestOptionName = 200;
 // For POST to offer setup, and for setup to start; a board that does neither in this time is taken to be locked.
 constexpr auto kMonkeyPatience = 10s;
+
+// Runs the jobs, each in a process of its own, a few at a time.
+void RunInTurns(std::span<const std::function<void()>> jobs) {
+    constexpr size_t kJobsAtOnce = 8;
+    for (size_t first = 0; first < jobs.size(); first += kJobsAtOnce) {
+        RunSideBySide(jobs.subspan(first, std::min(kJobsAtOnce, jobs.size() - first)));
+    }
+}
 
 size_t MonkeyEvents() {
     const char* events = std::getenv("BRISK_MONKEY_EVENTS");
@@ -383,38 +391,43 @@ TEST_F(Visit, EachWriteOfASaveMayFail) {
     const std::string firstOption = firstBootOption->data();
     ASSERT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
 
+    std::vector<std::function<void()>> jobs;
     for (size_t failing = 0; failing < *writes; ++failing) {
-        SCOPED_TRACE("with write " + std::to_string(failing + 1) + " of " + std::to_string(*writes) + " failing");
-        platform::ReplaceVariables(unsaved);
-        const bool saved = RunStart([&] {
-            EditEveryKindOfStore();
-            const auto before = KeptValues();
-            platform::FailVariableWriteAfter(failing);
-            machine.Press({kF10, kEnter});
-            const auto failed = platform::FailedVariableWrite();
-            ASSERT_TRUE(failed);
-            const auto now = KeptValues();
-            if (machine.RunToEnd() == State::Reset) {
-                // A write that loses no edit, such as one of a value that a form only shows, or of the log.
-                for (const std::string& name : Differences(now, stored)) {
-                    EXPECT_TRUE(name.starts_with(ToAscii(*failed) + " ")) << name << " is not as saved";
+        jobs.push_back([&, failing] {
+            SCOPED_TRACE("with write " + std::to_string(failing + 1) + " of " + std::to_string(*writes) + " failing");
+            platform::ReplaceVariables(unsaved);
+            const bool saved = RunStart([&] {
+                EditEveryKindOfStore();
+                const auto before = KeptValues();
+                platform::FailVariableWriteAfter(failing);
+                machine.Press({kF10, kEnter});
+                const bool reported = machine.RunUntil([] { return Shows(kSaveFailed); });
+                const auto failed = platform::FailedVariableWrite();
+                ASSERT_TRUE(failed);
+                const auto now = KeptValues();
+                if (!reported) {
+                    // A write that loses no edit, such as one of a value that a form only shows, or of the log.
+                    EXPECT_EQ(machine.CurrentState(), State::Reset);
+                    for (const std::string& name : Differences(now, stored)) {
+                        EXPECT_TRUE(name.starts_with(ToAscii(*failed) + " ")) << name << " is not as saved";
+                    }
+                    return;
                 }
-                return;
+                for (const auto& [name, value] : now) {
+                    const auto isFrom = [&](const auto& values) {
+                        return values.contains(name) && values.at(name) == value;
+                    };
+                    EXPECT_TRUE(isFrom(before) || isFrom(stored)) << name << " is neither as it was nor as saved";
+                }
+                machine.Press({kEnter, kF10, kEnter});
+                EXPECT_EQ(machine.RunToEnd(), State::Reset);
+            });
+            if (saved) {
+                EXPECT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
             }
-            EXPECT_TRUE(Shows("The settings could not be saved. Your changes are still here."));
-            for (const auto& [name, value] : now) {
-                const auto isFrom = [&](const auto& values) {
-                    return values.contains(name) && values.at(name) == value;
-                };
-                EXPECT_TRUE(isFrom(before) || isFrom(stored)) << name << " is neither as it was nor as saved";
-            }
-            machine.Press({kEnter, kF10, kEnter});
-            EXPECT_EQ(machine.RunToEnd(), State::Reset);
         });
-        if (saved) {
-            EXPECT_TRUE(RunStart([&] { ExpectTheEditsKept(firstOption); }));
-        }
     }
+    RunInTurns(jobs);
 }
 
 // A start in which one pool allocation fails still boots or shows setup, and the next start is as usual. Every pool
@@ -459,9 +472,7 @@ TEST_F(Visit, EachPoolAllocationOfTheStartMayFail) {
             }));
         });
     }
-    for (size_t first = 0; first < jobs.size(); first += kJobsAtOnce) {
-        RunSideBySide(std::span{jobs}.subspan(first, std::min(kJobsAtOnce, jobs.size() - first)));
-    }
+    RunInTurns(jobs);
 }
 
 // The sanitizers judge most of this: handlers free pages, dialogs nest and timers fire in every order. Each seed goes
