@@ -35,6 +35,9 @@ constexpr size_t kMonkeyEvents = 1200;
 constexpr uint32_t kMonkeySeeds = 4;
 // One in this many times, a dialog that leads out of setup is confirmed; once more, it gets a random key.
 constexpr uint32_t kMonkeyLeaveOdds = 8;
+// One in this many events goes back as far as it can and quits without saving, which boots a disk.
+constexpr uint32_t kMonkeyDiscardOdds = 300;
+constexpr int kDeepestPage = 8;
 constexpr char16_t kPassword[] = u"abc";
 constexpr char kSaveFailed[] = "The settings could not be saved. Your changes are still here.";
 
@@ -49,6 +52,11 @@ void RunInTurns(std::span<const std::function<void()>> jobs) {
     for (size_t first = 0; first < jobs.size(); first += kJobsAtOnce) {
         RunSideBySide(jobs.subspan(first, std::min(kJobsAtOnce, jobs.size() - first)));
     }
+}
+
+bool BootedADisk() {
+    const auto& started = platform::StartedImages();
+    return std::ranges::count(started, "disk 1") + std::ranges::count(started, "disk 2") > 0;
 }
 
 size_t MonkeyEvents() {
@@ -108,7 +116,7 @@ protected:
         size_t sent = 0;
         int visitsOutside = 0;
         uint32_t number = 1;
-        std::map<State, int> ends;
+        std::map<VisitEnd, int> ends;
         for (; sent < events; ++number) {
             *visit = {};
             ASSERT_TRUE(RunStart([&] { Monkey(seed, number, events - sent, *visit); }))
@@ -124,16 +132,16 @@ protected:
             ASSERT_LT(++visitsOutside, 2) << "setup cannot be entered with the board's settings";
             platform::ReplaceVariables(factorySettings);
         }
-        std::printf(
-            "Seed %u sent %zu events in %u visits; %d reset, %d booted, %d went on running, %d never got into setup\n",
-            seed, sent, number - 1, ends[State::Reset], ends[State::Halted] + ends[State::Returned],
-            ends[State::Running], ends[State::Idle]);
+        std::printf("Seed %u sent %zu events in %u visits: %d reset, %d booted, %d went on, %d never got into setup\n",
+                    seed, sent, number - 1, ends[VisitEnd::Reset], ends[VisitEnd::Booted], ends[VisitEnd::Other],
+                    ends[VisitEnd::Outside]);
     }
 
+    enum class VisitEnd { Outside, Reset, Booted, Other };
     struct MonkeyVisit {
         bool entered;
         size_t sent;
-        State end;  ///< Idle when setup was never entered.
+        VisitEnd end;
     };
 
     void Monkey(uint32_t seed, uint32_t number, size_t events, MonkeyVisit& visit) {
@@ -161,6 +169,12 @@ protected:
                 machine.Press(kEnter);
             } else if (wouldLeave && choice != 1) {
                 machine.Press(kEsc);
+            } else if (random() % kMonkeyDiscardOdds == 0) {
+                const auto inSetup = [&] { return gSetupActive && machine.CurrentState() == State::Running; };
+                for (int page = 0; page < kDeepestPage && inSetup() && !Shows("Quit without saving?"); ++page) {
+                    machine.Press(kEsc);
+                }
+                if (inSetup()) machine.Press(kEnter);
             } else if (random() % 4 == 0) {
                 machine.Click(x(), y());
             } else {
@@ -169,7 +183,9 @@ protected:
             ASSERT_TRUE(!gSetupActive || machine.CurrentState() != State::Running || gShownPage)
                 << "seed " << seed << ", visit " << number << ", step " << visit.sent;
         }
-        visit.end = machine.CurrentState();
+        visit.end = machine.CurrentState() == State::Reset ? VisitEnd::Reset
+                    : BootedADisk()                        ? VisitEnd::Booted
+                                                           : VisitEnd::Other;
     }
 
     // The non-volatile variables, with the time left out of the log of changes.
@@ -459,8 +475,7 @@ TEST_F(Visit, EachPoolAllocationOfTheStartMayFail) {
                 Boot();
                 if (machine.RunUntil([] { return gPostStatus == PostStatus::Ready; })) machine.Press(kDelete);
                 if (machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; })) machine.RunFor(1s);
-                const auto& started = platform::StartedImages();
-                const bool booted = std::ranges::count(started, "disk 1") + std::ranges::count(started, "disk 2") > 0;
+                const bool booted = BootedADisk();
                 const bool explained = platform::ConsoleShows(u"Brisk Setup cannot start");
                 EXPECT_TRUE((gSetupActive && gShownPage) || booted || explained) << platform::ConsoleText();
                 EXPECT_FALSE(platform::ConsoleShows(u"The firmware has stopped"));
