@@ -34,9 +34,9 @@ pid_t Fork(const std::function<void()>& job) {
     try {
         job();
     } catch (const std::exception& exception) {
-        ADD_FAILURE() << "a start threw " << exception.what();
+        ADD_FAILURE() << "a forked process threw " << exception.what();
     } catch (...) {
-        ADD_FAILURE() << "a start threw";
+        ADD_FAILURE() << "a forked process threw";
     }
     const bool failed = FailedParts() > failedBefore;
     std::fflush(nullptr);
@@ -48,11 +48,11 @@ bool Ended(pid_t child) {
     if (child < 0 || waitpid(child, &status, 0) != child) return false;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     if (WIFSIGNALED(status)) {
-        ADD_FAILURE() << "the process of a start was killed by signal " << WTERMSIG(status);
+        ADD_FAILURE() << "a forked process was killed by signal " << WTERMSIG(status);
     } else if (WEXITSTATUS(status) != kFailedExpectation) {
-        ADD_FAILURE() << "the process of a start ended with " << WEXITSTATUS(status) << ", as a sanitizer does";
+        ADD_FAILURE() << "a forked process ended with " << WEXITSTATUS(status) << ", as a sanitizer does";
     } else {
-        ADD_FAILURE() << "a start failed; see above";
+        ADD_FAILURE() << "a forked process failed; see above";
     }
     return false;
 }
