@@ -4,30 +4,20 @@
 
 #include "board/form_ids.h"
 #include "board/main.h"
-#include "board/platform/debug_log.h"
-#include "gui/framework/clock.h"
 #include "gui/framework/display.h"
+#include "tests/vm/engine_images/board_probe.h"
 #include "uefi/base/event.h"
-#include "uefi/base/format.h"
-#include "uefi/base/protocols.h"
-#include "uefi/hardware.h"
 #include "uefi/protocol/form_browser2.h"
-#include "uefi/protocol/graphics_output.h"
 #include "uefi/protocol/hii_config_access.h"
 #include "uefi/protocol/hii_config_routing.h"
 #include "uefi/protocol/hii_database.h"
 #include "uefi/protocol/hii_string.h"
-#include "uefi/vendor/key_code_input.h"
 #include "uefi/vendor/post_services.h"
 #include "uefi/vendor/setup_signals.h"
 
 namespace {
 
-constexpr size_t kWidth = 1024;
-constexpr size_t kHeight = 768;
-
-uint64_t Now() { return TicksToTime(hw::ReadTimeStamp(), 1'000'000); }
-void Note(const char* name, uint64_t number) { board::Log(Format("probe: %a %lu", name, number)); }
+using namespace probe;
 
 // The time spent inside other drivers, without what they spend calling back into ours.
 uint64_t gForeignTime;
@@ -68,28 +58,13 @@ void TimeFormCallbacks() {
     }
 }
 
-EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphics;
-decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::Blt) gRealBlt;
 decltype(EFI_BOOT_SERVICES::AllocatePool) gRealAllocatePool;
-uint64_t gBlits;
 uint64_t gAllocations;
-uint64_t gLastBlitEnd;
-bool gWholePageShown;
-
-EFI_STATUS WatchBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
-                    EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY, size_t x, size_t y,
-                    size_t width, size_t height, size_t delta) {
-    const EFI_STATUS status = gRealBlt(self, buffer, operation, sourceX, sourceY, x, y, width, height, delta);
-    ++gBlits;
-    gLastBlitEnd = Now();
-    gWholePageShown |= operation == EfiBltBufferToVideo && width == kWidth && height == kHeight;
-    return status;
-}
 
 // The unit of all other figures: a plain loop blends one layer of the screen's size and copies the result out.
 uint64_t TimePlainFrame() {
-    static std::vector<uint32_t> layer(kWidth * kHeight, 0x80336699);
-    static std::vector<uint32_t> screen(kWidth * kHeight);
+    static std::vector<uint32_t> layer(kScreenWidth * kScreenHeight, 0x80336699);
+    static std::vector<uint32_t> screen(kScreenWidth * kScreenHeight);
     const uint64_t start = Now();
     for (size_t i = 0; i < screen.size(); ++i) {
         const uint32_t rest = 256 - (layer[i] >> 24);
@@ -97,7 +72,7 @@ uint64_t TimePlainFrame() {
                     ((screen[i] >> 8 & 0xFF00FF) * rest & 0xFF00FF00);
     }
     gRealBlt(gGraphics, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(screen.data()), EfiBltBufferToVideo, 0, 0, 0,
-             0, kWidth, kHeight, 0);
+             0, kScreenWidth, kScreenHeight, 0);
     return Now() - start;
 }
 
@@ -231,16 +206,12 @@ private:
 Stopwatch gStopwatch;
 
 void InstallProbes() {
-    gGraphics = Locate<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-    gRealBlt = std::exchange(gGraphics->Blt, WatchBlt);
+    WatchBlits();
     gRealAllocatePool = std::exchange(gBS->AllocatePool, [](auto type, size_t size, void** block) {
         ++gAllocations;
         return gRealAllocatePool(type, size, block);
     });
-    ProtocolOn<KeyCodeInputProtocol>(gST->ConsoleInHandle)->ReadKey = [](KeyCodeInputProtocol*, KeyRecord* key) {
-        *key = {.scanCode = gStopwatch.NextKey()};
-        return key->IsEmpty() ? EFI_NOT_READY : EFI_SUCCESS;
-    };
+    TypeKeys([] { return KeyRecord{.scanCode = gStopwatch.NextKey()}; });
     Event::OnInstall(kBootWaitStartGuid, [](EFI_EVENT, void*) { gStopwatch.Arm(); }).Release();
 
     using Strings = EFI_HII_STRING_PROTOCOL;
