@@ -10,6 +10,7 @@
 
 #include "uefi/base/bytes.h"
 #include "uefi/base/report.h"
+#include "uefi/runtime/interrupts_held.h"
 #include "uefi/system_table.h"
 
 namespace {
@@ -53,16 +54,8 @@ size_t gIdleBytes;
 uint8_t* gChunkRest;
 size_t gChunkRestSize;
 
-/// An event's notify function may allocate in the middle of anything. Raising the task priority would do as well, but
-/// costs much of what the free lists save.
-class InterruptsHeld {
-public:
-    InterruptsHeld() { asm volatile("pushfq; popq %0; cli" : "=r"(flags_)::"memory"); }
-    ~InterruptsHeld() { asm volatile("pushq %0; popfq" ::"r"(flags_) : "memory", "cc"); }
-
-private:
-    uint64_t flags_;
-};
+// An event's notify function may allocate in the middle of anything, so the lists change with interrupts held. Raising
+// the task priority would do as well, but costs much of what the free lists save.
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
