@@ -6,6 +6,7 @@
 constexpr EFI_GUID EFI_HOB_LIST_GUID = "7739F24C-93D7-11D4-9A3A-0090273FC14D"_guid;
 
 constexpr uint16_t EFI_HOB_TYPE_HANDOFF = 0x0001;
+constexpr uint16_t EFI_HOB_TYPE_MEMORY_ALLOCATION = 0x0002;
 constexpr uint16_t EFI_HOB_TYPE_GUID_EXTENSION = 0x0004;
 constexpr uint16_t EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
 constexpr uint16_t EFI_HOB_TYPE_END_OF_HOB_LIST = 0xFFFF;
@@ -38,6 +39,19 @@ struct EFI_HOB_HANDOFF_INFO_TABLE {
     uint64_t EfiEndOfHobList;
 };
 static_assert(sizeof(EFI_HOB_HANDOFF_INFO_TABLE) == 56);
+
+/// The name of the memory-allocation block that holds the stack of the boot services.
+constexpr EFI_GUID EFI_HOB_MEMORY_ALLOC_STACK_GUID = "4ED4BF27-4092-42E9-807D-527B1D00C9BD"_guid;
+
+struct EFI_HOB_MEMORY_ALLOCATION {
+    EFI_HOB_GENERIC_HEADER Header;
+    EFI_GUID Name;
+    uint64_t MemoryBaseAddress;
+    uint64_t MemoryLength;
+    uint32_t MemoryType;
+    uint8_t Reserved[4];
+};
+static_assert(sizeof(EFI_HOB_MEMORY_ALLOCATION) == 48);
 
 // The data follows the name.
 struct EFI_HOB_GUID_TYPE {
