@@ -22,6 +22,35 @@ EFI_STATUS WriteVariable(const VariableId& id, uint32_t attributes, ByteView val
 
 EFI_STATUS DeleteVariable(const VariableId& id) { return WriteVariable(id, 0, {}); }
 
+namespace {
+
+/// The attributes of the variable, or nothing when it is missing. The whole value is read, since not every store
+/// reports attributes with EFI_BUFFER_TOO_SMALL.
+std::optional<uint32_t> AttributesOf(const VariableId& id) {
+    uint32_t attributes = 0;
+    if (!ReadVariable(id, &attributes)) return std::nullopt;
+    return attributes;
+}
+
+bool OpenToTheSystem(uint32_t attributes) { return attributes & EFI_VARIABLE_RUNTIME_ACCESS; }
+
+}  // namespace
+
+EFI_STATUS WriteFirmwareOnlyVariable(const VariableId& id, ByteView value, uint32_t attributes) {
+    if (OpenToTheSystem(attributes)) return EFI_INVALID_PARAMETER;
+    if (const auto present = AttributesOf(id); present && *present != attributes) {
+        if (const EFI_STATUS status = DeleteVariable(id); EFI_ERROR(status)) return status;
+    }
+    return WriteVariable(id, attributes, value);
+}
+
+std::optional<Bytes> ReadFirmwareOnlyVariable(const VariableId& id) {
+    uint32_t attributes = 0;
+    auto value = ReadVariable(id, &attributes);
+    if (!value || OpenToTheSystem(attributes)) return std::nullopt;
+    return value;
+}
+
 std::vector<VariableName> ListVariables() {
     std::vector<VariableName> names;
     std::vector<char16_t> name(1);

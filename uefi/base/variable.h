@@ -48,6 +48,26 @@ EFI_STATUS WriteVariableAs(const VariableId& id, uint32_t attributes, const T& v
 
 EFI_STATUS DeleteVariable(const VariableId& id);
 
+/// Writes a variable that only the firmware may make, under attributes without runtime access. An operating system
+/// can plant the same name beforehand with runtime access, which would refuse this write and stay in force; so a copy
+/// under other attributes is deleted first. A caller must act on a failure: the value is then not kept.
+EFI_STATUS WriteFirmwareOnlyVariable(const VariableId& id, ByteView value, uint32_t attributes = kBootTimeVariable);
+
+template <PlainData T>
+EFI_STATUS WriteFirmwareOnlyVariableAs(const VariableId& id, const T& value, uint32_t attributes = kBootTimeVariable) {
+    return WriteFirmwareOnlyVariable(id, BytesOf(value), attributes);
+}
+
+/// The value of a variable that only the firmware may make. A copy with runtime access counts as missing, since an
+/// operating system could have written it.
+std::optional<Bytes> ReadFirmwareOnlyVariable(const VariableId& id);
+
+template <PlainData T>
+std::optional<T> ReadFirmwareOnlyVariableAs(const VariableId& id) {
+    const auto value = ReadFirmwareOnlyVariable(id);
+    return value ? ReadAt<T>(*value) : std::nullopt;
+}
+
 struct VariableName {
     std::u16string name;
     EFI_GUID guid;
