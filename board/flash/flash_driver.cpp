@@ -4,6 +4,7 @@
 
 #include "board/flash/flash_disk.h"
 #include "uefi/base/event.h"
+#include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/report.h"
 #include "uefi/base/text.h"
@@ -41,7 +42,9 @@ std::optional<ByteView> VolumeOf(const void* image) {
 uint32_t Check(const void* image, void (*)(), uint32_t) {
     const auto volume = VolumeOf(image);
     const EFI_BLOCK_IO_PROTOCOL* disk = FindFlashDisk();
-    if (AsciiField(ReadVariable(kBoardModelVariable).value_or(Bytes{})) != gDataBlock.ModelText) {
+    // Without a model that the firmware itself published, no image can be shown to be this board's.
+    const auto model = ReadFirmwareOnlyVariable(kBoardModelVariable);
+    if (!model || AsciiField(*model) != gDataBlock.ModelText) {
         return Fail("The image is for another board.");
     }
     if (!volume || !disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize) {
@@ -80,7 +83,10 @@ VEXA_FLASH_PROTOCOL gFlash{.DataBlock = &gDataBlock, .Flash = Flash, .Check = Ch
 }  // namespace
 
 void PublishBoardModel() {
-    WriteVariable(kBoardModelVariable, kBootTimeVariable, ByteWriter{}.Ascii(gBuildSettings.boardModel).View());
+    const EFI_STATUS status =
+        WriteFirmwareOnlyVariable(kBoardModelVariable, ByteWriter{}.Ascii(gBuildSettings.boardModel).View());
+    // The flash driver then finds no model and refuses every image, which is the safe side.
+    if (EFI_ERROR(status)) ReportDebugText(Format("the board model could not be published (%r)\n", status));
 }
 
 EFI_STATUS FlashDriverMain(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {

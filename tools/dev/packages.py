@@ -14,7 +14,7 @@ BUILDING = """cmake ninja-build ccache dpkg-dev xz-utils g++-mingw-w64-x86-64-wi
     unifont openssl""".split()
 RUNNING = "qemu-system-x86 ovmf mtools dosfstools fdisk grub-efi-amd64-bin".split()
 WINDOW = ["qemu-system-gui"]
-HOST = "g++ mold libgtest-dev libgmock-dev libjpeg-dev".split()
+HOST = "g++ lld libgtest-dev libgmock-dev libjpeg-dev".split()
 NETWORK_LAB = "dnsmasq-base nginx-light zip iproute2".split()
 JOURNEYS = NETWORK_LAB + "uefitool-cli pppoe tshark".split()
 FUZZING = "clang-16 libclang-rt-16-dev".split()
