@@ -21,5 +21,9 @@ def measure():
         held = [int(number) for number in re.findall(r"probe: tour_live (\d+)", vm.log())]
     assert not figures["ledger_full"], "the probe's ledger ran out of room"
     yield "peak_mib", figures["peak"] / MIB
+    # At the peak: pictures and screen-sized surfaces are the blocks of a megabyte and more; the heap's chunks of
+    # small blocks and most surfaces of a view are the middle ones.
+    for size in ("large", "medium", "small"):
+        yield f"peak_{size}_blocks_mib", figures[f"peak_in_{size}_blocks"] / MIB
     yield "growth_kib", (held[-1] - held[GROWTH_FROM - 1]) / KIB
     yield "stack_kib", figures["stack"] / KIB

@@ -1,5 +1,5 @@
-"""How the time to parse a form set grows when it has ten times the questions. Linear growth gives 10; the target is
-at most 12. A benchmark prints its figures and judges none of them."""
+"""How the time to parse a form set grows from 5,000 to 50,000 questions. Linear growth gives 10; the target is at most
+11. A benchmark prints its figures and judges none of them."""
 
 import re
 

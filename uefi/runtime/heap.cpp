@@ -1,7 +1,9 @@
 // The C and C++ heaps, over the boot-services pool.
 //
 // A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
-// and freed ones wait in a list for each size.
+// and freed ones wait in a list for each size. A block of a few kilobytes counts as small: the pool serves those from
+// pages of their own, and thousands of them at once (the controls of every form of a large form set) make each further
+// allocation and free cost more than the last.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -31,7 +33,7 @@ struct FreeBlock {
 // Four sizes to each doubling, so a block wastes less than a quarter.
 constexpr int kStepBits = 2;
 constexpr size_t kLargestKept = 256 * 1024;
-constexpr size_t kLargestCut = 2 * 1024;
+constexpr size_t kLargestCut = 16 * 1024;
 constexpr size_t kChunkSize = 128 * 1024;
 /// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
 constexpr size_t kMostIdleBytes = 4 * 1024 * 1024;

@@ -169,6 +169,13 @@ public:
         for (const Block& block : kept) Add(block);
     }
 
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (size_t i = 0; i < kSlots; ++i) {
+            if (slots_[i].address) visit(slots_[i]);
+        }
+    }
+
     size_t Bytes() const {
         size_t bytes = 0;
         for (size_t i = 0; i < kSlots; ++i) bytes += slots_[i].size;
@@ -213,6 +220,20 @@ uintptr_t gDriverEnd = UINTPTR_MAX;
 size_t gLiveBytes = 0;
 size_t gPeakBytes = 0;
 
+// What the pool holds, by the size of its blocks, now and when the peak was reached: the pictures and surfaces are
+// the large blocks, and the heap's chunks of small blocks are all of one size.
+struct BlockSizes {
+    static constexpr size_t kLarge = 1 << 20;
+    static constexpr size_t kMedium = 64 << 10;
+    size_t large = 0;
+    size_t medium = 0;
+    size_t small = 0;
+
+    size_t& ClassOf(size_t size) { return size >= kLarge ? large : size >= kMedium ? medium : small; }
+};
+BlockSizes gLiveSizes;
+BlockSizes gSizesAtPeak;
+
 bool IsDriverCode(uintptr_t address) { return gDriverStart <= address && address < gDriverEnd; }
 
 // Plain functions, not lambdas, so that the return address is the caller's. An event's notify function may allocate
@@ -224,14 +245,21 @@ bool IsDriverCode(uintptr_t address) { return gDriverStart <= address && address
     const InterruptsHeld held;
     gLedgerFull |= !gLedger.Add({reinterpret_cast<uintptr_t>(*block), size, caller});
     gLiveBytes += size;
-    gPeakBytes = std::max(gPeakBytes, gLiveBytes);
+    gLiveSizes.ClassOf(size) += size;
+    if (gLiveBytes > gPeakBytes) {
+        gPeakBytes = gLiveBytes;
+        gSizesAtPeak = gLiveSizes;
+    }
     return status;
 }
 
 [[gnu::noinline]] EFI_STATUS WatchFreePool(void* block) {
     {
         const InterruptsHeld held;
-        if (const auto removed = gLedger.Remove(reinterpret_cast<uintptr_t>(block))) gLiveBytes -= removed->size;
+        if (const auto removed = gLedger.Remove(reinterpret_cast<uintptr_t>(block))) {
+            gLiveBytes -= removed->size;
+            gLiveSizes.ClassOf(removed->size) -= removed->size;
+        }
     }
     return gRealFreePool(block);
 }
@@ -255,6 +283,9 @@ void KeepDriverBlocks() {
             gDriverEnd = start + image->ImageSize;
             gLedger.Sift([](const Ledger::Block& block) { return IsDriverCode(block.caller); });
             gPeakBytes = gLiveBytes = gLedger.Bytes();
+            gLiveSizes = {};
+            gLedger.ForEach([](const Ledger::Block& block) { gLiveSizes.ClassOf(block.size) += block.size; });
+            gSizesAtPeak = gLiveSizes;
             return;
         }
     }
@@ -346,6 +377,9 @@ private:
         next_ = 0;
         if (++toursDone_ < kTours) return;
         Note("peak", gPeakBytes);
+        Note("peak_in_large_blocks", gSizesAtPeak.large);
+        Note("peak_in_medium_blocks", gSizesAtPeak.medium);
+        Note("peak_in_small_blocks", gSizesAtPeak.small);
         Note("stack", DeepestStackUse());
         Note("ledger_full", gLedgerFull);
         board::Log("probe: done");

@@ -15,6 +15,8 @@ namespace {
 constexpr EFI_GUID kGuid = "5C1E7B90-44D2-4A6F-9B38-0E7D2A61C4F5"_guid;
 constexpr uint16_t kQuestionsPerForm = 20;
 constexpr int kRuns = 15;
+constexpr uint16_t kSmallFormSet = 5000;
+constexpr uint16_t kLargeFormSet = 50000;
 
 // A chain of forms whose questions have options, defaults and conditions, and one of which has no storage.
 EFI_HII_HANDLE AddFormSet(uint16_t questionCount) {
@@ -48,19 +50,27 @@ EFI_HII_HANDLE AddFormSet(uint16_t questionCount) {
 
 EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE* table) {
     TakeOverFromDriver(table);
-    for (const uint16_t questionCount : {1000, 10000}) {
-        gFormRequest.emplace().handles.push_back(AddFormSet(questionCount));
+    // The sizes take turns, so that a busy host slows both alike.
+    struct Size {
+        uint16_t questions;
+        EFI_HII_HANDLE formSet;
         uint64_t fastest = UINT64_MAX;
         size_t controls = 0;
-        for (int run = 0; run < kRuns; ++run) {
+    };
+    Size sizes[] = {{kSmallFormSet, AddFormSet(kSmallFormSet)}, {kLargeFormSet, AddFormSet(kLargeFormSet)}};
+    for (int run = 0; run < kRuns; ++run) {
+        for (Size& size : sizes) {
+            gFormRequest.emplace().handles.push_back(size.formSet);
             const uint64_t start = hw::ReadTimeStamp();
             ParseAllFormSets();
-            fastest = std::min(fastest, hw::ReadTimeStamp() - start);
-            controls = 0;
-            for (const PageRecord& page : gPageList) controls += page.IsLive() ? page.controls.size() : 0;
+            size.fastest = std::min(size.fastest, hw::ReadTimeStamp() - start);
+            size.controls = 0;
+            for (const PageRecord& page : gPageList) size.controls += page.IsLive() ? page.controls.size() : 0;
             FreeMergedTables();
         }
-        board::Log(Format("timer: questions %d controls %d ticks %d", questionCount, controls, fastest));
+    }
+    for (const Size& size : sizes) {
+        board::Log(Format("timer: questions %d controls %d ticks %d", size.questions, size.controls, size.fastest));
     }
     board::Log("timer: done");
     hw::Halt();
