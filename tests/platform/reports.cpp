@@ -18,6 +18,7 @@ struct Reports {
     EFI_STATUS_CODE_RUNTIME_PROTOCOL statusCodeProtocol;
     EFI_ACPI_TABLE_PROTOCOL acpiProtocol;
     std::vector<StatusCode> statusCodes;
+    std::string debugText;
     std::map<size_t, Bytes> acpiTables;
     size_t lastTableKey = 0;
     std::map<uint16_t, Port> ports;
@@ -41,6 +42,8 @@ EFI_STATUS UninstallAcpiTable(EFI_ACPI_TABLE_PROTOCOL*, size_t key) {
 
 const std::vector<StatusCode>& StatusCodes() { return Lasting<Reports>().statusCodes; }
 
+const std::string& DebugText() { return Lasting<Reports>().debugText; }
+
 const std::map<size_t, Bytes>& AcpiTables() { return Lasting<Reports>().acpiTables; }
 
 const std::string& PortOutput(uint16_t port) { return PortAt(port).output; }
@@ -52,8 +55,14 @@ void AttachPort(uint16_t port, std::function<uint8_t()> read, std::function<void
 
 void SetUpReports() {
     Reports& reports = Lasting<Reports>();
-    reports.statusCodeProtocol.ReportStatusCode = [](EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, auto...) {
+    reports.statusCodeProtocol.ReportStatusCode = [](EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, uint32_t,
+                                                     const EFI_GUID*, const EFI_STATUS_CODE_DATA* data) {
         Lasting<Reports>().statusCodes.push_back({type, value});
+        if (data && data->Type == EFI_STATUS_CODE_STRING_DATA::kGuid) {
+            const auto* text = reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
+            if (text->StringType == EfiStringAscii && text->String.Ascii)
+                Lasting<Reports>().debugText += text->String.Ascii;
+        }
         return EFI_SUCCESS;
     };
     reports.acpiProtocol = {InstallAcpiTable, UninstallAcpiTable};

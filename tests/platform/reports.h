@@ -20,6 +20,8 @@ struct StatusCode {
 
 /// Those that reached the platform's own Status Code Runtime protocol.
 const std::vector<StatusCode>& StatusCodes();
+/// The ASCII texts that came with them, one after the other.
+const std::string& DebugText();
 
 /// The installed tables by their keys.
 const std::map<size_t, Bytes>& AcpiTables();

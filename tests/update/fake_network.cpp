@@ -4,6 +4,7 @@
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/ip4_config2.h"
+#include "uefi/protocol/managed_network.h"
 #include "uefi/protocol/service_binding.h"
 #include "uefi/protocol/tcp4.h"
 #include "uefi/protocol/udp4.h"
@@ -114,6 +115,26 @@ struct Tcp : EFI_TCP4_PROTOCOL {
     size_t sent = 0;
 };
 
+/// A wire on which no PPPoE access concentrator answers.
+struct Mnp : EFI_MANAGED_NETWORK_PROTOCOL {
+    using Protocol = EFI_MANAGED_NETWORK_PROTOCOL;
+    static constexpr size_t kEthernetHeaderSize = 14;
+    static constexpr uint8_t kAddress[] = {2, 0, 0, 0, 0, 9};
+
+    Mnp() : Protocol{GetModeData, kSucceed, nullptr, nullptr, Transmit, kSucceed, kSucceed, kSucceed} {}
+
+    static EFI_STATUS GetModeData(Protocol*, EFI_MANAGED_NETWORK_CONFIG_DATA*, EFI_SIMPLE_NETWORK_MODE* mode) {
+        *mode = {.MediaHeaderSize = kEthernetHeaderSize};
+        CopyBytes(MutableBytesOf(mode->CurrentAddress), kAddress);
+        return EFI_SUCCESS;
+    }
+
+    static EFI_STATUS Transmit(Protocol*, EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) { return Complete(*token); }
+};
+
+/// IPv4 is opened beside the managed network, and nothing else is asked of it.
+struct Ip4 : EFI_IP4_PROTOCOL {};
+
 template <typename Child>
 EFI_SERVICE_BINDING_PROTOCOL gBinding{
     [](EFI_SERVICE_BINDING_PROTOCOL*, EFI_HANDLE* handle) { return Install(*handle, *new Child); },
@@ -131,5 +152,7 @@ FakeNetwork& AddFakeNetwork() {
     EFI_HANDLE device = InstallOnNewHandle(gConfiguration);
     Install(device, Udp::kServiceGuid, &gBinding<Udp>);
     Install(device, Tcp::kServiceGuid, &gBinding<Tcp>);
+    Install(device, Mnp::kServiceGuid, &gBinding<Mnp>);
+    Install(device, Ip4::kServiceGuid, &gBinding<Ip4>);
     return gNetwork;
 }

@@ -1,5 +1,6 @@
 #include "board/flash/flash_driver.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/reports.h"
 #include "tests/support/paths.h"
 #include "tests/update/fake_network.h"
 #include "tests/update/zip_archive.h"
@@ -320,6 +321,39 @@ TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
     Click("Yes");
     EXPECT_EQ(machine.RunToEnd(), Machine::State::Reset);
     EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(InternetUpdateTest, AFailedLeaseAndAFailedDiscoveryLeaveTheirTracesButNoPassword) {
+    network.lostExchanges = 1;
+    ConnectByDhcp();
+    ExpectFailure("Connection Failed.");
+    Click("Internet (Offline)");
+    Click("PPPoE");
+    Click("Next");
+    machine.Type(u"al");
+    machine.Press(kTab);
+    machine.Type(u"sesame");
+    Click("OK");
+    ExpectFailure("Connection Failed.");
+
+    const std::string& log = platform::DebugText();
+    for (const char* trace : {
+             "DHCP time out in 5s\n",
+             "ConfigPtr->Login_Name = al\n",
+             "PPPOE_Send_Frame: Protocol Type=8863, VersionType=11, code=09, Session ID=0000, Length=0010\n"
+             "01 01 00 04 42 49 4F 53 01 03 00 04 06 00 00\n00\n",
+             "PPPOE Debug Message:Timing State PADI\nPPPOE Debug Message:PADI retries exceeded\n",
+             "Discovery fail\n",
+         }) {
+        EXPECT_THAT(log, HasSubstr(trace));
+    }
+    const auto repeats = [&](std::string_view trace) {
+        long count = 0;
+        for (size_t at = log.find(trace); at != log.npos; at = log.find(trace, at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(repeats("PPPOE Debug Message:sending PADI\n"), 5);
+    EXPECT_THAT(log, testing::Not(HasSubstr("sesame")));
 }
 
 TEST_F(InternetUpdateTest, TheSecondOfTwoInterfacesIsTriedWhenTheFirstGetsNoAddress) {

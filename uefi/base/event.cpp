@@ -5,9 +5,15 @@ namespace {
 constexpr uint64_t kTimerUnitsPerMillisecond = 10'000;
 constexpr size_t kMicrosecondsPerMillisecond = 1000;
 
-Event Create(uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context) {
+Event Create(uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context, EFI_STATUS& created) {
     EFI_EVENT event = nullptr;
-    return EFI_ERROR(gBS->CreateEvent(type, tpl, notify, context, &event)) ? Event{} : Event{event};
+    created = gBS->CreateEvent(type, tpl, notify, context, &event);
+    return EFI_ERROR(created) ? Event{} : Event{event};
+}
+
+Event Create(uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* context) {
+    EFI_STATUS unused = EFI_SUCCESS;
+    return Create(type, tpl, notify, context, unused);
 }
 
 }  // namespace
@@ -18,11 +24,21 @@ Event& Event::operator=(Event&& other) noexcept {
 }
 
 Event Event::Timer(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl) {
-    return Create(notify ? EVT_TIMER | EVT_NOTIFY_SIGNAL : EVT_TIMER, tpl, notify, context);
+    EFI_STATUS unused = EFI_SUCCESS;
+    return Timer(notify, context, tpl, unused);
 }
 
 Event Event::OnSignal(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl) {
-    return Create(EVT_NOTIFY_SIGNAL, tpl, notify, context);
+    EFI_STATUS unused = EFI_SUCCESS;
+    return OnSignal(notify, context, tpl, unused);
+}
+
+Event Event::Timer(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl, EFI_STATUS& created) {
+    return Create(notify ? EVT_TIMER | EVT_NOTIFY_SIGNAL : EVT_TIMER, tpl, notify, context, created);
+}
+
+Event Event::OnSignal(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl, EFI_STATUS& created) {
+    return Create(EVT_NOTIFY_SIGNAL, tpl, notify, context, created);
 }
 
 Event Event::OnWait(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl) {

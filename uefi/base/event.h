@@ -18,6 +18,9 @@ public:
     static Event Timer(EFI_EVENT_NOTIFY notify = nullptr, void* context = nullptr, EFI_TPL tpl = TPL_CALLBACK);
     /// Calls the function when it is signalled.
     static Event OnSignal(EFI_EVENT_NOTIFY notify, void* context = nullptr, EFI_TPL tpl = TPL_CALLBACK);
+    /// These two also say why an event could not be made.
+    static Event Timer(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl, EFI_STATUS& created);
+    static Event OnSignal(EFI_EVENT_NOTIFY notify, void* context, EFI_TPL tpl, EFI_STATUS& created);
     /// Calls the function when it is polled or waited for while not signalled.
     static Event OnWait(EFI_EVENT_NOTIFY notify, void* context = nullptr, EFI_TPL tpl = TPL_NOTIFY);
     /// Calls the function when the group is signalled.

@@ -6,6 +6,7 @@
 #include "uefi/base/pool.h"
 #include "uefi/base/text.h"
 #include "uefi/build_settings.h"
+#include "update/net/trace.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ bool gConnected = false;
 ConnectionType gType;
 PPPOE_SERVICE* gPppoe;
 
+/// The trace may show the status of a failure.
 template <typename Protocol>
-Devices ListedBy(Protocol& protocol, EFI_STATUS (*list)(Protocol*, size_t*, EFI_HANDLE**)) {
+Devices ListedBy(Protocol& protocol, EFI_STATUS (*list)(Protocol*, size_t*, EFI_HANDLE**),
+                 std::string_view failureTrace = {}) {
     Pool<EFI_HANDLE> handles;
     size_t count = 0;
-    if (EFI_ERROR(list(&protocol, &count, handles.Out()))) return {};
+    if (Failed(list(&protocol, &count, handles.Out()), failureTrace)) return {};
     return Devices(handles.Get(), handles.Get() + count);
 }
 
@@ -125,8 +128,9 @@ EFI_STATUS ConnectByFixedAddress(const ConnectionSettings& settings) {
     if (!link.routes) return EFI_OUT_OF_RESOURCES;
     link.routes->GatewayAddress = settings.gateway;
     link.config = {settings.address, settings.subnetMask, 1, link.routes.Get()};
-    return OnEitherDevice(ListedBy(vexacable, vexacable.DeviceHandle), link,
-                          [&](EFI_HANDLE) { return ReachServer(link, settings.server); });
+    const Devices devices =
+        ListedBy(vexacable, vexacable.DeviceHandle, "Locate Handle Buffer support Ip4 Config = %r\n");
+    return OnEitherDevice(devices, link, [&](EFI_HANDLE) { return ReachServer(link, settings.server); });
 }
 
 }  // namespace

@@ -16,17 +16,23 @@ void Ip4Config2Callback(EFI_EVENT event, void*) { Trace("Ip4Config2Callback Even
 /// or not at all.
 class DataNotification {
 public:
-    DataNotification(EFI_IP4_CONFIG2_PROTOCOL& ip, EFI_IP4_CONFIG2_DATA_TYPE type, const char* name)
+    /// The trace shows the event.
+    DataNotification(EFI_IP4_CONFIG2_PROTOCOL& ip, EFI_IP4_CONFIG2_DATA_TYPE type, std::string_view trace)
         : ip_(ip), type_(type) {
-        Trace("Cable_Init Event%a=0x%x\n", name, event_.Get());
+        EFI_STATUS created = EFI_SUCCESS;
+        event_ = Event::OnSignal(Ip4Config2Callback, nullptr, TPL_CALLBACK, created);
+        if (Failed(created, "Cable_Init CreateEvent fail -%r\n")) return;
+        Trace(trace, event_.Get());
         Trace("RegisterDataNotify Status=%r\n", ip_.RegisterDataNotify(&ip_, type_, event_.Get()));
     }
-    ~DataNotification() { ip_.UnregisterDataNotify(&ip_, type_, event_.Get()); }
+    ~DataNotification() {
+        if (event_) ip_.UnregisterDataNotify(&ip_, type_, event_.Get());
+    }
 
 private:
     EFI_IP4_CONFIG2_PROTOCOL& ip_;
     EFI_IP4_CONFIG2_DATA_TYPE type_;
-    Event event_ = Event::OnSignal(Ip4Config2Callback);
+    Event event_;
 };
 
 /// Fills the record once the interface has an address; EFI_NOT_READY until then.
@@ -52,8 +58,8 @@ EFI_STATUS ReadLease(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
 }
 
 EFI_STATUS RunDhcp(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
-    const DataNotification policyChanges{ip, Ip4Config2DataTypePolicy, "Policy"};
-    const DataNotification addressChanges{ip, Ip4Config2DataTypeInterfaceInfo, "InterfaceInfo"};
+    const DataNotification policyChanges{ip, Ip4Config2DataTypePolicy, "Cable_Init EventPolicy=0x%x\n"};
+    const DataNotification addressChanges{ip, Ip4Config2DataTypeInterfaceInfo, "Cable_Init EventInterfaceInfo=0x%x\n"};
     // Going through the static policy starts a new exchange even when there is a lease.
     for (const auto policy : {Ip4Config2PolicyStatic, Ip4Config2PolicyDhcp}) {
         Trace("SetData Status=%r\n", ip.SetData(&ip, Ip4Config2DataTypePolicy, sizeof policy, &policy));

@@ -24,23 +24,29 @@ constexpr uint64_t kTimeoutMs = 10'000;
 
 constexpr ChildTraces kUdpTraces{
     .locate = {"Locate Udp4 Binding Protocol\n", "Locate Udp4 Binding Protocol Fail\n"},
-    .create = {"Create Udp Instance\n", "Create Udp Instance Fail\n"},
+    .create = {"Create Udp Instance\n", "Create Udp Instance Fail\n", "Udp4pack->UdpInstanceHandle=%x\n"},
     .open = {"Open Udp Protocol\n", "Open Udp Protocol Fail Status = %r\n"},
     .closed = "Debug: Close UDP4 Protocol\ngBS->CloseProtocol(Udp4) = %r\n",
     .destroyed = "Debug: Destroy child\nUdpSb->DestroyChild() = %r\n",
+    .destroyedWell = "Debug: Destroy child success\n",
 };
 
 std::unique_ptr<DNS_SESSION> gSession;
 
 using UdpRequest = EFI_STATUS (*)(EFI_UDP4_PROTOCOL*, EFI_UDP4_COMPLETION_TOKEN*);
 
-/// Queues the token and waits for it. It is never left queued.
-EFI_STATUS Complete(EFI_UDP4_PROTOCOL* udp, UdpRequest request, EFI_UDP4_COMPLETION_TOKEN& token) {
+/// Queues the token and waits for it, which completes it unless the time runs out. It is never left queued. The trace
+/// shows why the token's event could not be made.
+EFI_STATUS Complete(EFI_UDP4_PROTOCOL* udp, UdpRequest request, EFI_UDP4_COMPLETION_TOKEN& token,
+                    std::string_view noEvent, bool& completed) {
+    completed = false;
     Completion completion;
+    if (Failed(completion.Created(), noEvent)) return completion.Created();
     completion.Arm(token);
     const EFI_STATUS status = request(udp, &token);
     if (EFI_ERROR(status)) return status;
-    if (completion.Wait(udp, kTimeoutMs)) return token.Status;
+    completed = completion.Wait(udp, kTimeoutMs);
+    if (completed) return token.Status;
     udp->Cancel(udp, &token);
     return token.Status == EFI_SUCCESS ? EFI_SUCCESS : EFI_TIMEOUT;
 }
@@ -53,16 +59,23 @@ EFI_STATUS DNSTransmit(DNS_SESSION& session, Bytes& query) {
     EFI_UDP4_TRANSMIT_DATA data{
         .UdpSessionData = &ends, .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, query.data()}}};
     EFI_UDP4_COMPLETION_TOKEN token{.Packet = {.TxData = &data}};
-    const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Transmit, token);
+    bool completed = false;
+    const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Transmit, token,
+                                       "CreateEvent TransmitCallback error, Status = %r\n", completed);
     Trace("Udp4Pack->TransmitToken.Status = %r\n", status);
+    if (completed) Trace("Udp4Pack->TxFlag set\n");
     return status;
 }
 
 EFI_STATUS UDPReceive(DNS_SESSION& session, Bytes& datagram) {
     Trace("UDPReceive()\n");
     EFI_UDP4_COMPLETION_TOKEN token{};
-    const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Receive, token);
-    if (Failed(status, "DNSReceive failed: %r\n")) return status;
+    bool completed = false;
+    const EFI_STATUS status = Complete(session.udp.Get(), session.udp->Receive, token,
+                                       "CreateEvent ReceiveCallback error, Status = %r\n", completed);
+    Trace("Udp4pack->ReceiveToken.Status = %r\n", token.Status);
+    if (completed) Trace("UDP DEBUG: Rx Flag is set\n");
+    if (Failed(status, completed ? "Fail x\n" : "DNSReceive failed: %r\n")) return status;
     const EFI_UDP4_RECEIVE_DATA& data = *token.Packet.RxData;
     ByteWriter whole;
     for (const auto& fragment : std::span{&data.FragmentTable[0], data.FragmentCount}) {
@@ -101,7 +114,8 @@ EFI_STATUS DNSConnect(VEXA_DNS_PROTOCOL*, EFI_HANDLE device, const CABLE_IP_CONF
     EFI_STATUS status = udp.Open(device, session->agent, kUdpTraces);
     if (Failed(status, "Open Udp4 Protocol Fail\n")) return status;
 
-    Trace("Configure UDP4 Instance\nSubnetMask = %a \n", AddressText(session->config.SubnetMask));
+    Trace("Configure UDP4 Instance\n");
+    TraceAddress("SubnetMask = %d.%d.%d.%d \n", session->config.SubnetMask);
     status = udp->Configure(udp.Get(), &session->config);
     if (Failed(status, "UDP Configure Fail\nConfigure UDP4 Instance Fail\n")) return status;
 
@@ -130,7 +144,7 @@ EFI_STATUS DNS_GetIPbyName(VEXA_DNS_PROTOCOL*, DNS_SESSION* session, const char*
 
     const auto address = DNS_CheckAnswer(*query, answer);
     if (!address) return kUnusableDnsAnswer;
-    Trace("RemoteIP = %a\n", AddressText(*address));
+    TraceAddress("RemoteIP = %d.%d.%d.%d\n", *address);
     gResolvedAddress = *address;
     return EFI_SUCCESS;
 }

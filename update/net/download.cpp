@@ -13,11 +13,12 @@ namespace {
 
 constexpr std::u16string_view kArchiveName = u"\\Download.zip";
 constexpr std::u16string_view kUnnamedImage = u"\\Download.CAP";
+constexpr std::string_view kFileNameTrace = "gStg2BackupFileNames1[0].FileName = %s\n";
 
 void SetDownloadFileName(std::u16string_view name) {
     const bool usable = !name.empty() && name.size() < std::size(gDownloadFileName);
     StoreUcs2Field(MutableBytesOf(gDownloadFileName), usable ? name : kUnnamedImage);
-    Trace("gStg2BackupFileNames1[0].FileName = %s\n", gDownloadFileName);
+    Trace("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", gDownloadFileName, name);
 }
 
 bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
@@ -31,6 +32,7 @@ bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
 /// Returns the status of the last drive.
 EFI_STATUS CopyFileToUSB(ByteView contents) {
     Trace("CopyFileToUSB\n");
+    Trace(kFileNameTrace, gDownloadFileName);
     EFI_STATUS status = EFI_NOT_FOUND;
     for (EFI_HANDLE volume : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
         if (IsUsbDriveOnRootBus(volume)) status = File::OpenRoot(volume).ReplaceFile(gDownloadFileName, contents);
@@ -55,6 +57,7 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
     const EFI_STATUS unpacked = Unzip_ROM(archive, member);
     if (Failed(unpacked, "File Unzip fail, Status = %r\n")) return unzip ? unpacked : status;
     SetDownloadFileName(unzip ? member.name : kArchiveName);
+    Trace(kFileNameTrace, gDownloadFileName);
     if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(unzip ? member.data : archive);
 
     if (unzip) {

@@ -13,12 +13,20 @@ constexpr uint16_t kHttpPort = 80;
 std::unique_ptr<HTTP_SESSION> gSession;
 const HttpResponse* gTransfer;
 
+/// Which step of a receive failed. A server that closes the connection ends the transfer, which is traced with it.
+std::string_view ReceiveFailure(EFI_STATUS status, bool firstSegment, bool completed) {
+    const bool closed = status == EFI_CONNECTION_FIN;
+    if (completed) return closed ? "" : "Fail6\n";
+    if (firstSegment || status == EFI_TIMEOUT) return "HTTP Receive Fail: %r\n";
+    return closed ? "" : "Fail1\n";
+}
+
 EFI_STATUS HTTP_RecieveFile(HTTP_SESSION& session, HttpResponse& response) {
     Trace("HTTP ReceiveFile1\n");
-    for (;;) {
+    for (bool first = true;; first = false) {
         ByteView segment;
         const EFI_STATUS status = session.connection.Receive(segment);
-        if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
+        if (Failed(status, ReceiveFailure(status, first, session.connection.Completed()))) return status;
         const HttpResponse::State state = response.Feed(segment);
         if (state == HttpResponse::State::Complete) return EFI_SUCCESS;
         if (state == HttpResponse::State::Refused) {
@@ -94,6 +102,8 @@ EFI_STATUS GET_Idx(VEXA_HTTP_PROTOCOL*, HTTP_SESSION* session, const char* host,
     session->EntryCount = releases.size();
     if (releases.empty()) return EFI_NOT_FOUND;
     const IDX_DATA& newest = session->IdexDataptr = NewestRelease(releases);
+    // An index names no module.
+    Trace("Final (HTTPptr->IdexDataptr)->Module_name = %s\n", u"");
     Trace("Final (HTTPptr->IdexDataptr)->Version = %04d\n", newest.Version);
     Trace("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", newest.ROMPath);
     Trace("Final (HTTPptr->IdexDataptr)->Name = %s\n", newest.Name);

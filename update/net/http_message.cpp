@@ -21,7 +21,10 @@ bool IsPlainWord(std::string_view text) {
 std::optional<uint64_t> GetResponseCode(std::u16string_view header) {
     constexpr size_t kCodeOffset = sizeof "HTTP/1.1", kCodeLength = 3;
     if (!header.starts_with(u"http/") || header.size() < kCodeOffset) return std::nullopt;
-    return ParseUnsigned(header.substr(kCodeOffset, kCodeLength));
+    const std::u16string_view code = header.substr(kCodeOffset, kCodeLength);
+    constexpr std::string_view kDigitTraces[kCodeLength] = {"code[0] = %c\n", "code[1] = %c\n", "code[2] = %c\n"};
+    for (size_t i = 0; i < code.size(); ++i) Trace(kDigitTraces[i], code[i]);
+    return ParseUnsigned(code);
 }
 
 /// Both the header and the name are in lower case.
@@ -31,6 +34,13 @@ std::optional<std::u16string_view> FieldValue(std::u16string_view header, std::u
     if (at == header.npos) return std::nullopt;
     header.remove_prefix(at + start.size());
     return Trimmed(header.substr(0, header.find(kLineEnd)));
+}
+
+/// Of the header's segment, as many bytes as it holds; those that are still to come are shown as 0.
+void TraceBodyStart(ByteView body) {
+    ByteReader in{body};
+    const uint8_t first = in.U8(), second = in.U8(), third = in.U8(), fourth = in.U8();
+    Trace("%x %x %x %x\n", first, second, third, fourth);
 }
 
 }  // namespace
@@ -51,7 +61,10 @@ std::optional<std::string> BuildHttpRequest(std::string_view host, std::string_v
 
 HttpResponse::State HttpResponse::Feed(ByteView segment) {
     ByteReader in{segment};
-    if (state_ == State::Header) ReadHeader(in);
+    if (state_ == State::Header) {
+        ReadHeader(in);
+        if (state_ == State::Body && !body_.empty()) TraceBodyStart(ByteReader{in}.Rest());
+    }
     if (state_ == State::Body) {
         received_ += CopyBytes(MutableByteView{body_}.subspan(received_), in.Rest());
         if (received_ == body_.size()) state_ = State::Complete;

@@ -30,6 +30,7 @@ constexpr ChildTraces kTcpTraces{
     .open = {"Open Tcp Protocol\n", "Open Tcp Protocol Fail\n"},
     .closed = "Debug: Close TCP4 Protocol\ngBS->CloseProtocol(Tcp4) = %r\n",
     .destroyed = "Debug: Destroy child\nTcpSb->DestroyChild() = %r\n",
+    .destroyedWell = "Debug: Destroy child success\n",
 };
 
 }  // namespace
@@ -38,9 +39,17 @@ EFI_STATUS TcpConnection::Configure(const Target& target) {
     Trace("Open Protocol\nDeviceHandle=%x\n", target.device);
     EFI_STATUS status = tcp_.Open(target.device, target.agent, kTcpTraces);
     if (Failed(status, "Open Tcp4 Protocol Fail\n")) return status;
+    Trace("Initialize Instance Data\n");
+    status = completion_.Created();
+    if (EFI_ERROR(status)) {
+        Trace("InitializeInstanceData() error, close events\nInitialize Instance Data Fail\n");
+        tcp_.Close();
+        return status;
+    }
 
-    Trace("Configure Instance\nRemoteAddr = %a \nRemotePort = %d\n", AddressText(target.ends.RemoteAddress),
-          target.ends.RemotePort);
+    Trace("Configure Instance\n");
+    TraceAddress("RemoteAddr = %d.%d.%d.%d \n", target.ends.RemoteAddress);
+    Trace("RemotePort = %d\n", target.ends.RemotePort);
     const EFI_TCP4_CONFIG_DATA config{
         .TimeToLive = kTimeToLive, .AccessPoint = target.ends, .ControlOption = &kOptions};
     status = tcp_->Configure(tcp_.Get(), &config);
@@ -67,8 +76,12 @@ EFI_STATUS TcpConnection::Connect(const Target& target) {
 }
 
 EFI_STATUS TcpConnection::Finish(EFI_STATUS queued, const EFI_TCP4_COMPLETION_TOKEN& token, uint64_t milliseconds) {
+    completed_ = false;
     EFI_STATUS status = queued;
-    if (!EFI_ERROR(status)) status = completion_.Wait(tcp_.Get(), milliseconds) ? token.Status : EFI_TIMEOUT;
+    if (!EFI_ERROR(status)) {
+        completed_ = completion_.Wait(tcp_.Get(), milliseconds);
+        status = completed_ ? token.Status : EFI_TIMEOUT;
+    }
     if (EFI_ERROR(status)) Abort();
     return status;
 }
@@ -82,7 +95,12 @@ EFI_STATUS TcpConnection::Send(std::string_view text) {
         .Push = true, .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, bytes.data()}}};
     EFI_TCP4_IO_TOKEN token{.Packet = {.TxData = &data}};
     completion_.Arm(token.CompletionToken);
-    return Finish(tcp_->Transmit(tcp_.Get(), &token), token.CompletionToken, kSilenceTimeoutMs);
+    const EFI_STATUS status = Finish(tcp_->Transmit(tcp_.Get(), &token), token.CompletionToken, kSilenceTimeoutMs);
+    if (completed_) {
+        Trace("Tcp4pack->TxFlag set\n");
+        Trace("Tcp4pack->TransmitToken.CompletionToken.Status = %X\n", token.CompletionToken.Status);
+    }
+    return status;
 }
 
 EFI_STATUS TcpConnection::Receive(ByteView& segment) {

@@ -24,12 +24,16 @@ public:
     EFI_STATUS Close();
     void Abort() { tcp_.Close(); }
 
+    /// Whether the last request was queued and came back, with whatever status.
+    bool Completed() const { return completed_; }
+
 private:
     EFI_STATUS Configure(const Target& target);
     /// Waits for a request that returned `queued`, and aborts the connection unless both went well.
     EFI_STATUS Finish(EFI_STATUS queued, const EFI_TCP4_COMPLETION_TOKEN& token, uint64_t milliseconds);
 
     Bytes received_;
+    bool completed_ = false;
     Completion completion_;
     ServiceChild<EFI_TCP4_PROTOCOL> tcp_;
 };

@@ -20,8 +20,8 @@ bool Failed(EFI_STATUS status, std::string_view format) {
     return EFI_ERROR(status);
 }
 
-std::string AddressText(const EFI_IPv4_ADDRESS& address) {
-    return Format("%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
+void TraceAddress(std::string_view format, const EFI_IPv4_ADDRESS& address) {
+    Trace(format, address[0], address[1], address[2], address[3]);
 }
 
 std::string HexText(ByteView bytes) {

@@ -22,5 +22,6 @@ bool Refuse(std::string_view format, const Arguments&... arguments) {
     return false;
 }
 
-std::string AddressText(const EFI_IPv4_ADDRESS& address);
+/// For a format whose four conversions take the octets, as in "%d.%d.%d.%d".
+void TraceAddress(std::string_view format, const EFI_IPv4_ADDRESS& address);
 std::string HexText(ByteView bytes);

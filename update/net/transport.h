@@ -20,10 +20,11 @@ struct ChildTraces {
     struct Step {
         std::string_view start;
         std::string_view failure;
+        std::string_view success = {};  ///< May show the child's handle.
     };
 
     Step locate, create, open;
-    std::string_view closed = {}, destroyed = {};
+    std::string_view closed = {}, destroyed = {}, destroyedWell = {};
 };
 
 /// A child of a device's service binding with its protocol open. Destroying it aborts every token that is still
@@ -48,6 +49,7 @@ public:
         Trace(traces.create.start);
         status = binding_->CreateChild(binding_, &child_);
         if (Failed(status, traces.create.failure)) return status;
+        Trace(traces.create.success, child_);
         Trace(traces.open.start);
         status = gBS->OpenProtocol(child_, &Protocol::kGuid, reinterpret_cast<void**>(&protocol_), agent, child_,
                                    EFI_OPEN_PROTOCOL_BY_DRIVER);
@@ -64,6 +66,7 @@ public:
         if (EFI_HANDLE child = std::exchange(child_, nullptr)) {
             const EFI_STATUS status = binding_->DestroyChild(binding_, child);
             Trace(traces_->destroyed, status);
+            if (!EFI_ERROR(status)) Trace(traces_->destroyedWell);
         }
     }
 
@@ -95,7 +98,8 @@ bool PollUntil(uint64_t milliseconds, Step step) {
 class Completion {
 public:
     Completion()
-        : event_(Event::OnSignal([](EFI_EVENT, void* self) { static_cast<Completion*>(self)->done_ = true; }, this)) {}
+        : event_(Event::OnSignal([](EFI_EVENT, void* self) { static_cast<Completion*>(self)->done_ = true; }, this,
+                                 TPL_CALLBACK, created_)) {}
     Completion(const Completion&) = delete;
     Completion& operator=(const Completion&) = delete;
 
@@ -108,6 +112,8 @@ public:
     }
 
     bool Done() const { return done_; }
+    /// Why the event could not be made, or success.
+    EFI_STATUS Created() const { return created_; }
 
     template <typename Protocol>
     bool Wait(Protocol* protocol, uint64_t milliseconds) {
@@ -119,6 +125,7 @@ public:
 
 private:
     volatile bool done_ = false;
+    EFI_STATUS created_ = EFI_SUCCESS;
     Event event_;
 };
 

@@ -10,16 +10,24 @@ namespace {
 constexpr size_t kMaximumReleases = 20;
 constexpr size_t kMaximumLine = 1024;
 constexpr uint64_t kFirstYear = 2000;
-constexpr std::string_view kVersionTag = "<version>";
+
+struct LineTag {
+    std::string_view name;
+    std::string_view missing;  ///< Traced when the text has no such line.
+};
+
+constexpr LineTag kVersionTag{"<version>", "can't find <version>\n"};
+constexpr LineTag kDateTag{"<release-date>", "can't find <release-date>\n"};
+constexpr LineTag kPathTag{"<path>", "can't find <path>\n"};
 
 /// The rest of the line after the next such tag, and moves the text past the tag.
-std::optional<std::u16string> NextValue(std::string_view& text, std::string_view tag) {
-    const size_t at = text.find(tag);
+std::optional<std::u16string> NextValue(std::string_view& text, const LineTag& tag) {
+    const size_t at = text.find(tag.name);
     if (at == text.npos) {
-        Trace("can't find %a\n", tag);
+        Trace(tag.missing);
         return std::nullopt;
     }
-    text.remove_prefix(at + tag.size());
+    text.remove_prefix(at + tag.name.size());
     const std::string_view line = text.substr(0, text.find('\n'));
     if (line.size() > kMaximumLine) return std::nullopt;
     return std::u16string{Trimmed(ToUcs2(line))};
@@ -56,10 +64,10 @@ std::optional<IDX_DATA> ReadRelease(std::string_view& text) {
     Trace("Version=%04d\n", *version);
 
     // Without its own lines a release must not borrow those of the next one.
-    std::string_view lines = text.substr(0, text.find(kVersionTag));
+    std::string_view lines = text.substr(0, text.find(kVersionTag.name));
     IDX_DATA release{.Version = *version};
-    const auto date = NextValue(lines, "<release-date>");
-    const auto path = date ? NextValue(lines, "<path>") : std::nullopt;
+    const auto date = NextValue(lines, kDateTag);
+    const auto path = date ? NextValue(lines, kPathTag) : std::nullopt;
     if (!path) return std::nullopt;
     Idx_GetReleaseDate(*date, release);
     return GetPath(*path, release) ? std::optional{release} : std::nullopt;
@@ -68,7 +76,9 @@ std::optional<IDX_DATA> ReadRelease(std::string_view& text) {
 }  // namespace
 
 std::vector<IDX_DATA> AnalyzeIdx(ByteView bytes) {
-    Trace("AnalyzeIdx\n");
+    constexpr size_t kRuleLength = 46;
+    const std::string rule(kRuleLength, '=');
+    Trace("%a\nAnalyzeIdx\n%a\n", rule, rule);
     std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
     std::vector<IDX_DATA> releases;
     while (releases.size() < kMaximumReleases) {

@@ -68,7 +68,9 @@ EFI_STATUS Unzip_ROM(ByteView archive, ZipMember& member) {
     Trace(" read Zip File C8outFileName = %a\n", AsciiField(name));
     auto data = TryAllocateBytes(header.size);
     if (!data) return EFI_OUT_OF_RESOURCES;
+    Trace("puff \n");
     data->resize(header.method == kMethodStored ? CopyBytes(*data, packed) : Inflate(packed, *data));
+    Trace("puff2 \n");
 
     uint32_t crc = 0;
     if (EFI_ERROR(gBS->CalculateCrc32(data->data(), data->size(), &crc)) || crc != header.crc) {
@@ -77,7 +79,11 @@ EFI_STATUS Unzip_ROM(ByteView archive, ZipMember& member) {
     }
     member = {PlainFileName(name), std::move(*data)};
     Trace("Check CRC32 ok!!\nUnzip ROM2 \n");
+    ByteReader start{member.data};
+    const uint64_t firstWord = start.U64();
+    start.Skip(sizeof firstWord);
+    Trace("Unzip outputBuffer = %lx, 10h = %lx\n", firstWord, start.U64());
     Trace("Unzip outputBufferSize = %x, HTTPptr->RomSize = %d\n", uint32_t{header.size}, member.data.size());
-    Trace("HTTPptr->outFileName = %s, outFileName = %a\n", member.name, AsciiField(name));
+    Trace("HTTPptr->outFileName = %s, outFileName = %s\n", member.name, AsciiField(name));
     return EFI_SUCCESS;
 }

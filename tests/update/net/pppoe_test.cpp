@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "board/platform/debug_log.h"
 #include "tests/platform/platform.h"
+#include "tests/platform/reports.h"
 #include "tests/update/pppoe_bench.h"
 #include "uefi/base/format.h"
 
@@ -127,7 +127,6 @@ TEST_F(Pppoe, LcpNakOfTheMruChangesTheNextRequest) {
 }
 
 TEST_F(Pppoe, PapThenIpcpAdoptsWhatThePeerOffersAndNoTraceHoldsThePassword) {
-    board::InstallDebugLog();
     OpenLcp("0304C023");
     EXPECT_EQ(Answer(), "C0230102000E02616C06736573616D65");
     Peer("C023 02 02 0005 00");
@@ -142,9 +141,30 @@ TEST_F(Pppoe, PapThenIpcpAdoptsWhatThePeerOffersAndNoTraceHoldsThePassword) {
     EXPECT_EQ(ppp.Addresses().LocalAddress(), (EFI_IPv4_ADDRESS{203, 0, 113, 2}));
     EXPECT_EQ(ppp.Addresses().PrimaryDns(), (EFI_IPv4_ADDRESS{192, 0, 2, 1}));
 
-    const std::string& log = platform::PortOutput(board::kDebugLogPort);
-    EXPECT_THAT(log, testing::HasSubstr("C0 21 1 1"));
+    const std::string& log = platform::DebugText();
+    EXPECT_THAT(log, testing::HasSubstr("\nC0 21 01 01 00 0E 01 04 05 D4 05 06"));
+    EXPECT_THAT(log, testing::HasSubstr("\nC0 23 01 02 00 0E 02 61 6C 06 ** ** ** ** **\n**\n"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("73 65 73")));
+}
+
+TEST_F(Pppoe, FrameTracesMaskWhatWouldGiveTheSecretAway) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"C023 01 02 000E 02 616C 06 736573616D65", "C0 23 01 02 00 0E 02 61 6C 06 ** ** ** ** **\n**\n"},
+        // The peer quotes the request that it does not understand.
+        {"C021 08 03 0014 C023 01 02 000E 02 616C 06 736573616D65",
+         "C0 21 08 03 00 14 C0 23 01 02 00 0E 02 61 6C\n06 ** ** ** ** ** **\n"},
+        // The value of a response is a digest of the secret.
+        {"C223 02 09 0017 10 7047A7AFF630F4A92102C40A23C9CE71 616C",
+         "C2 23 02 09 00 17 10 ** ** ** ** ** ** ** **\n** ** ** ** ** ** ** ** 61 6C\n"},
+        {"C223 01 09 0007 02 0102", "C2 23 01 09 00 07 02 01 02\n"},
+        // Cut short, it still shows nothing of the password.
+        {"C023 01 02 000A 02 616C 06 7365", "C0 23 01 02 00 0A 02 61 6C 06 ** **\n"},
+    };
+    for (const auto& [payload, dump] : cases) {
+        const size_t start = platform::DebugText().size();
+        Peer(payload);
+        EXPECT_THAT(platform::DebugText().substr(start), testing::HasSubstr("\n" + dump)) << payload;
+    }
 }
 
 TEST_F(Pppoe, ChapAnswersWithMd5AndAFailureEndsTheLink) {

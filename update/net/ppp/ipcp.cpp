@@ -10,9 +10,9 @@ enum IpcpOption : uint8_t { kIpAddress = 3, kPrimaryDns = 129, kSecondaryDns = 1
 
 Ipcp::Ipcp(PppOutput& output, const EFI_IPv4_ADDRESS& primaryDns, const EFI_IPv4_ADDRESS& secondaryDns)
     : PppNegotiation(output, PppProtocol::Ipcp),
-      addresses_{{kIpAddress, "NCP_IP_ADDRESS"},
-                 {kPrimaryDns, "NCP_PRIMARY_DNS_ADDRESS", primaryDns},
-                 {kSecondaryDns, "NCP_SECONDARY_DNS_ADDRESS", secondaryDns}} {}
+      addresses_{{kIpAddress, "PPPoE NCP_IP_ADDRESS IP = %d.%d.%d.%d\n"},
+                 {kPrimaryDns, "PPPoE NCP_PRIMARY_DNS_ADDRESS IP = %d.%d.%d.%d\n", primaryDns},
+                 {kSecondaryDns, "PPPoE NCP_SECONDARY_DNS_ADDRESS IP = %d.%d.%d.%d\n", secondaryDns}} {}
 
 Ipcp::Address* Ipcp::AddressOf(const PppOption& option) {
     for (Address& address : addresses_) {
@@ -36,7 +36,7 @@ void Ipcp::CheckRequest(Options options, Objections& objections) {
         // These are the peer's own addresses. A zero DNS address asks us for one, and we have none to give.
         const Address* known = AddressOf(option);
         const auto value = ByteReader{option.value}.Read<EFI_IPv4_ADDRESS>();
-        if (known) Trace("PPPoE %a IP = %a\n", known->name, AddressText(value));
+        if (known) TraceAddress(known->trace, value);
         if (!known || (option.type != kIpAddress && value == EFI_IPv4_ADDRESS{})) {
             WritePppOption(objections.rejects, option.type, option.value);
         }
@@ -57,11 +57,21 @@ Bytes Ipcp::ApplyNak(Options options) {
 
 bool Ipcp::ApplyReject(Options options) {
     Trace("NCP_IP_Configure_Reject_Check\n");
+    size_t length = 0;
+    for (const PppOption& option : options) length += option.Size();
+    EFI_STATUS status = EFI_SUCCESS;
+    size_t index = 0;
     for (const PppOption& option : options) {
-        if (option.type == kIpAddress) return Refuse("[NCP_IP_Configure_Reject_Check] NCP_IP_ADDRESS\n");
+        if (option.type == kIpAddress) {
+            Trace("[NCP_IP_Configure_Reject_Check] NCP_IP_ADDRESS, Index = %x, ALLTypeLength = %x\n", index, length);
+            status = EFI_UNSUPPORTED;
+            break;
+        }
         if (Address* address = AddressOf(option)) address->requested = false;
+        index += option.Size();
     }
-    return true;
+    Trace("[NCP_IP_Configure_Reject_Check] Status = %x\n", status);
+    return !EFI_ERROR(status);
 }
 
 void Ipcp::InputOther(const PppPacket& packet) {

@@ -14,7 +14,7 @@ public:
 private:
     struct Address {
         uint8_t option;
-        const char* name;
+        const char* trace;  ///< Of the peer's address in its request.
         EFI_IPv4_ADDRESS value{};
         bool requested = true;
     };

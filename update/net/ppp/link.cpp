@@ -51,8 +51,15 @@ void PPP_SERVICE::Start() {
 }
 
 void PPP_SERVICE::Enter(Phase phase) {
-    constexpr const char* kNames[] = {nullptr, "LCP", "PAP", "CHAP", "IPCP", nullptr};
-    if (const char* name = kNames[static_cast<size_t>(phase)]) Trace("!!PPP %a Configure Request!!\n", name);
+    constexpr std::string_view kStarts[] = {
+        {},
+        "!!PPP LCP Configure Request!!\n",
+        "!!PPP PAP Configure Request!!\n",
+        "!!PPP CHAP Configure Request!!\n",
+        "!!PPP IPCP Configure Request!!\n",
+        {},
+    };
+    Trace(kStarts[static_cast<size_t>(phase)]);
     phase_ = phase;
     ticksInPhase_ = 0;
     if (phase == Phase::Ipcp) ipcp_.Listen();

@@ -32,6 +32,8 @@ std::optional<std::vector<PppOption>> ReadPppOptions(ByteView data) {
     return options;
 }
 
+size_t PppOption::Size() const { return kOptionHeaderSize + value.size(); }
+
 void WritePppOption(ByteWriter& out, uint8_t type, ByteView value) {
     out.U8(type).U8(static_cast<uint8_t>(kOptionHeaderSize + value.size())).Append(value);
 }

@@ -38,6 +38,9 @@ std::optional<PppPacket> ReadPppPacket(ByteView bytes);
 struct PppOption {
     uint8_t type;
     ByteView value;
+
+    /// With its type and length.
+    size_t Size() const;
 };
 
 /// Nothing when an option's length does not fit.

@@ -8,6 +8,22 @@ namespace {
 
 constexpr unsigned kMaximumRetries = 5;
 
+/// What the timer traces of a discovery request that is still unanswered: each tick, a repeat, and giving up.
+struct RepeatTraces {
+    std::string_view tick, sending, exceeded;
+};
+
+constexpr RepeatTraces kPadiRepeats{
+    "PPPOE Debug Message:Timing State PADI\n",
+    "PPPOE Debug Message:sending PADI\n",
+    "PPPOE Debug Message:PADI retries exceeded\n",
+};
+constexpr RepeatTraces kPadrRepeats{
+    "PPPOE Debug Message:Timing State PADR\n",
+    "PPPOE Debug Message:sending PADR\n",
+    "PPPOE Debug Message:PADR retries exceeded\n",
+};
+
 }  // namespace
 
 /// The tags of a PADO or PADS.
@@ -27,10 +43,10 @@ struct PppoeClient::Offer {
         }
     }
 
-    /// The mismatch is traced with the tag's value and ours.
-    bool Answers(uint32_t request, std::string_view mismatch) const {
+    /// Each trace is of an answer to another request: one of the tag's length, and one of its value and ours.
+    bool Answers(uint32_t request, std::string_view wrongLength, std::string_view mismatch) const {
         if (!hostUniq) return Refuse("HaveHostUniq = 0\n");
-        if (hostUniq->size() != sizeof request) return Refuse("Host-Uniq tag has wrong length: %x\n", hostUniq->size());
+        if (hostUniq->size() != sizeof request) return Refuse(wrongLength, hostUniq->size());
         return SameBytes(*hostUniq, BytesOf(request)) || Refuse(mismatch, LoadLittleEndian(*hostUniq), request);
     }
 
@@ -63,20 +79,21 @@ void PppoeClient::PPPOETerminate() {
 
 void PppoeClient::PPPOE_TimerCallback() {
     switch (state_) {
-        case State::PadiSent: return Repeat("PADI", &PppoeClient::PPPOE_SendPADI);
-        case State::PadrSent: return Repeat("PADR", &PppoeClient::PPPOE_SendPADR);
+        case State::PadiSent: return Repeat(&PppoeClient::PPPOE_SendPADI);
+        case State::PadrSent: return Repeat(&PppoeClient::PPPOE_SendPADR);
         case State::Session: return ppp_.Tick();
         default: return Trace("PPPOE Debug Message:strange state %d\n", state_);
     }
 }
 
-void PppoeClient::Repeat(const char* request, void (PppoeClient::*send)()) {
-    Trace("PPPOE Debug Message:Timing State %a\n", request);
+void PppoeClient::Repeat(void (PppoeClient::*send)()) {
+    const RepeatTraces& traces = state_ == State::PadiSent ? kPadiRepeats : kPadrRepeats;
+    Trace(traces.tick);
     if (retries_++ == kMaximumRetries) {
-        Trace("PPPOE Debug Message:%a retries exceeded\n", request);
+        Trace(traces.exceeded);
         return PPPOETerminate();
     }
-    Trace("PPPOE Debug Message:sending %a\n", request);
+    Trace(traces.sending);
     (this->*send)();
 }
 
@@ -84,7 +101,7 @@ void PppoeClient::PPPOE_Send_Frame(const MacAddress& destination, PppoeCode code
                                    ByteView payload) {
     const uint16_t etherType = code == PppoeCode::Session ? kEtherTypePppoeSession : kEtherTypePppoeDiscovery;
     const PppoeFrame frame{destination, port_.Address(), etherType, code, sessionId, payload};
-    TracePppoeFrame("PPPOE_Send_Frame", frame);
+    TraceSentFrame(frame);
     port_.Transmit(WritePppoeFrame(frame));
 }
 
@@ -115,9 +132,9 @@ void PppoeClient::PPPOE_SendPADT(uint16_t sessionId) {
 
 void PppoeClient::Receive_PPPOE_Frame(ByteView bytes) {
     Trace("PPPOE Input Frame\n");
+    TraceReceivedFrame(bytes);
     const auto frame = ReadPppoeFrame(bytes);
     if (!frame) return;
-    TracePppoeFrame("Receive_PPPOE_Frame", *frame);
     if (frame->etherType == kEtherTypePppoeDiscovery) {
         PPPOE_ReceiveDiscovery(*frame);
     } else {
@@ -125,20 +142,25 @@ void PppoeClient::Receive_PPPOE_Frame(ByteView bytes) {
     }
 }
 
-bool PppoeClient::Expects(State state, const PppoeFrame& frame, const char* name) {
-    if (frame.destination == kBroadcastMac) return Refuse("%a Destion is broadcast address\n", name);
+bool PppoeClient::Expects(State state, const PppoeFrame& frame, std::string_view broadcastTrace) {
+    if (frame.destination == kBroadcastMac) return Refuse(broadcastTrace);
     if (state_ != state) return Refuse("State Error: %d\n", state_);
     return state == State::PadiSent || frame.source == server_ || Refuse("Packet not from expected server\n");
 }
 
 bool PppoeClient::PPPOE_ReceiveDiscovery(const PppoeFrame& frame) {
+    // A confirmation sent to everyone is traced as an offer would be.
+    constexpr std::string_view kPadoToAll = "PADO Destion is broadcast address\n";
     Trace("Receive Discovery Session\n");
     const auto tags = ReadTags(frame.payload);
     if (!tags) return Refuse("Tags is Invalid\n");
     switch (frame.code) {
-        case PppoeCode::Pado: return Expects(State::PadiSent, frame, "PADO") && PPPOE_ReceivePADO(frame, Offer{*tags});
-        case PppoeCode::Pads: return Expects(State::PadrSent, frame, "PADO") && PPPOE_ReceivePADS(frame, Offer{*tags});
-        case PppoeCode::Padt: return Expects(State::Session, frame, "PADT") && PPPOE_ReceivePADT(frame);
+        case PppoeCode::Pado:
+            return Expects(State::PadiSent, frame, kPadoToAll) && PPPOE_ReceivePADO(frame, Offer{*tags});
+        case PppoeCode::Pads:
+            return Expects(State::PadrSent, frame, kPadoToAll) && PPPOE_ReceivePADS(frame, Offer{*tags});
+        case PppoeCode::Padt:
+            return Expects(State::Session, frame, "PADT Destion is broadcast address\n") && PPPOE_ReceivePADT(frame);
         default: return Refuse("PPPOE Debug Message: unkown packet code 0x%x\n", frame.code);
     }
 }
@@ -148,7 +170,10 @@ bool PppoeClient::PPPOE_ReceivePADO(const PppoeFrame& frame, const Offer& offer)
     if (frame.sessionId != 0) return Refuse("PADO with nonzero session id\n");
     if (!offer.hasAcName) return Refuse("ACName == NULL\n");
     if (offer.error) return Refuse("ERROR Type\n");
-    if (!offer.Answers(hostUniq_, "HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n")) return false;
+    if (!offer.Answers(hostUniq_, "Host-Uniq tag has wrong length: %x\n",
+                       "HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n")) {
+        return false;
+    }
     if (std::ranges::none_of(offer.serviceNames, [this](ByteView name) { return IsOurService(name); })) {
         return Refuse("CheckPassFlag = %x\n", 0);
     }
@@ -163,7 +188,10 @@ bool PppoeClient::PPPOE_ReceivePADO(const PppoeFrame& frame, const Offer& offer)
 bool PppoeClient::PPPOE_ReceivePADS(const PppoeFrame& frame, const Offer& offer) {
     Trace("PPPOE Receive PADS\n");
     if (offer.serviceNames.size() > 1) Trace("more than one service name received\n");
-    if (offer.serviceNames.empty() || !offer.Answers(hostUniq_, "wrong Host-Uniq: 0x%x\n")) return false;
+    if (offer.serviceNames.empty() ||
+        !offer.Answers(hostUniq_, "Host-Uniq tag has wrong length: %d\n", "wrong Host-Uniq: 0x%x\n")) {
+        return false;
+    }
     Trace("ServiceName = %a\n", AsciiField(offer.serviceNames.back()));
     if (offer.error) return Refuse("ErrorType: %s\n", offer.error);
     if (!IsOurService(offer.serviceNames.back())) {

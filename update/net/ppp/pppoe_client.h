@@ -42,7 +42,8 @@ private:
     void PPPOE_SendPADI();
     void PPPOE_SendPADR();
     void PPPOE_SendPADT(uint16_t sessionId);
-    void Repeat(const char* request, void (PppoeClient::*send)());
+    /// Sends the request again, or gives up on it.
+    void Repeat(void (PppoeClient::*send)());
 
     // Each returns false when it drops the frame.
     bool PPPOE_ReceiveDiscovery(const PppoeFrame& frame);
@@ -50,7 +51,7 @@ private:
     bool PPPOE_ReceivePADS(const PppoeFrame& frame, const Offer& offer);
     bool PPPOE_ReceivePADT(const PppoeFrame& frame);
     bool PPPOE_ReceiveSession(const PppoeFrame& frame);
-    bool Expects(State state, const PppoeFrame& frame, const char* name);
+    bool Expects(State state, const PppoeFrame& frame, std::string_view broadcastTrace);
     bool IsOurService(ByteView name) const { return serviceName_.empty() || SameBytes(name, serviceName_); }
 
     EthernetPort& port_;

@@ -10,6 +10,50 @@ namespace {
 constexpr size_t kMaximumDiscoveryPayload = 1484;
 constexpr size_t kTagHeaderSize = 4;
 constexpr size_t kTracedPayload = 30;
+constexpr size_t kTracedPerLine = kTracedPayload / 2;
+constexpr std::string_view kMaskedByte = "**";
+
+struct Span {
+    size_t offset = 0;
+    size_t size = 0;
+};
+
+/// Where a PPP payload holds what an eavesdropper must not learn: the password of a PAP request, or the value of a
+/// CHAP response, from which the secret could be guessed. A Protocol-Reject quotes such a payload.
+Span SecretIn(ByteView payload) {
+    constexpr size_t kPppHeaderSize = 6;  // Protocol, code, identifier and length.
+    constexpr size_t kLengthByte = 1;     // Before a name, a password or a value.
+    constexpr uint8_t kPapRequest = 1, kChapResponse = 2;
+    ByteReader in{payload};
+    const PppProtocol protocol{in.Be16()};
+    const uint8_t code = in.U8();
+    in.Skip(kPppHeaderSize - sizeof protocol - sizeof code);
+    if (!in.Ok()) return {};
+    if (protocol == PppProtocol::Lcp && PppCode{code} == PppCode::ProtocolReject) {
+        const Span quoted = SecretIn(in.Rest());
+        return {kPppHeaderSize + quoted.offset, quoted.size};
+    }
+    if (protocol == PppProtocol::Chap && code == kChapResponse) return {kPppHeaderSize + kLengthByte, in.U8()};
+    if (protocol != PppProtocol::Pap || code != kPapRequest) return {};
+    const size_t nameSize = in.U8();
+    in.Skip(nameSize);
+    return {kPppHeaderSize + kLengthByte + nameSize + kLengthByte, in.U8()};
+}
+
+/// In two lines. Any frame but a discovery frame is taken for a session frame, which carries PPP.
+void TracePayloadStart(ByteView payload, uint16_t etherType) {
+    const Span secret = etherType == kEtherTypePppoeDiscovery ? Span{} : SecretIn(payload);
+    std::string lines[2];
+    for (size_t i = 0; i < std::min(payload.size(), kTracedPayload); ++i) {
+        std::string& line = lines[i / kTracedPerLine];
+        if (!line.empty()) line += ' ';
+        const bool masked = i >= secret.offset && i - secret.offset < secret.size;
+        line += masked ? std::string{kMaskedByte} : Format("%02x", payload[i]);
+    }
+    for (const std::string& line : lines) {
+        if (!line.empty()) Trace("%a\n", line);
+    }
+}
 
 bool ReadFrame(ByteReader in, PppoeFrame& frame) {
     frame.destination = in.Read<MacAddress>();
@@ -40,15 +84,25 @@ SecretBytes WritePppoeFrame(const PppoeFrame& frame) {
     return SecretBytes::Joined({header.View(), frame.payload});
 }
 
-void TracePppoeFrame(const char* direction, const PppoeFrame& frame) {
-    Trace("%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", direction, frame.etherType,
-          kPppoeVersionType, frame.code, frame.sessionId, frame.payload.size());
-    ByteReader in{frame.payload};
-    const PppProtocol protocol{in.Be16()};
-    // A peer that rejects our authentication packet quotes it.
-    const bool quotes = protocol == PppProtocol::Lcp && PppCode{in.U8()} == PppCode::ProtocolReject;
-    if (protocol == PppProtocol::Pap || protocol == PppProtocol::Chap || quotes) return;
-    Trace("%a\n", HexText(frame.payload.first(std::min(frame.payload.size(), kTracedPayload))));
+void TraceSentFrame(const PppoeFrame& frame) {
+    Trace("PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n",
+          frame.etherType, kPppoeVersionType, frame.code, frame.sessionId, frame.payload.size());
+    TracePayloadStart(frame.payload, frame.etherType);
+}
+
+void TraceReceivedFrame(ByteView bytes) {
+    ByteReader in{bytes};
+    in.Skip(2 * sizeof(MacAddress));
+    const uint16_t etherType = in.Be16();
+    const uint8_t versionType = in.U8();
+    const uint8_t code = in.U8();
+    const uint16_t sessionId = in.Be16();
+    const uint16_t length = in.Be16();
+    if (!in.Ok()) return;
+    Trace("Receive_PPPOE_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", etherType,
+          versionType, code, sessionId, length);
+    const ByteView payload = in.Rest();
+    TracePayloadStart(payload.first(std::min<size_t>(payload.size(), length)), etherType);
 }
 
 std::optional<std::vector<Tag>> ReadTags(ByteView payload) {

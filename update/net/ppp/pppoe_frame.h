@@ -36,8 +36,10 @@ std::optional<PppoeFrame> ReadPppoeFrame(ByteView bytes);
 /// Secret, since a PAP request holds the password.
 SecretBytes WritePppoeFrame(const PppoeFrame& frame);
 
-/// Traces the header and the start of the payload, unless that belongs to an authentication protocol.
-void TracePppoeFrame(const char* direction, const PppoeFrame& frame);
+/// Trace the header and the start of the payload, with the bytes of a password or of a CHAP response masked.
+void TraceSentFrame(const PppoeFrame& frame);
+/// Also a frame that is not well formed, as far as it has a header.
+void TraceReceivedFrame(ByteView bytes);
 
 struct Tag {
     TagType type;

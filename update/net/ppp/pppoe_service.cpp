@@ -69,8 +69,12 @@ std::unique_ptr<PPPOE_SERVICE> gService;
 
 EFI_STATUS SessionFailure(PPP_SERVICE::Phase phase) {
     using enum PPP_SERVICE::Phase;
-    Trace("%a_FAIL\n", phase == Pap ? "PAP" : phase == Chap ? "CHAP" : phase == Ipcp ? "IPCP" : "LCP");
+    Trace(phase == Pap ? "PAP_FAIL\n" : phase == Chap ? "CHAP_FAIL\n" : phase == Ipcp ? "IPCP_FAIL\n" : "LCP_FAIL\n");
     return phase == Pap || phase == Chap ? EFI_INVALID_PARAMETER : EFI_UNSUPPORTED;
+}
+
+void TraceMac(std::string_view format, const MacAddress& mac) {
+    Trace(format, mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 }
 
 uint8_t AccountLength(ByteView field) {
@@ -135,9 +139,13 @@ EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE device, EFI_HANDLE agent, const PPPOE_
     client_.emplace(static_cast<EthernetPort&>(*this), config);
 
     timer_ = Event::Timer([](EFI_EVENT, void* client) { static_cast<PppoeClient*>(client)->PPPOE_TimerCallback(); },
-                          &*client_);
-    status = timer_.StartPeriodic(PPP_SERVICE::kTickMs);
-    if (Failed(status, "Set Timer Error, %r\n")) {
+                          &*client_, TPL_CALLBACK, status);
+    Trace("CreateEvent() = %r\n", status);
+    if (!EFI_ERROR(status)) {
+        status = timer_.StartPeriodic(PPP_SERVICE::kTickMs);
+        Failed(status, "Set Timer Error, %r\n");
+    }
+    if (EFI_ERROR(status)) {
         Trace("Init create Callback event = %r\n", status);
         client_.reset();
         return status;
@@ -171,6 +179,11 @@ EFI_STATUS PPPOE_SERVICE::PPPOE_ConfigureMnp(uint16_t etherType) {
 
 void PPPOE_SERVICE::Transmit(SecretBytes frame) {
     auto* sending = new Transmission{std::move(frame)};
+    if (!sending->done) {
+        Trace("Create Event Fail\n");
+        delete sending;
+        return;
+    }
     const auto size = static_cast<uint32_t>(sending->frame.Size());
     sending->data = {.DataLength = size - mode_.MediaHeaderSize,
                      .HeaderLength = static_cast<uint16_t>(mode_.MediaHeaderSize),
@@ -271,8 +284,8 @@ EFI_STATUS PPPOE_SERVICE::Init_MnpConfig() const {
                .Code = static_cast<uint8_t>(PppoeCode::Session),
                .SessionId = __builtin_bswap16(client_->SessionId()),
                .PppProtocol = kPppProtocolIpv4};
-    Trace("IpConfigPtr->ClientAddress = %a\n", HexText(record->ClientAddress));
-    Trace("IpConfigPtr->ServerAddress = %a\n", HexText(record->ServerAddress));
+    TraceMac("IpConfigPtr->ClientAddress = %X %X %X %X %X %X\n", record->ClientAddress);
+    TraceMac("IpConfigPtr->ServerAddress = %X %X %X %X %X %X\n", record->ServerAddress);
     return EFI_SUCCESS;
 }
 
