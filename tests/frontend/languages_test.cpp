@@ -198,6 +198,13 @@ protected:
         });
     }
 
+    // Every text of the hardware monitor shows whole inside the panel's frame.
+    static void ExpectMonitorToFit() {
+        const CView& frame = *FindNodeByClass(gAdvancedPage, AdvancedStyle::MonitorPanel)->View();
+        ForEachNode(*FindNodeByClass(gAdvancedPage, AdvancedStyle::Monitor),
+                    [&](const PageNode& node) { ExpectLabelToShowAll(node, frame); });
+    }
+
     static void ExpectHelpLinesToFit(PageNode& page) {
         const PageNode& line = *FindNodeById(gAdvancedPage, AdvancedStyle::HelpLine);
         const CView& panel = *FindNodeById(gAdvancedPage, AdvancedStyle::HelpPanel)->View();
@@ -226,6 +233,7 @@ TEST_P(TextFitTest, NothingIsClipped) {
     for (size_t language = 0; language < gLanguages.size(); ++language) {
         ChooseLanguage(language);
         ExpectTextsToFit(*gAdvancedPage);
+        ExpectMonitorToFit();
         for (const PageRecord* tab : TopLevelPages()) {
             ShowAdvancedPageOnTab(tab->formId);
             machine.RunFor(kLayoutTime);
