@@ -240,6 +240,7 @@ TEST_P(TextFitTest, NothingIsClipped) {
             ExpectRowsToFit(*gCurrentTabPage);
             ExpectHelpLinesToFit(*gCurrentTabPage);
         }
+        // The drop-downs and buttons of every page, those below the tabs too.
         for (const PageRecord& page : gPageList) {
             if (!page.IsLive()) continue;
             SwitchToTab(page.number);
