@@ -7,8 +7,15 @@ namespace {
 using Style = AdvancedStyle;
 
 constexpr int kMonitorTickPeriod = 2;  // In tenths of a second.
-constexpr int kMonitorTextWidth = 164;
-constexpr int kReadingWidth = 80;
+// The panel leaves the screen's right edge the margin that the page's frame leaves at the left.
+constexpr int kMonitorX = 840;
+constexpr int kMonitorWidth = 172;
+constexpr int kMonitorMargin = 8;
+constexpr int kMonitorTextWidth = kMonitorWidth - 2 * kMonitorMargin;
+constexpr int kMonitorIconWidth = 18;
+constexpr int kMonitorIconGap = 5;
+constexpr int kReadingGap = 4;
+constexpr int kReadingWidth = (kMonitorTextWidth - kReadingGap) / 2;
 constexpr int kReadingHeight = 58;  // Room for a label of two lines.
 
 constexpr StyleGroup kStyles[] = {
@@ -68,16 +75,20 @@ constexpr StyleGroup kStyles[] = {
     {Style::FaqButton, {theme::kBarButton, {Attr::ReportHover, true}}},
     {Style::FooterDivider, {theme::kDivider}},
 
-    {Style::Monitor, {Box(844, 80, 180, 608), {Attr::TickPeriod, kMonitorTickPeriod}}},
-    {Style::MonitorPanel, {Box(0, 31, 180, 577), {Attr::Image, Picture::MonitorPanel}}},
-    {Style::MonitorList, {Box(12, 42, kMonitorTextWidth + 4, 560)}},
-    {Style::MonitorTitleRow, {Size(kMonitorTextWidth, 30), {Attr::GapX, 5}}},
-    {Style::MonitorIcon, {Size(18, 24), {Attr::Image, Picture::MonitorIcon}}},
-    {Style::MonitorTitle, {theme::kBodyText, Size(140, 24), {Attr::Font, kStrongFont}, {Attr::FixedHeight, 24}}},
+    {Style::Monitor, {Box(kMonitorX, 80, kMonitorWidth, 608), {Attr::TickPeriod, kMonitorTickPeriod}}},
+    {Style::MonitorPanel, {Box(0, 31, kMonitorWidth, 577), {Attr::Image, Picture::MonitorPanel}}},
+    {Style::MonitorList, {Box(kMonitorMargin, 42, kMonitorTextWidth, 560)}},
+    {Style::MonitorTitleRow, {Size(kMonitorTextWidth, 30), {Attr::GapX, kMonitorIconGap}}},
+    {Style::MonitorIcon, {Size(kMonitorIconWidth, 24), {Attr::Image, Picture::MonitorIcon}}},
+    {Style::MonitorTitle,
+     {theme::kBodyText,
+      Size(kMonitorTextWidth - kMonitorIconWidth - kMonitorIconGap, 24),
+      {Attr::Font, kStrongFont},
+      {Attr::FixedHeight, 24}}},
     {Style::GroupTitle,
      {theme::kHeadingText, Size(kMonitorTextWidth, 30), {Attr::FixedHeight, 30}, {Attr::TextSize, theme::kTextBody}}},
     {Style::GroupRule, {theme::kSeparator, Size(kMonitorTextWidth - 8, 16)}},
-    {Style::ReadingLine, {Size(kMonitorTextWidth + 4, kReadingHeight), {Attr::GapX, 4}}},
+    {Style::ReadingLine, {Size(kMonitorTextWidth, kReadingHeight), {Attr::GapX, kReadingGap}}},
     {Style::Reading, {Size(kReadingWidth, kReadingHeight)}},
     {Style::ReadingLabel, {theme::kCaptionText, {Attr::Width, kReadingWidth}}},
     {Style::ReadingValue, {theme::kValueText, {Attr::Width, kReadingWidth}}},

@@ -1,5 +1,6 @@
 // Controls that stand for a list, such as the boot priorities or the drivers' pages, get a row for each element.
 #include <algorithm>
+#include <optional>
 
 #include "engine/boot/options/boot_now.h"
 #include "engine/boot/options/boot_options.h"
@@ -70,6 +71,30 @@ bool IsHiddenOption(const ControlRecord& control, uint32_t countVariable, size_t
     const OptionTable& table = drivers ? gDriverOptions : gBootOptions;
     return element < table.size() && table[element].IsHidden();
 }
+
+// Something other than setup may have put a hidden option anywhere in an order. Its place keeps it but gets no row,
+// so that each row edits the place of the option that it shows.
+class ShownPlaces {
+public:
+    ShownPlaces(const ControlRecord& control, uint32_t countVariable)
+        : order_{ElementsOf<uint16_t>(ReadVariableCached(control.variableIndex))},
+          table_{countVariable == VariableIndex::kDriverManager ? gDriverOptions : gBootOptions} {}
+
+    uint16_t Next() {
+        while (next_ < order_.size() && IsHidden(order_[next_])) ++next_;
+        return next_++;
+    }
+
+private:
+    bool IsHidden(uint16_t number) const {
+        const BootOptionRecord* option = FindOption(table_, number);
+        return option && option->IsHidden();
+    }
+
+    std::vector<uint16_t> order_;
+    OptionTable& table_;
+    uint16_t next_ = 0;
+};
 
 void FillElementOptions(ControlRecord& copy, SpecialKind kind, uint16_t position, size_t element) {
     SetStorageOffset(copy, position * sizeof(uint16_t));
@@ -157,6 +182,8 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
     const bool isOrder = variable == VariableIndex::kBootManager || variable == VariableIndex::kDriverManager;
     const bool listsBootEntries = !isOneOf && CountsBootOptions(variable);
     const uint16_t count = CountElements(variable);
+    std::optional<ShownPlaces> places;
+    if (isOneOf && isOrder) places.emplace(control, variable);
     std::vector<Element> elements;
     for (uint16_t element = 0; element < count; ++element) {
         // Boot-now entries are numbered in boot order, so the option table cannot say which of them are hidden.
@@ -170,7 +197,7 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
         SetSpecialValue(copy, position);
         if (isOneOf) {
             texts.prompt.number = static_cast<uint32_t>(elements.size());
-            FillElementOptions(copy, kind, position, element);
+            FillElementOptions(copy, kind, places ? places->Next() : position, element);
         } else if (control.type == ControlType::PageLink) {
             texts = SetDynamicItemText(copy, kind, position);
         }

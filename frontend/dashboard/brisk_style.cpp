@@ -8,6 +8,9 @@ using Style = BriskStyle;
 
 constexpr int kTickPeriod = 10;  // In tenths of a second.
 constexpr int kTextTiny = 11;
+// The selector is wide enough for the longest profile name of any language; its description has the rest of the row.
+constexpr int kProfileSelectorWidth = 128;
+constexpr int kProfileTextWidth = 202;
 
 constexpr StyleRow kLine[] = {theme::kBodyText, {Attr::TextSize, theme::kTextSmall}};
 constexpr StyleRow kDescription[] = {theme::kCaptionText, {Attr::TextSize, kTextTiny}};
@@ -73,8 +76,10 @@ constexpr StyleGroup kStyles[] = {
     {Style::StorageList, {Size(343, 135), {Attr::Spacing, 2}}},
     {Style::MemoryProfile, {Box(18, 157, 338, 58), {Attr::GapX, 6}}},
     {Style::MemoryProfileTitle, {theme::kHeadingText, {Attr::Width, 338}, {Attr::FixedHeight, 25}}},
-    {Style::MemoryProfileSelector, {theme::kComboBox, Size(116, 32), {Attr::TextSize, theme::kTextHelp}}},
-    {Style::MemoryProfileText, {kLine, Size(214, 32), {Attr::AutoHeight, false}, {Attr::ItemVAlign, Align::Center}}},
+    {Style::MemoryProfileSelector,
+     {theme::kComboBox, Size(kProfileSelectorWidth, 32), {Attr::TextSize, theme::kTextHelp}}},
+    {Style::MemoryProfileText,
+     {kLine, Size(kProfileTextWidth, 32), {Attr::AutoHeight, false}, {Attr::ItemVAlign, Align::Center}}},
 
     {Style::FanBand, {Box(0, 437, 726, 258)}},
     {Style::FanListTitle, {theme::kHeadingText, At(18, 9), {Attr::Width, 335}}},

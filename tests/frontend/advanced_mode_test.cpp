@@ -6,6 +6,7 @@
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/display.h"
 #include "uefi/base/text.h"
 
 using namespace std::chrono_literals;
@@ -113,6 +114,19 @@ TEST_F(AdvancedModeTest, MonitorStartsFilledAndKeepsMeasuring) {
     EXPECT_THAT(Texts(), Not(Contains("N/A")));
     const std::vector<std::string> first = Texts();
     EXPECT_TRUE(machine.RunUntil([&] { return Texts() != first; }, 10s));  // The simulated voltages waver.
+}
+
+// The monitor's frame is drawn on all four sides, and the screen has room for it and a margin to its right.
+TEST_F(AdvancedModeTest, MonitorPanelShowsItsWholeFrameOnTheScreen) {
+    EnterSetup();
+    const raster::IntRect panel = FindNodeByClass(gAdvancedPage, AdvancedStyle::MonitorPanel)->View()->GetScreenRect();
+    EXPECT_LT(panel.right, gAdvancedPage->View()->GetScreenRect().right);
+    const platform::Picture& screen = platform::Screen();
+    const int middle = (panel.top + panel.bottom) / 2;
+    const uint32_t frame = screen.At(panel.left, middle);
+    EXPECT_NE(frame, screen.At(panel.left + 2, middle));
+    EXPECT_EQ(screen.At(panel.right - 1, middle), frame);
+    EXPECT_EQ(screen.At((panel.left + panel.right) / 2, panel.top), frame);
 }
 
 TEST_F(AdvancedModeTest, TimingRowHasAColumnForEachChannel) {

@@ -1,11 +1,17 @@
 // Editing the questions of the forms in Advanced Mode.
+#include "engine/boot/options/boot_options.h"
+#include "engine/boot_flow.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/values/changes.h"
+#include "engine/values/variables.h"
 #include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/edited_values.h"
 #include "frontend/pages/run_time_text.h"
+#include "tests/engine/boot/boot_fixture.h"
 #include "tests/frontend/setup_fixture.h"
+#include "uefi/base/format.h"
+#include "uefi/base/text.h"
 
 using namespace std::chrono_literals;
 using namespace platform::keys;
@@ -96,6 +102,40 @@ TEST_F(Editing, BootPrioritiesSwapAndShrink) {
     if (Shows("Ok")) machine.Press(kEnter);
     machine.Press(kEsc);
     EXPECT_EQ(rows(), before - 1);
+}
+
+// Something other than setup may put a hidden option anywhere in BootOrder. Each row edits the place of the option
+// that it names, and every option that is not hidden keeps a row.
+TEST_F(Editing, BootPrioritiesPassOverAHiddenOptionInTheOrder) {
+    constexpr uint16_t kHiddenOption = 0x11;
+    std::vector<OptionSpec> options;
+    for (uint16_t number = 0x10; number <= 0x16; ++number) {
+        options.push_back({.number = number,
+                           .attributes = number == kHiddenOption ? kHidden : kActive,
+                           .description = Format(u"Disk %X", number)});
+    }
+    StoreOptions(options, {});
+    Boot();
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+    OptionOrder order = StoredBootOrder();
+    std::erase(order, kHiddenOption);
+    OptionOrder planted = order;
+    planted.insert(planted.begin() + 1, kHiddenOption);
+    WriteVariable(u"BootOrder", kStoredVariable, BytesOfElements(planted));
+    machine.Press(kDelete);
+    ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+    machine.RunFor(1s);
+
+    Open("Boot");
+    const auto name = [](uint16_t number) { return ToAscii(GetBootOptionName(*FindBootOption(number)).value()); };
+    for (size_t row = 0; row < order.size(); ++row)
+        EXPECT_EQ(ValueOf(Format("Boot Option #%d", row + 1)), name(order[row])) << row;
+    EXPECT_EQ(ValueOf(Format("Boot Option #%d", order.size() + 1)), "(no such row)");
+
+    Choose("Boot Option #2", name(order[0]));
+    EXPECT_EQ(ValueOf("Boot Option #1"), name(order[1]));
+    std::swap(planted[0], planted[2]);
+    EXPECT_EQ(ElementsOf<uint16_t>(CopyCacheEntry(VariableIndex::kBootOrder)), planted);
 }
 
 // A form's prompt is no format: only its first number placeholder takes the row's number.

@@ -18,6 +18,10 @@
 #include "frontend/pages/run_time_text.h"
 #include "gui/framework/deferred_updates.h"
 #include "gui/framework/text_label.h"
+#include "gui/widgets/button.h"
+#include "gui/widgets/combo_box.h"
+#include "gui/widgets/list_box.h"
+#include "gui/widgets/list_item.h"
 #include "gui/widgets/text_item.h"
 #include "gui/widgets/widget.h"
 #include "gui/widgets/widget_host.h"
@@ -113,14 +117,57 @@ protected:
         return node.style == AdvancedStyle::Title || node.style == BriskStyle::Title;
     }
 
+    // Every line as wide as the label's box at most, and no more lines than its height holds.
+    static void ExpectLinesToFit(CTextLabel& label) {
+        ExpectWordsWhole(label);
+        const CTextBox& text = label.GetTextBox();
+        for (const CTextBox::Line& line : text.GetLines()) {
+            EXPECT_LE(label.MeasureText(text.GetShownText().substr(line.start, line.end - line.start)),
+                      text.box.Width());
+        }
+        EXPECT_LE(text.TextHeight(), text.box.Height());
+    }
+
+    static void ExpectButtonTextToFit(const PageNode& node) {
+        CTextLabel& label = node.WidgetAs<CButton>()->GetLabel();
+        if (label.GetText().empty()) return;
+        SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(label.GetText()));
+        ExpectLinesToFit(label);
+        EXPECT_TRUE(Inside(*label.GetView(), *node.View()));
+    }
+
+    // The mode button of the dashboard names each tuning mode in turn, the one that the arrows never reach too.
+    static void ExpectEveryModeNameToFit(const PageNode& button) {
+        for (const Str mode : {Str::PowerSavingMode, Str::NormalMode, Str::OptimalMode, Str::CustomizedMode}) {
+            button.widget->SetValue(WidgetValue::OfText(EngineText(mode)));
+            ExpectButtonTextToFit(button);
+        }
+        button.widget->SetValue(button.model.shown);
+    }
+
+    // A closed drop-down shows its choice on one line, so that must hold any option whole; the open list's rows too.
+    static void ExpectEveryOptionToFit(const PageNode& node) {
+        CComboBox& box = *node.WidgetAs<CComboBox>();
+        CTextLabel& label = box.GetLabel();
+        const int width = label.GetTextBox().box.Width();
+        CListBox& list = box.GetList();
+        for (size_t row = 0; row < list.GetRowCount(); ++row) {
+            CTextLabel& option = list.GetRow(row).GetLabel();
+            SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(option.GetText()));
+            EXPECT_LE(label.MeasureText(option.GetText()), width);
+            ExpectLinesToFit(option);
+        }
+    }
+
     static void ExpectTextsToFit(PageNode& tree) {
         ForEachNode(tree, [](const PageNode& node) {
-            if (!node.widget || !node.View()->IsVisible() || node.model.shown.Text().empty()) return;
+            if (!node.widget || !node.View()->IsVisible()) return;
+            if (node.kind == WidgetKind::ComboBox) ExpectEveryOptionToFit(node);
+            if (node.model.shown.Text().empty()) return;
             SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(node.model.shown.Text()));
             if (node.kind == WidgetKind::TextItem) ExpectWordsWhole(node.WidgetAs<CTextItem>()->GetLabel());
-            if (node.kind == WidgetKind::Button) {
-                EXPECT_TRUE(Inside(*node.widget->GetContentView()->GetFirstChild(), *node.View()));
-            }
+            if (node.kind == WidgetKind::Button) ExpectButtonTextToFit(node);
+            if (node.style == BriskStyle::ModeButton) ExpectEveryModeNameToFit(node);
             if (node.parent->kind == WidgetKind::HorizontalList || node.parent->style == AdvancedStyle::Reading ||
                 IsHeaderTitle(*node.parent)) {
                 EXPECT_TRUE(Inside(*node.View(), *node.parent->View()));
@@ -134,13 +181,7 @@ protected:
         CTextLabel& label = item.WidgetAs<CTextItem>()->GetLabel();
         if (label.GetText().empty()) return;
         SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(label.GetText()));
-        ExpectWordsWhole(label);
-        const CTextBox& text = label.GetTextBox();
-        for (const CTextBox::Line& line : text.GetLines()) {
-            EXPECT_LE(label.MeasureText(text.GetShownText().substr(line.start, line.end - line.start)),
-                      text.box.Width());
-        }
-        EXPECT_LE(text.TextHeight(), text.box.Height());
+        ExpectLinesToFit(label);
         EXPECT_TRUE(Inside(*label.GetView(), box));
     }
 
@@ -155,6 +196,13 @@ protected:
             SCOPED_TRACE(gCurrentLanguageCode + ": " + platform::ToUtf8(node.model.shown.Text()));
             EXPECT_LE(node.View()->GetScreenRect().right, value->View()->GetScreenRect().left);
         });
+    }
+
+    // Every text of the hardware monitor shows whole inside the panel's frame.
+    static void ExpectMonitorToFit() {
+        const CView& frame = *FindNodeByClass(gAdvancedPage, AdvancedStyle::MonitorPanel)->View();
+        ForEachNode(*FindNodeByClass(gAdvancedPage, AdvancedStyle::Monitor),
+                    [&](const PageNode& node) { ExpectLabelToShowAll(node, frame); });
     }
 
     static void ExpectHelpLinesToFit(PageNode& page) {
@@ -185,11 +233,19 @@ TEST_P(TextFitTest, NothingIsClipped) {
     for (size_t language = 0; language < gLanguages.size(); ++language) {
         ChooseLanguage(language);
         ExpectTextsToFit(*gAdvancedPage);
+        ExpectMonitorToFit();
         for (const PageRecord* tab : TopLevelPages()) {
             ShowAdvancedPageOnTab(tab->formId);
             machine.RunFor(kLayoutTime);
             ExpectRowsToFit(*gCurrentTabPage);
             ExpectHelpLinesToFit(*gCurrentTabPage);
+        }
+        // The drop-downs and buttons of every page, those below the tabs too.
+        for (const PageRecord& page : gPageList) {
+            if (!page.IsLive()) continue;
+            SwitchToTab(page.number);
+            machine.RunFor(kLayoutTime);
+            if (gCurrentTabPage && gCurrentTabPage->model.pageNumber == page.number) ExpectTextsToFit(*gCurrentTabPage);
         }
         for (void (*open)() : kDialogs) {
             open();
