@@ -178,3 +178,17 @@ TEST(NumberFields, AreBroughtIntoTheirRange) {
 }
 
 }  // namespace
+
+// In a text a sign is a character; in a signed number it starts a negative number once the field is empty, and
+// otherwise steps.
+TEST_F(Editing, SignsAreTypedIntoTextsAndStartNegativeNumbers) {
+    EnterSetup();
+    Enter("Asset Tag", u"Desk-7 Lab+");
+    EXPECT_EQ(ValueOf("Asset Tag"), "Desk-7 Lab+");
+
+    Open("Tuning");
+    Enter("Thermal Limit Offset", u"-5");
+    EXPECT_EQ(static_cast<int8_t>(Overclock::kTemperatureOffset.Edited()), -5);
+    machine.Press(u'-');
+    EXPECT_EQ(static_cast<int8_t>(Overclock::kTemperatureOffset.Edited()), -6);
+}
