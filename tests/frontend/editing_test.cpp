@@ -192,3 +192,13 @@ TEST_F(Editing, SignsAreTypedIntoTextsAndStartNegativeNumbers) {
     machine.Press(u'-');
     EXPECT_EQ(static_cast<int8_t>(Overclock::kTemperatureOffset.Edited()), -6);
 }
+
+// A commit may take a while, as a driver is called back; what is typed meanwhile waits in the keyboard.
+TEST_F(Editing, WhatIsTypedWhileACommitRunsIsKept) {
+    EnterSetup();
+    Focus("Asset Tag");
+    machine.Type(u"Desk");
+    platform::TypeAhead({kEnter, u'a', u'-', u'b', kBackspace, u'c'});
+    machine.Press(kEnter);
+    EXPECT_EQ(ValueOf("Asset Tag"), "a-c");
+}
