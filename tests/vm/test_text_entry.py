@@ -28,7 +28,10 @@ class TextEntry(Journey):
     def test_signs_are_kept_in_texts_and_start_negative_numbers(self):
         self.vm.variables.set_up(NO_TAB_ANIMATION)
         self.vm.start().enter_setup()
-        self.vm.press("down", "down", "down", *"Desk-7 Lab", "enter")
+        # The keys after Enter come while its commit still runs.
+        self.vm.press("down", "down", "down", "x")
+        self.vm.press("enter", "D", wait=False)
+        self.vm.press(*"esk-7 Lab", "enter")
         self.look("asset_tag")
 
         self.vm.press("right", *["down"] * 8, "backspace", "-", "5", "enter")
