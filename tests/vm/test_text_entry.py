@@ -47,7 +47,9 @@ class TextEntry(Journey):
             self.look(f"asset_tag_{code}")
             self.vm.press("right")
             self.look(f"temperature_offset_{code}")
-            self.vm.press("left")
+            self.vm.press("right", "end", "up", "up", "up", "up", "enter")
+            self.look(f"initiator_name_{code}")
+            self.vm.press("esc", "left", "left")
 
         self.vm.press("f10")
         self.vm.press("enter", wait=False)
