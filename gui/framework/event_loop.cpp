@@ -28,6 +28,11 @@ bool AddOnce(std::array<Listener*, kCount>& table, Listener* listener) {
 
 uint32_t Now() { return static_cast<uint32_t>(GetMilliseconds()); }
 
+// A character or Backspace. Losing one of those changes what a field holds; a lost navigation key only stops sooner.
+bool EditsText(const KeyRecord& key) {
+    return key.scanCode == SCAN_NULL && (key.character >= u' ' || key.character == CHAR_BACKSPACE);
+}
+
 }  // namespace
 
 CEventLoop& GetEventLoop() {
@@ -143,12 +148,21 @@ std::optional<KeyRecord> CEventLoop::ReadKey() {
 }
 
 bool CEventLoop::PollKeys() {
-    const auto key = ReadKey();
+    const auto key = keyCodeInput_ ? TakeKey() : ReadKey();
     if (!key) return false;
-    while (keyCodeInput_ && ReadKey()) {
-    }
     DispatchKey(*key);
     return true;
+}
+
+// The key-code protocol is emptied on every pass. A key that follows another in it is kept only when it edits a text.
+std::optional<KeyRecord> CEventLoop::TakeKey() {
+    for (bool first = true; const auto key = ReadKey(); first = false) {
+        if (first || EditsText(*key)) typedAhead_.push_back(*key);
+    }
+    if (typedAhead_.empty()) return std::nullopt;
+    const KeyRecord key = typedAhead_.front();
+    typedAhead_.pop_front();
+    return key;
 }
 
 void CEventLoop::DispatchKey(const KeyRecord& key) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "gui/framework/events.h"
@@ -109,7 +110,8 @@ public:
     void RemovePointerListener(const PointerListener& listener);
     void RunPeriodicTimers();
 
-    // True when there was a key. Only the first of those waiting counts, so that key repeat cannot pile up.
+    // True when there was a key. Of the keys that wait together, only the first and those that edit a text count:
+    // key repeat cannot pile up behind a slow pass, and what the user types fast is not lost.
     bool PollKeys();
     void DispatchKey(const KeyRecord& key);
     // The key being dispatched, or the last one.
@@ -156,6 +158,7 @@ private:
 
     void DrawAndPoll();
     std::optional<KeyRecord> ReadKey();
+    std::optional<KeyRecord> TakeKey();
     void DispatchButtons(const PointerState& report);
     void TellPointerListeners(void (PointerListener::*call)(int, int));
 
@@ -169,6 +172,7 @@ private:
 
     KeyCodeInputProtocol* keyCodeInput_ = nullptr;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;
+    std::deque<KeyRecord> typedAhead_;  // Read from the key-code protocol in an earlier pass.
     KeyRecord keyRecord_ = {};
 
     PointerDevice* pointerDevice_ = nullptr;

@@ -18,15 +18,16 @@ constexpr raster::Color kEscapeColors[] = {
     0xFF101010, 0xFF1010FF, 0xFF10FF10, 0xFF10FFFF, 0xFFFF1010, 0xFFFF10F0, 0xFFFFFF10, 0xFFFFFFFF,
 };
 
-// Takes an escape off the front of the text, and gives what stood between its "[" and its "m".
+// Takes an escape off the front of the text, and gives what stood between its "[" and its "m". An "m" further on
+// ends no escape, and the characters are then text.
 std::optional<std::u16string_view> TakeEscape(std::u16string_view& text) {
     for (const std::u16string_view start : kEscapeStarts) {
         if (text.front() != start.front() || !text.starts_with(start)) continue;
-        const size_t end = text.find(u'm');
-        if (end == text.npos) break;
-        const std::u16string_view fields = text.substr(start.size(), end - start.size());
-        text.remove_prefix(end + 1);
-        return fields;
+        const std::u16string_view rest = text.substr(start.size());
+        const size_t end = rest.substr(0, kMaxEscapeFields + 1).find(u'm');
+        if (end == rest.npos) break;
+        text.remove_prefix(start.size() + end + 1);
+        return rest.substr(0, end);
     }
     return std::nullopt;
 }
@@ -35,7 +36,7 @@ std::optional<std::u16string_view> TakeEscape(std::u16string_view& text) {
 std::optional<raster::Color> ForegroundOf(std::u16string_view fields) {
     const size_t first = fields.find(u';');
     const size_t second = first == fields.npos ? first : fields.find(u';', first + 1);
-    if (fields.size() > kMaxEscapeFields || second == fields.npos) return std::nullopt;
+    if (second == fields.npos) return std::nullopt;
     const auto number = ParseUnsigned(fields.substr(first + 1, second - first - 1));
     if (!number) return std::nullopt;
     const uint64_t index = *number - kFirstEscapeColor;

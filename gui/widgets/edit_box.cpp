@@ -52,9 +52,16 @@ void CEditBox::OnHeightChanged() {
 
 void CEditBox::SetValue(const WidgetValue& value) {
     CWidget::SetValue(value);
-    editing_ = false;
     // A text goes straight across, so that a password leaves no copy behind.
-    value.IsText() ? SetDisplayText(value.Text()) : SetDisplayText(FormatValueAsText(value, itemClass_, limits_.form));
+    value.IsText() ? ShowValue(value.Text()) : ShowValue(FormatValueAsText(value, itemClass_, limits_.form));
+}
+
+// Pages are refreshed while the user types. A refresh that brings the value the box already holds leaves the typing
+// alone; a new value replaces it.
+void CEditBox::ShowValue(std::u16string_view text) {
+    if (editing_ && text == displayText_.View()) return;
+    editing_ = false;
+    SetDisplayText(text);
 }
 
 void CEditBox::SetDisplayText(std::u16string_view text) {
@@ -125,7 +132,9 @@ bool CEditBox::OnKey(KeyActionCode action) {
         case KeyActionCode::ShiftTab: return CWidget::OnKey(action);
         case KeyActionCode::Select: return Validate();
         case KeyActionCode::Plus:
-        case KeyActionCode::Minus: return TypeSign(action);
+        case KeyActionCode::Minus:
+            if (!TypesSign()) return TypeSign(action);
+            break;
         default: break;
     }
     if (!Edit(action)) return CWidget::OnKey(action);
@@ -183,14 +192,16 @@ void CEditBox::AppendToPassword(KeyActionCode action) {
     if (event.character != CHAR_NULL && event.character != kDroppedCharacter) editText_.Append(event.character);
 }
 
+// A text takes "+" and "-" as characters; only a sign key that brings no character, as a board's own key map may
+// give, still commits an immediate text and tells the reader of the commit flags which sign it was.
+bool CEditBox::TypesSign() const {
+    const bool takesText = itemClass_ == ItemClass::Text || IsPassword();
+    return takesText && GetLastKeyScan() == SCAN_NULL && GetLastKeyChar() != CHAR_NULL;
+}
+
 bool CEditBox::TypeSign(KeyActionCode action) {
     const bool plus = action == KeyActionCode::Plus;
-    if (IsPassword()) {
-        if (!HasRoom() || GetLastKeyScan() != SCAN_NULL) return false;
-        editing_ = true;
-        AppendToPassword(action);
-        ShowEditText();
-    } else if (IsNumber(itemClass_) && value_) {
+    if (IsNumber(itemClass_) && value_) {
         Report(WidgetEventCode::Typed);
         StepNumber(plus);
     } else if (itemClass_ == ItemClass::Text && immediate_) {

@@ -27,6 +27,7 @@ private:
     bool IsPassword() const { return itemClass_ == ItemClass::Password; }
     bool HasRoom() const { return editText_.Size() < limits_.maximumLength; }
 
+    void ShowValue(std::u16string_view text);
     void SetDisplayText(std::u16string_view text);
     void RestoreEditText();
     void ShowEditText();
@@ -37,6 +38,7 @@ private:
     bool EraseLast();
     bool TypeCharacter(KeyActionCode action);
     void AppendToPassword(KeyActionCode action);
+    bool TypesSign() const;
     bool TypeSign(KeyActionCode action);
     void StepNumber(bool up);
 

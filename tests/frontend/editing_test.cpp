@@ -218,3 +218,27 @@ TEST(NumberFields, AreBroughtIntoTheirRange) {
 }
 
 }  // namespace
+
+// In a text a sign is a character; in a signed number it starts a negative number once the field is empty, and
+// otherwise steps.
+TEST_F(Editing, SignsAreTypedIntoTextsAndStartNegativeNumbers) {
+    EnterSetup();
+    Enter("Asset Tag", u"Desk-7 Lab+");
+    EXPECT_EQ(ValueOf("Asset Tag"), "Desk-7 Lab+");
+
+    Open("Tuning");
+    Enter("Thermal Limit Offset", u"-5");
+    EXPECT_EQ(static_cast<int8_t>(Overclock::kTemperatureOffset.Edited()), -5);
+    machine.Press(u'-');
+    EXPECT_EQ(static_cast<int8_t>(Overclock::kTemperatureOffset.Edited()), -6);
+}
+
+// A commit may take a while, as a driver is called back; what is typed meanwhile waits in the keyboard.
+TEST_F(Editing, WhatIsTypedWhileACommitRunsIsKept) {
+    EnterSetup();
+    Focus("Asset Tag");
+    machine.Type(u"Desk");
+    platform::TypeAhead({kEnter, u'a', u'-', u'b', kBackspace, u'c'});
+    machine.Press(kEnter);
+    EXPECT_EQ(ValueOf("Asset Tag"), "a-c");
+}

@@ -131,22 +131,37 @@ TEST_F(InputTest, KeysGoToTheFocusThenItsAncestorsElseToTheFallback) {
     EXPECT_EQ(TakeLog(), "a:gained a:key4 page:key4 b:key1 ");
 }
 
-TEST_F(InputTest, SurplusKeysAreDroppedOnlyWithTheKeyCodeProtocol) {
-    struct Counter : KeyListener {
-        void OnKeyAction(KeyActionCode) override { ++keys; }
-        int keys = 0;
+// The key-code protocol hands over every key at once. Behind a slow pass only what edits a text may pile up, so that
+// neither typing is lost nor a held arrow runs on.
+TEST_F(InputTest, SurplusKeysAreDroppedOnlyWithTheKeyCodeProtocolAndOnlyWhenTheyTypeNothing) {
+    struct Recorder : KeyListener {
+        void OnKeyAction(KeyActionCode action) override { actions.push_back(action); }
+        std::vector<KeyActionCode> actions;
+    };
+    using enum KeyActionCode;
+    const struct {
+        std::initializer_list<platform::Key> keys;
+        std::vector<KeyActionCode> withKeyCodes;
+    } cases[] = {
+        {{u'x', u'-', u' ', keys::kBackspace}, {Letter, Minus, Space, Backspace}},
+        {{keys::kDown, keys::kDown, keys::kEnter, keys::kTab}, {Down}},
+        {{keys::kDown, u'7', keys::kDown, u'k'}, {Down, Digit, ScrollHelpUp}},
     };
     for (const bool keyCodes : {false, true}) {
         if (keyCodes) board::InstallKeyCodeInput();
-        Counter counter;
-        CEventLoop loop;
-        loop.AddKeyListener(counter);
-        platform::TypeAhead({u'x', u'y', u'z'});
-        while (loop.PollKeys()) {
+        for (const auto& [typed, withKeyCodes] : cases) {
+            Recorder recorder;
+            CEventLoop loop;
+            loop.AddKeyListener(recorder);
+            platform::TypeAhead(typed);
+            while (loop.PollKeys()) {
+            }
+            EXPECT_EQ(recorder.actions.size(), keyCodes ? withKeyCodes.size() : typed.size());
+            if (keyCodes) {
+                EXPECT_EQ(recorder.actions, withKeyCodes);
+            }
+            EXPECT_FALSE(loop.PollPointer());
         }
-        EXPECT_EQ(counter.keys, keyCodes ? 1 : 3);
-        EXPECT_EQ(loop.GetKeyRecord().character, keyCodes ? u'x' : u'z');
-        EXPECT_FALSE(loop.PollPointer());
     }
 }
 

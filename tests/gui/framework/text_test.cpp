@@ -57,6 +57,20 @@ TEST_F(TextTest, EscapesColorWhatFollowsAndNeverShow) {
     }
 }
 
+// An escape has at most eight characters between its "[" and its "m"; one whose "m" lies further on is text.
+TEST_F(TextTest, AnEscapeWithoutANearEndIsShownAsText) {
+    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+        {u"A\x1B[no colour here, just words m B", u"A\x1B[no colour here, just words m B"},
+        {u"\x1B[;31;4000mI", u"I"},
+        {u"\x1B[;31;40000mI", u"\x1B[;31;40000mI"},
+        {u"\\x1b[far away m", u"\\x1b[far away m"},
+    };
+    for (const auto& [text, shown] : cases) {
+        Show(text);
+        EXPECT_EQ(label->GetText(), shown) << platform::ToUtf8(text);
+    }
+}
+
 TEST_F(TextTest, TextIsAlignedLineByLine) {
     label->SetHAlign(Align::Center);
     IntRect ink = Show(u"HIGH\nH");

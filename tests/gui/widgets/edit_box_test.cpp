@@ -108,18 +108,59 @@ TEST_F(EditBoxTest, AnImmediateFieldReplacesItsTextAndCommitsOnStepsAndOnLeaving
     EXPECT_EQ(TakeResults(), Texts{"7"});
 }
 
-TEST_F(EditBoxTest, AStringKeepsItsLengthBoundsAndTellsWhichSignCommittedIt) {
+TEST_F(EditBoxTest, AStringKeepsItsLengthBounds) {
     CEditBox* box = AddBox(Text, WidgetValue::OfText(u"old"), TextLimits{2, 5}, true);
     Type(u"x\r");
     EXPECT_EQ(TextOf(box->GetLabel()), "old");
     Type(u"a b.cd\r");
     EXPECT_EQ(TakeResults(), Texts{"a b.c"});
+}
 
+// Names such as "Desk-7" or "iqn.2004-05.com.example" hold signs, which a number field takes as steps.
+TEST_F(EditBoxTest, AStringTakesSignsAsCharacters) {
+    for (const bool immediate : {false, true}) {
+        CEditBox* box = AddBox(Text, WidgetValue::OfText(immediate ? u"" : u"x"), TextLimits{0, 16}, immediate);
+        Type(u"-7+a-\r");
+        EXPECT_EQ(TakeResults(), Texts{immediate ? "-7+a-" : "x-7+a-"});
+        box->GetView()->Destroy();
+    }
+}
+
+// A board's key map may give a sign for a key that types nothing; in an immediate text that key still commits, and the
+// commit flags tell which sign it was.
+TEST_F(EditBoxTest, ASignWithoutACharacterCommitsAnImmediateStringAndTellsWhichSign) {
+    CEditBox* box = AddBox(Text, WidgetValue::OfText(u"old"), TextLimits{0, 5}, true);
+    Type(u"new");
+    Press(kF1);
     EditCommitFlags flags = EditCommitFlags::None;
-    onEvent = [&](WidgetEvent&) { flags = gEditCommitFlags; };
-    Type(u"-");
+    onEvent = [&](WidgetEvent& event) {
+        if (event.code == WidgetEventCode::Committed) flags = gEditCommitFlags;
+    };
+    EXPECT_TRUE(box->OnKey(KeyActionCode::Minus));
+    EXPECT_EQ(TakeResults(), Texts{"new"});
     EXPECT_EQ(flags, EditCommitFlags::Minus);
     EXPECT_EQ(gEditCommitFlags, EditCommitFlags::None);
+}
+
+// Pages refresh their values while the user types, and a commit refreshes the page it was made on.
+TEST_F(EditBoxTest, ARefreshKeepsWhatIsTypedUnlessTheValueChanged) {
+    CEditBox* box = AddBox(Text, WidgetValue::OfText(u"old"), TextLimits{0, 10}, true);
+    Type(u"a");
+    box->SetValue(WidgetValue::OfText(u"old"));
+    Type(u"bc");
+    EXPECT_EQ(TextOf(box->GetLabel()), "abc");
+    onEvent = [&](WidgetEvent& event) {
+        if (event.code == WidgetEventCode::Committed) box->SetValue(event.value);
+    };
+    Type(u"\rd");
+    box->SetValue(WidgetValue::OfText(u"abc"));
+    Type(u"e");
+    EXPECT_EQ(TextOf(box->GetLabel()), "de");
+
+    box->SetValue(WidgetValue::OfText(u"other"));
+    EXPECT_EQ(TextOf(box->GetLabel()), "other");
+    Type(u"f\r");
+    EXPECT_EQ(TakeResults(), (Texts{"abc", "f"}));
 }
 
 TEST_F(EditBoxTest, APasswordIsMaskedAndItsSinkSeesAndMayDropEachKey) {

@@ -47,6 +47,10 @@ class VariableStore:
     def names(self):
         return [name for name, _ in self._scan()[1]]
 
+    def values_named(self, name):
+        """The values of every vendor's variable of that name."""
+        return [value for (each, _), (_, value) in self._scan()[1].items() if each == name]
+
     def set_up(self, *switches):
         """Stores a Setup variable in which only the bytes at these offsets are on. It opens in Advanced Mode."""
         self.set("Setup", bytes(offset in switches for offset in range(SETUP_SIZE)), SETUP)
