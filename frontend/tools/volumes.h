@@ -64,9 +64,10 @@ struct DirectoryEntry {
     EFI_TIME time;
 };
 using DirectoryListing = std::vector<DirectoryEntry>;
-using NameFilters = std::array<std::u16string_view, 2>;
+using NameFilters = std::array<std::u16string_view, 2>;  // Extensions, such as ".cap" and ".CAP".
 
-// The folders (with "..") and the files whose names contain one of the filters, in the volume's order.
+// The folders (with "..") and the files whose names end in one of the extensions, in the volume's order. The case
+// counts: each extension is given as it may be written.
 std::optional<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_view folder,
                                               const NameFilters& filters);
 
