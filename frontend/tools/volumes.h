@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/widgets/widget_types.h"
 #include "uefi/base/bytes.h"
 #include "uefi/base/file.h"
 #include "uefi/types.h"
@@ -73,6 +74,9 @@ std::optional<DirectoryListing> ListDirectory(const VolumeList& list, std::u16st
 
 // An entry's line in a file list: its name, its size or "<DIR>", and its date.
 std::u16string FormatDirectoryLine(const DirectoryEntry& entry);
+
+// Where a file list draws the three fields of those lines, so that they line up in any font: sizes end at one place.
+constexpr ListColumn kDirectoryColumns[] = {{0, 330}, {340, 110, true}, {480, 180}};
 
 // The folder reached from this one through a listed folder or "..". It is the same one when the path would be too long.
 std::u16string EnterFolder(std::u16string_view folder, std::u16string_view entryName);

@@ -350,6 +350,16 @@ TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
     EXPECT_TRUE(IsFlashed());
 }
 
+TEST_F(InternetUpdateTest, TheFolderListShowsTheDownloadedFileAtOnce) {
+    machine.Press({kDown, kDown, kEnter});  // The USB drive's root, which is empty.
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(Await("Download successfully!"));
+    Click("No");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("NEW.CAP")));
+}
+
 TEST_F(InternetUpdateTest, TheSecondOfTwoInterfacesIsTriedWhenTheFirstGetsNoAddress) {
     AddFakeNetwork();
     network.lostExchanges = 1;

@@ -71,6 +71,28 @@ TEST_F(ListsTest, ThePointerChoosesDragsAndCancels) {
     EXPECT_EQ(TakeResults(), (Texts{"3", "cancel"}));
 }
 
+TEST_F(ListsTest, ColumnsLineUpTheFieldsOfEveryRow) {
+    static constexpr ListColumn kColumns[] = {{0, 100}, {110, 60, true}, {180, 90}};
+    CListBox* list = AddList({{u"a  b.cap     9        01/02/2018 10:20", u"long name of a file.cap     12345678  when",
+                               u"..          <DIR>        later", u"plain"},
+                              {},
+                              kColumns});
+    std::vector<std::string> fields;
+    for (size_t index = 0; index < list->GetRowCount(); ++index) {
+        const CListItem& row = list->GetRow(index);
+        fields.push_back(TextOf(row.GetLabel()));
+        ASSERT_EQ(row.GetColumnLabels().size(), 2u);
+        for (const CTextLabel* label : row.GetColumnLabels()) fields.push_back(TextOf(*label));
+        const CView& size = *row.GetColumnLabels()[0]->GetView();
+        EXPECT_EQ(size.GetX() + size.GetWidth(), row.GetLabel().GetView()->GetX() + 170) << index;
+        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetX(), row.GetLabel().GetView()->GetX() + 180) << index;
+        EXPECT_EQ(row.GetLabel().GetView()->GetWidth(), 100);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"a  b.cap", "9", "01/02/2018 10:20", "long name of a file.cap",
+                                                "12345678", "when", "..", "<DIR>", "later", "plain", "", ""}));
+    EXPECT_EQ(list->GetRow(0).GetValue().Text(), u"a  b.cap     9        01/02/2018 10:20");
+}
+
 TEST_F(ListsTest, MarkupsOfAnyLengthAreSafe) {
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"[:C 05 FFFF0000 FF00FF00]Hello there", "Hello"},
