@@ -57,13 +57,15 @@ void CListItem::SetColumnText(std::u16string_view text, std::span<const ListColu
         CTextLabel& label = index == 0 ? GetLabel() : *columnLabels_[index - 1];
         PlaceLabel(label, columns[index], index < fields.size() ? fields[index] : std::u16string_view{});
     }
+    // The row was fitted to the whole text, which is wider than the first column.
+    FitToText();
+    for (CTextLabel* label : columnLabels_) label->GetView()->SetY(GetLabel().GetView()->GetY());
     RefreshStateColours();
 }
 
 void CListItem::PlaceLabel(CTextLabel& label, const ListColumn& column, std::u16string_view text) {
     CView& view = *label.GetView();
     view.SetX(column.x);
-    view.SetY(GetLabel().GetView()->GetY());
     view.SetWidth(column.width);
     label.SetHAlign(column.alignRight ? Align::End : Align::Start);
     label.SetLabelText(text);

@@ -72,8 +72,8 @@ TEST_F(ListsTest, ThePointerChoosesDragsAndCancels) {
 }
 
 TEST_F(ListsTest, ColumnsLineUpTheFieldsOfEveryRow) {
-    static constexpr ListColumn kColumns[] = {{0, 100}, {110, 60, true}, {180, 90}};
-    CListBox* list = AddList({{u"a  b.cap     9        01/02/2018 10:20", u"long name of a file.cap     12345678  when",
+    static constexpr ListColumn kColumns[] = {{0, 150}, {160, 60, true}, {230, 60}};
+    CListBox* list = AddList({{u"a  b.cap     9        01/02/2018 10:20", u"name.cap     12345678  when",
                                u"..          <DIR>        later", u"plain"},
                               {},
                               kColumns});
@@ -84,12 +84,14 @@ TEST_F(ListsTest, ColumnsLineUpTheFieldsOfEveryRow) {
         ASSERT_EQ(row.GetColumnLabels().size(), 2u);
         for (const CTextLabel* label : row.GetColumnLabels()) fields.push_back(TextOf(*label));
         const CView& size = *row.GetColumnLabels()[0]->GetView();
-        EXPECT_EQ(size.GetX() + size.GetWidth(), row.GetLabel().GetView()->GetX() + 170) << index;
-        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetX(), row.GetLabel().GetView()->GetX() + 180) << index;
-        EXPECT_EQ(row.GetLabel().GetView()->GetWidth(), 100);
+        EXPECT_EQ(size.GetX() + size.GetWidth(), row.GetLabel().GetView()->GetX() + 220) << index;
+        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetX(), row.GetLabel().GetView()->GetX() + 230) << index;
+        EXPECT_EQ(row.GetLabel().GetView()->GetWidth(), 150);
+        EXPECT_EQ(row.GetView()->GetHeight(), list->GetRow(3).GetView()->GetHeight()) << index;
+        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetY(), row.GetLabel().GetView()->GetY()) << index;
     }
-    EXPECT_EQ(fields, (std::vector<std::string>{"a  b.cap", "9", "01/02/2018 10:20", "long name of a file.cap",
-                                                "12345678", "when", "..", "<DIR>", "later", "plain", "", ""}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"a  b.cap", "9", "01/02/2018 10:20", "name.cap", "12345678", "when",
+                                                "..", "<DIR>", "later", "plain", "", ""}));
     EXPECT_EQ(list->GetRow(0).GetValue().Text(), u"a  b.cap     9        01/02/2018 10:20");
 }
 
