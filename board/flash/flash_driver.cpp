@@ -49,7 +49,9 @@ uint32_t Check(const void* image, void (*)(), uint32_t) {
         return Fail("The image is for another board.");
     }
     if (!volume) return Fail("The image holds no volume within its length.");
-    if (!disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize) {
+    // A part of a block could not be written, and the chip would be left half programmed.
+    if (!disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize ||
+        volume->size() % disk->Media->BlockSize != 0) {
         return Fail("The image does not fit the flash chip.");
     }
     gSectorsLeft = static_cast<uint32_t>(AlignUp(volume->size(), kSectorSize) / kSectorSize);
