@@ -16,7 +16,7 @@ public:
     CListItem(CView* parent, int width);
 
     // Shows the text in the row's label, or its fields at fixed places: the first in the label, each further one in a
-    // label of its own, each cut at the end of its column. Positions are in pixels from the start of the row's text.
+    // label of its own, each as wide as its column. Positions are in pixels from the row's left edge.
     void SetColumnText(std::u16string_view text, std::span<const ListColumn> columns);
     std::span<CTextLabel* const> GetColumnLabels() const { return columnLabels_; }
 
