@@ -17,15 +17,16 @@ def sign(key, data):
 
 
 def capsule(key, volume):
-    length = len(sign(key, b""))
+    """Without a key, the capsule is not signed: for a board whose build has none."""
+    length = len(sign(key, b"")) if key else 0
     before = HEADER.pack(UPDATE_CAPSULE.bytes_le, IMAGE_OFFSET, 0, IMAGE_OFFSET + len(volume), IMAGE_OFFSET, length)
     after = bytes(IMAGE_OFFSET - len(before) - length) + volume
-    return before + sign(key, before + after) + after
+    return before + (sign(key, before + after) if key else b"") + after
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--key", required=True, help="the PEM file of the private RSA key")
+    parser.add_argument("--key", help="the PEM file of the private RSA key; without one, the capsule is not signed")
     parser.add_argument("volume", type=Path)
     parser.add_argument("capsule", type=Path)
     arguments = parser.parse_args()

@@ -36,7 +36,7 @@ void UninstallFlashDriver() {
 /// The flash driver, when there is one and it accepts the image.
 VEXA_FLASH_PROTOCOL* BriskFlash_ProbeImage(ByteView image) {
     auto* flash = Locate<VEXA_FLASH_PROTOCOL>();
-    if (!flash) return nullptr;
+    if (!flash || !IsSafeForFlashDriver(image)) return nullptr;
     *flash->DataBlock->OptionWord = VEXA_FLASH_PROTOCOL::kUpdateOptions;
     constexpr auto kIgnoreProgress = [] {};
     return flash->Check(image.data(), kIgnoreProgress, VEXA_FLASH_PROTOCOL::kUpdateMode) == 0 ? flash : nullptr;

@@ -29,14 +29,15 @@ uint32_t Fail(const char* reason) {
     return kFailed;
 }
 
-/// The image comes without a length. The updater has just found this driver inside it, within the volume's bounds.
+/// The image comes without a length, so only a capsule can be bounded: by the size that its header states, which the
+/// updater holds to the bytes that it read. The volume to program must lie within that.
 std::optional<ByteView> VolumeOf(const void* image) {
     const auto capsule = *ReadAt<UpdateCapsuleHeader>(ViewBytes(image, sizeof(UpdateCapsuleHeader)));
-    const auto* start = static_cast<const uint8_t*>(image);
-    if (capsule.CapsuleGuid == kUpdateCapsuleGuid) start += capsule.ImageOffset;
-    const auto volume = *ReadAt<EFI_FIRMWARE_VOLUME_HEADER>({start, sizeof(EFI_FIRMWARE_VOLUME_HEADER)});
-    if (volume.Signature != EFI_FVH_SIGNATURE) return std::nullopt;
-    return ByteView{start, volume.FvLength};
+    if (capsule.CapsuleGuid != kUpdateCapsuleGuid) return std::nullopt;
+    const ByteView whole = ViewBytes(image, capsule.CapsuleImageSize);
+    const auto volume = ReadAt<EFI_FIRMWARE_VOLUME_HEADER>(whole, capsule.ImageOffset);
+    if (!volume || volume->Signature != EFI_FVH_SIGNATURE) return std::nullopt;
+    return Slice(whole, capsule.ImageOffset, volume->FvLength);
 }
 
 uint32_t Check(const void* image, void (*)(), uint32_t) {
@@ -47,7 +48,10 @@ uint32_t Check(const void* image, void (*)(), uint32_t) {
     if (!model || AsciiField(*model) != gDataBlock.ModelText) {
         return Fail("The image is for another board.");
     }
-    if (!volume || !disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize) {
+    if (!volume) return Fail("The image holds no volume within its length.");
+    // A part of a block could not be written, and the chip would be left half programmed.
+    if (!disk || volume->size() > (disk->Media->LastBlock + 1) * disk->Media->BlockSize ||
+        volume->size() % disk->Media->BlockSize != 0) {
         return Fail("The image does not fit the flash chip.");
     }
     gSectorsLeft = static_cast<uint32_t>(AlignUp(volume->size(), kSectorSize) / kSectorSize);

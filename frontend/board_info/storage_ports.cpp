@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/boot/options/disks.h"
 #include "frontend/board_info/board_info.h"
 #include "frontend/board_info/pci_config.h"
 #include "uefi/base/ata_identity.h"
@@ -64,7 +65,7 @@ std::u16string PortText(const std::u16string& label, const std::u16string& value
 }
 
 std::u16string DiskText(size_t port, const AtaIdentity& identity) {
-    constexpr uint64_t kTenthOfGigabyte = 100'000'000;
+    constexpr uint64_t kTenthOfGigabyte = 100 * kBytesPerMegabyte;
     if (identity.IsAtapi()) return PortText(SataLabel(port), Format(u"%a ATAPI", identity.Model()));
     const uint64_t tenths = identity.Capacity() / kTenthOfGigabyte;
     return PortText(PortLabel(port), Format(u"%a (%d.%dGB)", identity.Model(), tenths / 10, tenths % 10));

@@ -139,7 +139,7 @@ WidgetData ControlData(WidgetBinding& model) {
 }
 
 OptionTexts ListEntries(const ListSource& source) {
-    OptionTexts list{.entries = source.texts};
+    OptionTexts list{.entries = source.texts, .columns = source.columns};
     for (const Str id : source.textIds) list.entries.push_back(EngineText(id));
     if (source.titleId != Str{}) list.title = EngineText(source.titleId);
     return list;

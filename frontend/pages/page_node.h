@@ -79,6 +79,7 @@ struct ListSource {
     std::vector<Str> textIds = {};
     Str titleId = {};  // A combo box shows it in place of the chosen entry.
     uint16_t selected = 0;
+    std::span<const ListColumn> columns = {};  // Where a list box draws the fields of each text; a lasting table.
 };
 
 // The engine page behind a tab button.

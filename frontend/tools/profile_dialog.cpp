@@ -33,6 +33,7 @@ void Tell(Str text) { ShowMessageByIds(Str::ProfileTitle, text, MessageBoxType::
 void BuildOcProfileFileList() {
     SetHiiStringAllLanguages(Str::ProfilePathLine, EngineText(Str::ProfilePathLabel) + gFolder);
     PageNode& files = *FindNodeById(gProfilePage, Part::FileList);
+    files.model.payload.list.columns = kDirectoryColumns;
     std::vector<std::u16string>& lines = files.model.payload.list.texts;
     lines.clear();
     for (const DirectoryEntry& entry :

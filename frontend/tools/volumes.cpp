@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/boot/options/disks.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
@@ -12,7 +13,6 @@ VolumeList gVolumeList;
 namespace {
 
 constexpr size_t kLongestFolderPath = 349;
-constexpr unsigned kBytesToMegabytes = 20;
 
 bool IsOnUsb(EFI_HANDLE volume) {
     const DevicePath path = DevicePath::Of(volume);
@@ -32,7 +32,8 @@ void AddVolume(VolumeList& list, EFI_HANDLE handle) {
     const size_t number = list.volumes.size();
     const std::u16string name = Format(u"fs%d:\\", number);
     const auto info = File::OpenRoot(handle).VolumeInfo();
-    const uint64_t megabytes = info ? info->size >> kBytesToMegabytes : 0;
+    // The size of the drive, as the boot list and the dashboard give it; the volume's own without one.
+    const uint64_t megabytes = info ? GetDriveBytes(handle).value_or(info->size) / kBytesPerMegabyte : 0;
     list.volumes.push_back({handle, name, info ? Format(u"%s [%d MB]", name, megabytes) : name});
     if (!IsOnUsb(handle)) return;
     const size_t usbNumber = list.usbVolumes.size();
@@ -95,8 +96,8 @@ std::optional<DirectoryListing> ListDirectory(const VolumeList& list, std::u16st
     if (EFI_ERROR(directory.Seek(0))) return std::nullopt;
     DirectoryListing listing;
     while (const auto entry = directory.NextEntry()) {
-        const auto isInName = [&](std::u16string_view filter) { return entry->name.find(filter) != filter.npos; };
-        if (entry->name == u"." || !(entry->IsFolder() || std::ranges::any_of(filters, isInName))) continue;
+        const auto endsName = [&](std::u16string_view extension) { return entry->name.ends_with(extension); };
+        if (entry->name == u"." || !(entry->IsFolder() || std::ranges::any_of(filters, endsName))) continue;
         listing.push_back({entry->name, entry->IsFolder(), entry->IsFolder() ? 0 : entry->size, entry->modified});
     }
     return listing;

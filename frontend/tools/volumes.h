@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/widgets/widget_types.h"
 #include "uefi/base/bytes.h"
 #include "uefi/base/file.h"
 #include "uefi/types.h"
@@ -64,14 +65,18 @@ struct DirectoryEntry {
     EFI_TIME time;
 };
 using DirectoryListing = std::vector<DirectoryEntry>;
-using NameFilters = std::array<std::u16string_view, 2>;
+using NameFilters = std::array<std::u16string_view, 2>;  // Extensions, such as ".cap" and ".CAP".
 
-// The folders (with "..") and the files whose names contain one of the filters, in the volume's order.
+// The folders (with "..") and the files whose names end in one of the extensions, in the volume's order. The case
+// counts: each extension is given as it may be written.
 std::optional<DirectoryListing> ListDirectory(const VolumeList& list, std::u16string_view folder,
                                               const NameFilters& filters);
 
 // An entry's line in a file list: its name, its size or "<DIR>", and its date.
 std::u16string FormatDirectoryLine(const DirectoryEntry& entry);
+
+// Where a file list draws the three fields of those lines, so that they line up in any font: sizes end at one place.
+constexpr ListColumn kDirectoryColumns[] = {{0, 330}, {340, 110, true}, {480, 180}};
 
 // The folder reached from this one through a listed folder or "..". It is the same one when the path would be too long.
 std::u16string EnterFolder(std::u16string_view folder, std::u16string_view entryName);

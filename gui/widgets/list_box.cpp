@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/framework/layout.h"
+#include "gui/framework/style.h"
 #include "gui/framework/text_label.h"
 #include "gui/widgets/list_component.h"
 #include "gui/widgets/list_item.h"
@@ -81,6 +82,10 @@ void CListBox::SetData(WidgetData data) {
     const auto* options = std::get_if<OptionTexts>(&data_);
     if (!options) return;
 
+    columns_.clear();
+    for (const ListColumn& column : options->columns) {
+        columns_.push_back({kTextIndent + ScaleX(column.x), ScaleX(column.width), column.alignRight});
+    }
     ResizeRows(options->entries.size() - (ParseDisplayMarkup(*options) ? 1 : 0));
     for (size_t index = 0; index < rows_.size(); ++index) FillRow(*rows_[index], options->entries[index]);
     FitHeightToRows();
@@ -123,11 +128,12 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) {
     row.RefreshStateColours();
 
     CView& labelView = *row.GetLabel().GetView();
-    const int labelWidth = rowsView_->GetWidth() - kTextIndent;
+    const int labelWidth = columns_.empty() ? rowsView_->GetWidth() - kTextIndent : columns_.front().width;
     if (labelView.GetWidth() == labelWidth && row.GetValue().Text() == option) return;
     labelView.SetX(kTextIndent);
     labelView.SetWidth(labelWidth);
-    row.SetValue(WidgetValue::OfText(option));
+    row.SetColumnText(option, columns_);
+    for (CTextLabel* label : row.GetColumnLabels()) ApplyFont(*label);
 }
 
 void CListBox::FitHeightToRows() {

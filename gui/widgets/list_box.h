@@ -50,7 +50,8 @@ private:
     CListComponent* const list_;
     CView* const rowsView_;
     std::vector<CListItem*> rows_;
-    LookStyles rowOverrides_;  // Only the text and background colours count; 0 takes the list's own.
+    std::vector<ListColumn> columns_;  // Scaled to the screen, and measured from the row's start.
+    LookStyles rowOverrides_;          // Only the text and background colours count; 0 takes the list's own.
     size_t selected_ = 0;
     size_t current_ = 0;
     std::optional<int> fixedHeight_;  // Without one the list is as high as its first rows.

@@ -20,9 +20,11 @@ public:
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 
-private:
+protected:
+    // Fits the item's height, or width, to the label's text as it is now.
     void FitToText();
 
+private:
     CTextLabel* const label_;
     int fixedHeight_ = 0;  // An item that grows with its text is at least this high.
 };

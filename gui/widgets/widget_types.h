@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,10 +72,19 @@ struct TextLimits {
     uint16_t maximum = 0;
 };
 
+// Where a list box draws one field of its rows, in design pixels from the start of the row's text.
+struct ListColumn {
+    int x;
+    int width;
+    bool alignRight = false;
+};
+
 // The choices of a list box or a combo box.
 struct OptionTexts {
     std::vector<std::u16string> entries;
     std::optional<std::u16string> title = {};  // A combo box shows it in place of the chosen entry.
+    // With columns, runs of two or more spaces part an entry's fields, and each field is drawn in its column.
+    std::span<const ListColumn> columns = {};
 };
 
 // The bounds are read at the width and with the sign of the widget's item class, so they need no sign extension.

@@ -119,6 +119,34 @@ TEST_F(UpdaterTest, RefusesBadFilesWithoutRunningThem) {
     EXPECT_TRUE(Shows("Main"));
 }
 
+/// The capsule's driver as another board's image would carry it: signed alike, but describing that board.
+EFI_STATUS OtherBoardFlashDriver(EFI_HANDLE image, EFI_SYSTEM_TABLE* table) {
+    const EFI_STATUS status = board::FlashDriverMain(image, table);
+    Locate<VEXA_FLASH_PROTOCOL>()->DataBlock->ModelText = "OTHER BOARD";
+    return status;
+}
+
+TEST_F(UpdaterTest, RefusesSignedCapsulesThatAreNotForThisFlash) {
+    // An operating system planted the other board's model where the board publishes its own.
+    WriteVariable(board::kBoardModelVariable, kStoredVariable, BytesOfElements(std::string_view{"OTHER BOARD"}));
+    const std::pair<const char*, platform::ImageEntry> cases[] = {
+        {"lying_volume.cap", NextReleaseFlashDriver},
+        {"next_release.cap", OtherBoardFlashDriver},
+    };
+    usb.files.AddFile(u"A.CAP", {});
+    OpenUsbDrive();
+    for (const auto& [file, driver] : cases) {
+        platform::RegisterDriver("next_release_flash", driver);
+        usb.files.AddFile(u"A.CAP", ReadHostFile(BuildPath(file)));
+        machine.Press(kEnter);
+        Click("Yes");
+        EXPECT_TRUE(Await("Selected file is not a proper BIOS!")) << file;
+        machine.Press(kEnter);
+    }
+    EXPECT_EQ(DriversRun(), 2);
+    EXPECT_EQ(flash.blocks, flashBefore);
+}
+
 TEST_F(UpdaterTest, AFailedFlashSaysSoAndCanBeTriedAgain) {
     usb.files.AddFile(u"A.CAP", capsule);
     OpenUsbDrive();
@@ -354,6 +382,16 @@ TEST_F(InternetUpdateTest, AFailedLeaseAndAFailedDiscoveryLeaveTheirTracesButNoP
     };
     EXPECT_EQ(repeats("PPPOE Debug Message:sending PADI\n"), 5);
     EXPECT_THAT(log, testing::Not(HasSubstr("sesame")));
+}
+
+TEST_F(InternetUpdateTest, TheFolderListShowsTheDownloadedFileAtOnce) {
+    machine.Press({kDown, kDown, kEnter});  // The USB drive's root, which is empty.
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(Await("Download successfully!"));
+    Click("No");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("NEW.CAP")));
 }
 
 TEST_F(InternetUpdateTest, TheSecondOfTwoInterfacesIsTriedWhenTheFirstGetsNoAddress) {

@@ -6,6 +6,7 @@
 #include "tests/support/paths.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/decompress.h"
+#include "update/image/capsule.h"
 #include "update/image/signature.h"
 
 namespace {
@@ -95,6 +96,29 @@ TEST(Signature, CoversEveryByteOfACapsule) {
 
     EXPECT_TRUE(IsImageTrusted(kCode, ImageOrigin::Local, UpdateKey{}));
     EXPECT_FALSE(IsImageTrusted(capsule, ImageOrigin::Download, UpdateKey{}));
+}
+
+TEST(Capsule, ReachesAFlashDriverOnlyWhenItsHeaderStatesItsLength) {
+    const Bytes capsule = ReadHostFile(BuildPath("next_release.cap"));
+    const auto withHeader = [&](size_t length, uint16_t imageOffset) {
+        Bytes image = ToBytes(ByteView{capsule}.first(length));
+        WriteAt<uint32_t>(image, offsetof(UpdateCapsuleHeader, CapsuleImageSize), length);
+        WriteAt<uint16_t>(image, offsetof(UpdateCapsuleHeader, ImageOffset), imageOffset);
+        return image;
+    };
+    Bytes longer = capsule;
+    WriteAt<uint32_t>(longer, offsetof(UpdateCapsuleHeader, CapsuleImageSize), capsule.size() + 1);
+    const std::pair<Bytes, bool> cases[] = {
+        {capsule, true},
+        {ReadHostFile(BuildPath("next_release.fv")), true},
+        {longer, false},
+        {ToBytes(ByteView{capsule}.first(capsule.size() - 1)), false},
+        {withHeader(4000, 4000), true},
+        {withHeader(4000, 4001), false},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(IsSafeForFlashDriver(cases[index].first), cases[index].second) << index;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import unittest
 from pathlib import Path
 
 from harness import FIRMWARE, NO_TAB_ANIMATION, SETUP, Journey, differs, updater
+from harness.variables import OVERLAY, STORED
 from harness.concentrator import ACCOUNT, PASSWORD
 
 from dev.machine import UPDATE_FILE
@@ -63,6 +64,26 @@ class FromUsb(UpdateJourney):
         self.confirm_and_expect_new_release()
         vm.wait_for_post()
         self.assertEqual(vm.variables.get("Setup", SETUP)[NO_TAB_ANIMATION], 1)
+
+    def test_refuses_signed_capsules_that_are_not_for_this_flash(self):
+        vm = self.vm
+        vm.usb.remove(UPDATE_FILE)
+        files = {"CHANGED.CAP": CAPSULE[:-1] + b"x", "LYING.CAP": (FIRMWARE / "lying_volume.cap").read_bytes(),
+                 "OTHER.CAP": (FIRMWARE / "other_board.cap").read_bytes()}
+        for name, contents in files.items():
+            vm.usb.write(name, contents)
+        # An operating system planted the other board's model where the board publishes its own.
+        vm.variables.set("BoardModel", b"OTHER BOARD", OVERLAY, STORED)
+        flash = vm.flash.read_bytes()
+        updater.start_on_file_page(vm)
+        vm.press("enter")
+        answers = []
+        for name in files:
+            vm.press("down", "enter", "enter")
+            answers.append(vm.screenshot(name))
+            vm.press("enter")
+        self.assertEqual([differs(answers[0], answer, BOX_TEXT) for answer in answers], [False, False, False])
+        self.assertEqual(vm.flash.read_bytes(), flash)
 
     def test_a_flash_that_fails_goes_back_to_the_files(self):
         vm = self.vm

@@ -26,6 +26,11 @@ std::optional<UpdateCapsuleHeader> ReadCapsuleHeader(ByteView image) {
     return header;
 }
 
+bool IsSafeForFlashDriver(ByteView image) {
+    const auto guid = ReadAt<EFI_GUID>(image);
+    return !guid || *guid != kUpdateCapsuleGuid || ReadCapsuleHeader(image);
+}
+
 std::optional<ByteView> BriskFlash_FindCapsule() {
     const EFI_GUID outerGuid = ReadVariableAs<EFI_GUID>(kOuterGuidVariable).value_or(kDefaultOuterGuid);
     const auto* block = static_cast<const EFI_HOB_GENERIC_HEADER*>(FindConfigurationTable(EFI_HOB_LIST_GUID));

@@ -79,6 +79,8 @@ void NetUpdate_DownloadAndFlash() {
 
     const auto image = Download();
     if (!image) return NetUpdate_Fail(Outcome::NoFile);
+    // The download has put the image on the USB drives.
+    BriskFlash_RefreshFiles();
     BriskFlash_OfferImage(*image, ImageOrigin::Download);
     ShowCurrentPage();
 }

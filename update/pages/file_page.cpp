@@ -123,18 +123,23 @@ void ShowWithFocus(FileStyle style) {
     ShowPage(gFilePage, gCurrentFocus);
 }
 
-/// A folder that cannot be listed leaves the page as it was.
-void BriskFlash_ListFiles(const std::u16string& folder) {
+/// A folder that cannot be listed leaves the page as it was, and gives false.
+bool FillFileList(const std::u16string& folder) {
     const auto listing = ListDirectory(gVolumeList, folder, kCapsuleNames);
     PageNode* files = Node(Files);
-    if (!listing || !files) return;
+    if (!listing || !files) return false;
     gFolder = folder;
     BriskFlash_ShowPath(gFolder);
 
-    ListSource& list = files->model.payload.list = {};
+    ListSource& list = files->model.payload.list = {.columns = kDirectoryColumns};
     for (const DirectoryEntry& entry : *listing) list.texts.push_back(FormatDirectoryLine(entry));
     files->RaiseDirty(DirtyLevel::Content);
-    if (files->View()) ShowWithFocus(list.texts.empty() ? Drives : Files);
+    return true;
+}
+
+void BriskFlash_ListFiles(const std::u16string& folder) {
+    if (!FillFileList(folder) || !Node(Files)->View()) return;
+    ShowWithFocus(Node(Files)->model.payload.list.texts.empty() ? Drives : Files);
 }
 
 bool TpmHoldsDiskKeys() {
@@ -203,6 +208,10 @@ void BriskFlash_BuildFilePage() {
 }
 
 void BriskFlash_ShowDrives() { ShowWithFocus(Drives); }
+
+void BriskFlash_RefreshFiles() {
+    if (FillFileList(gFolder) && Node(Files)->View()) RefreshNodeTree(*Node(Files));
+}
 
 void BriskFlash_ShowPath(std::u16string_view path) { SetLine(Path, EngineText(Str::UpdaterFilePath).append(path)); }
 

@@ -16,6 +16,9 @@ void BriskFlash_BuildFilePage();
 /// Shows the page, with the focus on the drives when there are any.
 void BriskFlash_ShowDrives();
 
+/// Lists the folder again where it is shown, for a file that came since; the focus stays where it is.
+void BriskFlash_RefreshFiles();
+
 void BriskFlash_ShowPath(std::u16string_view path);
 void BriskFlash_ShowNewInfo(const ImageInfo& info);
 void BriskFlash_ShowOnline(bool online);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kUnknownBlockSize = 0xFFFF;
-constexpr int kMebibyteShift = 20;
 constexpr DeviceNodeKind kDriveNodes[] = {DeviceNodeKind::Atapi, DeviceNodeKind::Usb, DeviceNodeKind::Sata,
                                           LegacyDriveNode::kKind};
 
@@ -96,13 +95,19 @@ EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle) {
     return disk;
 }
 
+std::optional<uint64_t> GetDriveBytes(EFI_HANDLE handle) {
+    const auto* disk = ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(handle));
+    if (!disk || !disk->Media->MediaPresent || disk->Media->BlockSize == kUnknownBlockSize) return std::nullopt;
+    return uint64_t{disk->Media->BlockSize} * (disk->Media->LastBlock + 1);
+}
+
 std::optional<std::u16string> GetDriveSizeText(const DevicePath& path) {
     if (std::ranges::none_of(kDriveNodes, [&](DeviceNodeKind kind) { return path.Contains(kind); }))
         return std::nullopt;
     const auto device = path.LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid);
-    const auto* disk = device ? ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(GetWholeDiskHandle(device->handle)) : nullptr;
-    if (!disk || !disk->Media->MediaPresent || disk->Media->BlockSize == kUnknownBlockSize) return std::nullopt;
-    return Format(u" (%dMB) ", disk->Media->BlockSize * (disk->Media->LastBlock + 1) >> kMebibyteShift);
+    const auto bytes = device ? GetDriveBytes(device->handle) : std::nullopt;
+    if (!bytes) return std::nullopt;
+    return Format(u" (%dMB) ", *bytes / kBytesPerMegabyte);
 }
 
 std::optional<DevicePath> ExpandHardDrivePath(const DevicePath& path) {

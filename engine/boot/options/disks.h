@@ -25,7 +25,14 @@ std::optional<Layout> LeadingNode(const DevicePath& path) {
 // The disk that a partition lies on; the handle itself when it is no partition or its disk cannot be found.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
 
-// " (953869MB) " for a path that leads to a present ATA or USB drive.
+// Drive sizes are shown in decimal units, as drives are sold, wherever they appear: in megabytes here and in the file
+// lists, in tenths of a gigabyte on the dashboard. Each is cut to its last digit, so the figures always agree.
+constexpr uint64_t kBytesPerMegabyte = 1'000'000;
+
+// The bytes of the whole drive that a disk, partition or volume handle lies on, when its media is present.
+std::optional<uint64_t> GetDriveBytes(EFI_HANDLE handle);
+
+// " (1000204MB) " for a path that leads to a present ATA or USB drive.
 std::optional<std::u16string> GetDriveSizeText(const DevicePath& path);
 
 // The full form of a path that starts at a partition.

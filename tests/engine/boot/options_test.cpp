@@ -68,7 +68,7 @@ TEST_F(Options, TheWholeDisksSizeJoinsTheDescription) {
     ProtocolOn<EFI_BLOCK_IO_PROTOCOL>(disk1.handle)->Media->LastBlock = 1'953'525'167;
     LoadOptions({{1, kActive, u"Disk A  ", disk1.PathOf(u"x")}, {2, kActive, u"Flash ", DevicePath::Of(flash.handle)}},
                 {});
-    EXPECT_EQ(FindBootOption(1)->description, u"Disk A (953869MB) ");
+    EXPECT_EQ(FindBootOption(1)->description, u"Disk A (1000204MB) ");
     EXPECT_EQ(FindBootOption(2)->description, u"Flash ");
 }
 

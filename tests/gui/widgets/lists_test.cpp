@@ -71,6 +71,30 @@ TEST_F(ListsTest, ThePointerChoosesDragsAndCancels) {
     EXPECT_EQ(TakeResults(), (Texts{"3", "cancel"}));
 }
 
+TEST_F(ListsTest, ColumnsLineUpTheFieldsOfEveryRow) {
+    static constexpr ListColumn kColumns[] = {{0, 150}, {160, 60, true}, {230, 60}};
+    CListBox* list = AddList({{u"a  b.cap     9        01/02/2018 10:20", u"name.cap     12345678  when",
+                               u"..          <DIR>        later", u"plain"},
+                              {},
+                              kColumns});
+    std::vector<std::string> fields;
+    for (size_t index = 0; index < list->GetRowCount(); ++index) {
+        const CListItem& row = list->GetRow(index);
+        fields.push_back(TextOf(row.GetLabel()));
+        ASSERT_EQ(row.GetColumnLabels().size(), 2u);
+        for (const CTextLabel* label : row.GetColumnLabels()) fields.push_back(TextOf(*label));
+        const CView& size = *row.GetColumnLabels()[0]->GetView();
+        EXPECT_EQ(size.GetX() + size.GetWidth(), row.GetLabel().GetView()->GetX() + 220) << index;
+        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetX(), row.GetLabel().GetView()->GetX() + 230) << index;
+        EXPECT_EQ(row.GetLabel().GetView()->GetWidth(), 150);
+        EXPECT_EQ(row.GetView()->GetHeight(), list->GetRow(3).GetView()->GetHeight()) << index;
+        EXPECT_EQ(row.GetColumnLabels()[1]->GetView()->GetY(), row.GetLabel().GetView()->GetY()) << index;
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"a  b.cap", "9", "01/02/2018 10:20", "name.cap", "12345678", "when",
+                                                "..", "<DIR>", "later", "plain", "", ""}));
+    EXPECT_EQ(list->GetRow(0).GetValue().Text(), u"a  b.cap     9        01/02/2018 10:20");
+}
+
 TEST_F(ListsTest, MarkupsOfAnyLengthAreSafe) {
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"[:C 05 FFFF0000 FF00FF00]Hello there", "Hello"},
