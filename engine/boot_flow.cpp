@@ -19,6 +19,7 @@
 #include "engine/startup.h"
 #include "engine/text/string_helpers.h"
 #include "engine/values/changes.h"
+#include "engine/values/firmware_values.h"
 #include "uefi/base/event.h"
 #include "uefi/base/variable.h"
 #include "uefi/hardware.h"
@@ -50,7 +51,7 @@ bool IsRequestPending() { return gEnterSetupRequest || gBootFlowRequest != BootF
 
 EFI_STATUS StoreRequest(BootFlowRequest request) {
     gBootFlowRequest = request;
-    return WriteVariableAs(kBootFlow, kBootTimeVariable, request);
+    return KeepFirmwareValueAs(kBootFlow, request);
 }
 
 // A fast boot is over before the keyboard driver has delivered a key that is already waiting in the controller.
@@ -268,7 +269,7 @@ EFI_STATUS RunBootFlow() {
 }
 
 BootFlowRequest ReadStoredBootFlow() {
-    return ReadVariableAs<BootFlowRequest>(kBootFlow).value_or(BootFlowRequest::Normal);
+    return ReadFirmwareValueAs<BootFlowRequest>(kBootFlow).value_or(BootFlowRequest::Normal);
 }
 
 EFI_STATUS RestoreBootFlowState() {

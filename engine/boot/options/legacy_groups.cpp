@@ -7,6 +7,7 @@
 #include "engine/boot/options/legacy_names.h"
 #include "engine/hii_strings.h"
 #include "engine/signals.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 
 namespace {
@@ -94,8 +95,9 @@ Bytes AdoptGroups(std::vector<OwnedGroup>& groups, const BbsTable& table) {
 }
 
 void PublishGroupCount(size_t count) {
-    WriteVariableAs(kLegacyDev, kBootTimeVariable, static_cast<uint16_t>(count));
-    WriteVariableAs(kLegacyGroup, kBootTimeVariable, uint16_t{0});
+    // Held in memory when the store refuses them, so that the rows shown are the groups of the live table.
+    KeepFirmwareValueAs(kLegacyDev, static_cast<uint16_t>(count));
+    KeepFirmwareValueAs(kLegacyGroup, uint16_t{0});
 }
 
 // Turns the marks of an edited group back into the members that they stand for, and lists those devices.

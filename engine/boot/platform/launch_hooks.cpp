@@ -6,6 +6,7 @@
 #include "engine/boot/options/boot_image.h"
 #include "engine/boot/options/launch.h"
 #include "engine/signals.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/file.h"
 #include "uefi/base/format.h"
@@ -69,7 +70,8 @@ bool IsFixedVolumeWithFile(EFI_HANDLE volume, const std::u16string& path) {
 }  // namespace
 
 void SetBbsPopupCalled() {
-    WriteVariableAs({u"BbsPopupCalled", kFastBootVariableGuid}, kBootTimeVariable, kPopupCalledMark);
+    // A refused mark is reported where it is refused; the chosen entry boots all the same.
+    KeepFirmwareValueAs({u"BbsPopupCalled", kFastBootVariableGuid}, kPopupCalledMark);
     BootChosenBootNowEntry();
 }
 
