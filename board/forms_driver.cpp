@@ -101,7 +101,10 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess{
 
 void CreateSettings() {
     for (const auto& [variable, defaults] : form::kVariableDefaults) {
-        const auto stored = variable.Read();
+        // A boot-time copy with runtime access is not the firmware's. A stored one of the right size stays whatever
+        // its attributes: the driver keeps the passwords that older firmware stored open to the operating system.
+        const bool bootTime = !(variable.attributes & EFI_VARIABLE_NON_VOLATILE);
+        const auto stored = bootTime ? variable.Read() : ReadVariable(variable.Id());
         if (!stored || stored->size() != variable.size) variable.Write(defaults);
     }
     // Without them, loading defaults takes each question's own default, never values of the operating system's.

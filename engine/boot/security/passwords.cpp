@@ -159,8 +159,10 @@ void ProtectEngineVariable() {
     if (attributes & EFI_VARIABLE_RUNTIME_ACCESS) {
         const EFI_STATUS status = WriteFirmwareOnlyVariable(kEngineVariableId, *stored, kFirmwareVariable);
         if (EFI_ERROR(status)) {
-            // The passwords must not be lost: the copy goes back as it was, if it went at all.
+            // The passwords must not be lost: the copy goes back as it was, if it went at all, and stays in force for
+            // this boot, since reads pass over a copy with runtime access.
             if (!VariableExists(kEngineVariableId)) WriteVariable(kEngineVariableId, attributes, *stored);
+            HoldFirmwareValue(kEngineVariableId, *stored);
             ReportDebugText(Format("the passwords could not be moved out of the system's reach (%r)\n", status));
         }
     }

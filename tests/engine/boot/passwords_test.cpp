@@ -1,6 +1,7 @@
 #include "engine/boot/security/passwords.h"
 
 #include "board/boot/drive_locks.h"
+#include "driver/main.h"
 #include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/security_drives.h"
 #include "engine/forms/records.h"
@@ -9,6 +10,7 @@
 #include "engine/values/changes.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/support/freed_memory.h"
+#include "tests/support/power_cycles.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/vendor/platform_state.h"
@@ -121,6 +123,35 @@ TEST_F(Passwords, ThePlatformCanWaiveTheBootPasswordButNotTheSetupOne) {
     EXPECT_EQ(gAccessLevel, AccessLevel::None);
     machine.Start(CheckSetupPassword);
     EXPECT_TRUE(machine.RunUntilShown(u"Enter Password"));
+}
+
+// Older firmware kept the passwords open to the operating system, which could read or delete them. The driver moves
+// them out of its reach with every byte kept; when the store refuses, the passwords stay as they were, and in force.
+TEST_F(Passwords, PasswordsOpenToTheSystemAreMovedOutOfItsReachAsTheyAre) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "moved");
+        const auto start = RunStart([&] {
+            EngineVariable variable{
+                .userPassword = {1, 2}, .adminPassword = {3, 4}, .quietBootMode = QuietBootMode::On};
+            DeleteVariable(kEngineVariable);
+            ASSERT_EQ(WriteVariableAs(kEngineVariable, kStoredVariable, variable), EFI_SUCCESS);
+            // The move deletes the open copy, then writes the new one: that write is refused.
+            platform::RegisterDriver("setup", [refused](EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
+                if (refused) FailVariableWriteAfter(1);
+                return DriverMain(image, system);
+            });
+            LoadDriver();
+            if (refused) {
+                EXPECT_EQ(FailedVariableWrite(), u"ZIRIZEZozed");
+            }
+            uint32_t attributes = 0;
+            EXPECT_EQ(ReadVariable(kEngineVariable, &attributes),
+                      Bytes(BytesOf(variable).begin(), BytesOf(variable).end()));
+            EXPECT_EQ(attributes, refused ? kStoredVariable : kFirmwareVariable);
+            EXPECT_TRUE(GetPasswordState().adminSet);
+        });
+        EXPECT_TRUE(start);
+    }
 }
 
 TEST_F(Passwords, TheSetupExtensionTakesOverThePrompt) {
