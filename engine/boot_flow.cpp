@@ -110,7 +110,8 @@ void WaitForRequest(std::optional<uint64_t> timeout) {
 }
 
 void PreparePost() {
-    if (ReadVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1)
+    // Only setup itself asks for the updater, and keeps the request out of the operating system's reach.
+    if (ReadFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1)
         gBootFlowRequest = BootFlowRequest::FirmwareUpdater;
     InvokeHook(HookId::BootFlowStart);
     BringUpPostScreen();

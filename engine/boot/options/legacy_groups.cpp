@@ -19,7 +19,7 @@ constexpr VariableId kDisabledDevs{u"DisabledDevs", kBootManagerGuid};
 
 // A device that cannot be told from others stays disabled.
 bool IsDeviceInDisabledDevs(const DevicePath& device) {
-    const auto list = ReadVariable(kDisabledDevs);
+    const auto list = ReadFirmwareOnlyVariable(kDisabledDevs);
     if (!list) return false;
     if (device.Empty()) return true;
     ByteView rest = *list;
@@ -191,7 +191,10 @@ EFI_STATUS CommitLegacyBootOrder() {
 
     FirstError result;
     result.Note(WriteVariable(kLegacyDevOrderVariable, attributes, value));
-    result.Note(ReplaceVariable(kDisabledDevs, kFirmwareVariable, disabledDevices.View()));
+    // A list that an operating system planted is replaced, or taken away when no device is disabled.
+    result.Note(disabledDevices.Size() != 0
+                    ? WriteFirmwareOnlyVariable(kDisabledDevs, disabledDevices.View(), kFirmwareVariable)
+                    : ReplaceVariable(kDisabledDevs, kFirmwareVariable, {}));
     return result.status;
 }
 

@@ -101,7 +101,7 @@ EFI_STATUS ReportBootTablesHook() {
     if (!rsdp) rsdp = FindConfigurationTable(kAcpi10TableGuid);
     const auto* receiver = Locate<BootTablesReceiverProtocol>();
     if (!rsdp || !receiver) return EFI_NOT_FOUND;
-    if (VariableExists({u"Exitflag", BootTablesReceiverProtocol::kGuid})) return EFI_SUCCESS;
+    if (ReadFirmwareOnlyVariable({u"Exitflag", BootTablesReceiverProtocol::kGuid})) return EFI_SUCCESS;
 
     receiver->PlaceTable(rsdp, kTableAlignment, kRsdpSize, &gPlacedRsdp);
     receiver->PlaceTable(kEfiSignature, kTableAlignment, sizeof kEfiSignature, nullptr);
