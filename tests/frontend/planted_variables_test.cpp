@@ -66,7 +66,12 @@ struct PlantedRow {
     std::string (*observe)();
     // Whether the firmware writes the variable on that road, which must take the planted copy out of the store.
     bool rewritten;
+    // Whether the firmware goes on with its own value when the store keeps the planted copy all the same.
+    bool held = false;
 };
+
+// How a start finds the variable.
+enum class Copy { None, Planted, PlantedAndKept };
 
 class PlantedVariableTest : public SetupTest, public testing::WithParamInterface<PlantedRow> {
 public:
@@ -142,19 +147,30 @@ public:
                        .value_or(Bytes{}));
     }
 
+    // What a start with the copy decides, next to what one without it does.
+    void ExpectTheSameAsWithout(Copy copy) {
+        const Bytes asBuilt = platform::NonVolatileVariables();
+        const SharedWithStarts<Observation> clean, planted;
+        ASSERT_TRUE(RunStart([&] { RunRow(asBuilt, Copy::None, *clean); }));
+        EXPECT_TRUE(RunStart([&] { RunRow(asBuilt, copy, *planted); }));
+        EXPECT_EQ(std::string{planted->data()}, std::string{clean->data()});
+    }
+
     // Runs one start and keeps what it observed.
-    void RunRow(const Bytes& variables, bool plant, Observation& observation) {
+    void RunRow(const Bytes& variables, Copy copy, Observation& observation) {
         const PlantedRow& row = GetParam();
         platform::ReplaceVariables(variables);
-        if (plant) {
+        if (copy != Copy::None) {
             ASSERT_EQ(WriteVariable(row.id, kStoredVariable, row.planted), EFI_SUCCESS);
         }
+        // As a store does that cannot delete the copy, such as one with authenticated write access.
+        if (copy == Copy::PlantedAndKept) platform::FailVariableWrites(row.id.name);
         (this->*row.reach)();
         if (HasFatalFailure()) return;
         const std::string seen = row.observe();
         ASSERT_LT(seen.size(), observation.size());
         std::ranges::copy(seen, observation.begin());
-        if (!plant || !row.rewritten) return;
+        if (copy != Copy::Planted || !row.rewritten) return;
         uint32_t attributes = 0;
         ASSERT_TRUE(ReadVariable(row.id, &attributes));
         EXPECT_FALSE(attributes & EFI_VARIABLE_RUNTIME_ACCESS) << "the planted copy is still in the store";
@@ -171,29 +187,30 @@ Bytes PlantedDriveState() {
 
 const PlantedRow kRows[] = {
     {"BoardModel", board::kBoardModelVariable, ByteWriter{}.Ascii("OTHER BOARD").Take(),
-     &PlantedVariableTest::OpenSetup, &PlantedVariableTest::FlashCheckOfAnotherBoard, true},
+     &PlantedVariableTest::OpenSetup, &PlantedVariableTest::FlashCheckOfAnotherBoard, true, true},
     {"SystemAccess",
      SystemAccess::kVariable.Id(),
      {0},
      &PlantedVariableTest::LogInAsUser,
      &PlantedVariableTest::AccessLevelShown,
+     true,
      true},
     {"LegacyDev", LegacyDev::kVariable.Id(), U16(kPhantomRows), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<LegacyDev::kCount>, true},
+     &PlantedVariableTest::CountInForce<LegacyDev::kCount>, true, true},
     {"LegacyGroup", LegacyGroup::kVariable.Id(), U16(kPhantomRows), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<LegacyGroup::kCount>, true},
+     &PlantedVariableTest::CountInForce<LegacyGroup::kCount>, true, true},
     {"BootManager", BootManager::kVariable.Id(), U16(kPhantomRows), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<BootManager::kCount>, true},
+     &PlantedVariableTest::CountInForce<BootManager::kCount>, true, true},
     {"DriverManager", DriverManager::kVariable.Id(), U16(kPhantomRows), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<DriverManager::kCount>, true},
+     &PlantedVariableTest::CountInForce<DriverManager::kCount>, true, true},
     {"DynamicPageCount", DynamicPageCount::kVariable.Id(), U64(kPhantomRows), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<DynamicPageCount::kCount>, true},
+     &PlantedVariableTest::CountInForce<DynamicPageCount::kCount>, true, true},
     {"DrvHealthCtrlCnt", HealthControllers::kVariable.Id(), U64(kPhantomRows), &PlantedVariableTest::OpenSetup,
      &PlantedVariableTest::CountInForce<HealthControllers::kCount>, false},
     {"BootNowCount", BootNowCount::kVariable.Id(), U16(kPhantomRows), &PlantedVariableTest::OpenBootMenu,
-     &PlantedVariableTest::BootMenuEntries, true},
+     &PlantedVariableTest::BootMenuEntries, true, true},
     {"IDESecDev", DriveSecurity::kVariable.Id(), PlantedDriveState(), &PlantedVariableTest::OpenSetup,
-     &PlantedVariableTest::CountInForce<DriveSecurity::kCount>, true},
+     &PlantedVariableTest::CountInForce<DriveSecurity::kCount>, true, true},
     {"StdDefaults",
      {u"StdDefaults", "4599D26F-1A11-49B8-B91F-858745CFF824"_guid},
      PlantedDefaults(),
@@ -224,15 +241,21 @@ const PlantedRow kRows[] = {
 
 void PrintTo(const PlantedRow& row, std::ostream* out) { *out << row.name; }
 
-TEST_P(PlantedVariableTest, DecidesNothing) {
-    const Bytes asBuilt = platform::NonVolatileVariables();
-    const SharedWithStarts<Observation> clean, planted;
-    ASSERT_TRUE(RunStart([&] { RunRow(asBuilt, false, *clean); }));
-    EXPECT_TRUE(RunStart([&] { RunRow(asBuilt, true, *planted); }));
-    EXPECT_EQ(std::string{planted->data()}, std::string{clean->data()});
+TEST_P(PlantedVariableTest, DecidesNothing) { ExpectTheSameAsWithout(Copy::Planted); }
+
+using KeptPlantedVariableTest = PlantedVariableTest;
+
+TEST_P(KeptPlantedVariableTest, DecidesNothingWhenTheStoreKeepsIt) { ExpectTheSameAsWithout(Copy::PlantedAndKept); }
+
+std::string RowName(const testing::TestParamInfo<PlantedRow>& row) { return row.param.name; }
+
+std::vector<PlantedRow> HeldRows() {
+    std::vector<PlantedRow> rows;
+    std::ranges::copy_if(kRows, std::back_inserter(rows), &PlantedRow::held);
+    return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOne, PlantedVariableTest, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<PlantedRow>& row) { return std::string{row.param.name}; });
+INSTANTIATE_TEST_SUITE_P(EachOne, PlantedVariableTest, testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(EachOne, KeptPlantedVariableTest, testing::ValuesIn(HeldRows()), RowName);
 
 }  // namespace
