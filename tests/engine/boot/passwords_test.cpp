@@ -8,6 +8,7 @@
 #include "engine/hii_strings.h"
 #include "engine/signals.h"
 #include "engine/values/changes.h"
+#include "engine/values/variables.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/support/freed_memory.h"
 #include "tests/support/power_cycles.h"
@@ -72,6 +73,21 @@ TEST_F(Passwords, EachPasswordGivesItsLevel) {
         EXPECT_EQ(tries, level == AccessLevel::None ? 0u : 1u);
         if (level == AccessLevel::None) continue;
         EXPECT_EQ(ReadVariableAs<uint8_t>(kSystemAccess), level == AccessLevel::User);
+    }
+}
+
+// An operating system planted the level of an administrator, and the store will not let the driver replace it.
+TEST_F(Passwords, ALevelThatCannotBeKeptCountsAsAUsers) {
+    LoadDriver();
+    DeleteVariable(kSystemAccess);
+    ASSERT_EQ(WriteVariableAs(kSystemAccess, kStoredVariable, uint8_t{0}), EFI_SUCCESS);
+    FailVariableWrites(kSystemAccess.name);
+    const auto index = FindVariable(kSystemAccess.name, kSystemAccess.guid);
+    ASSERT_TRUE(index);
+    for (const AccessLevel level : {AccessLevel::Administrator, AccessLevel::User}) {
+        SetSystemAccess(level);
+        EXPECT_EQ(gAccessLevel, level);
+        EXPECT_EQ(ReadSetupVariable(*index), Bytes{1}) << "what the forms take for the login";
     }
 }
 
