@@ -9,7 +9,6 @@
 #include "engine/hooks.h"
 #include "engine/text/page_defaults.h"
 #include "engine/values/changes.h"
-#include "engine/values/firmware_values.h"
 #include "engine/values/nvar_store.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/text.h"
@@ -32,7 +31,7 @@ Bytes ReadOrEmpty(const VariableId& id) { return ReadVariable(id).value_or(Bytes
 
 // The default images and orders come from the platform alone: a copy that an operating system could have written
 // would make "load defaults" apply its values.
-Bytes ReadPlatformDefault(const VariableId& id) { return ReadFirmwareValue(id).value_or(Bytes{}); }
+Bytes ReadPlatformDefault(const VariableId& id) { return ReadFirmwareOnlyVariable(id).value_or(Bytes{}); }
 
 void BuildDefaultCaches() {
     ValueCache stored;
