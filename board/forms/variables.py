@@ -53,7 +53,8 @@ BootNowCount = Variable(
     special=Special(Special.BOOT_OPTIONS, acts=True), count=u16(0),
 )
 PlatformLangCodes = Variable(
-    13, "PlatformLangCodes", GLOBAL, 2, GLOBAL_VOLATILE, created=False, special=Special(Special.LANGUAGES), start=u16(0),
+    13, "PlatformLangCodes", GLOBAL, 2, GLOBAL_VOLATILE, created=False, special=Special(Special.LANGUAGES),
+    start=u16(0),
 )
 SystemAccess = Variable(14, "SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC", 1, VOLATILE, isUser=u8(0))
 LegacyGroup = Variable(15, "LegacyGroup", LEGACY, 2, VOLATILE, count=u16(0))
