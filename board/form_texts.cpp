@@ -104,7 +104,7 @@ void FormTexts::FillMemorySlots() const {
         links.U64(reinterpret_cast<uintptr_t>(forms_));
         links.U16(static_cast<uint16_t>(static_cast<size_t>(Text::Slot0) + slot)).Write(Text::ModulePart);
     }
-    WriteVariable(form::MemorySlots::kVariable.Id(), form::MemorySlots::kVariable.attributes, links.View());
+    form::MemorySlots::kVariable.Write(links.View());
 
     Set(Text::ModuleMaker, kModuleMaker);
     Set(Text::ModulePart, kModulePart);

@@ -6,6 +6,8 @@
 #include "board/form_texts.h"
 #include "board/sensors/machine.h"
 #include "uefi/base/device_path.h"
+#include "uefi/base/format.h"
+#include "uefi/base/report.h"
 #include "uefi/ifr.h"
 #include "uefi/protocol/hii_config_access.h"
 #include "uefi/protocol/hii_database.h"
@@ -99,10 +101,15 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess{
 
 void CreateSettings() {
     for (const auto& [variable, defaults] : form::kVariableDefaults) {
-        const auto stored = ReadVariable(variable.Id());
-        if (!stored || stored->size() != variable.size) WriteVariable(variable.Id(), variable.attributes, defaults);
+        // A boot-time copy with runtime access is not the firmware's. A stored one of the right size stays whatever
+        // its attributes: the driver keeps the passwords that older firmware stored open to the operating system.
+        const bool bootTime = !(variable.attributes & EFI_VARIABLE_NON_VOLATILE);
+        const auto stored = bootTime ? variable.Read() : ReadVariable(variable.Id());
+        if (!stored || stored->size() != variable.size) variable.Write(defaults);
     }
-    WriteVariable(kStandardDefaults, kBootTimeVariable, form::kDefaultsStore);
+    // Without them, loading defaults takes each question's own default, never values of the operating system's.
+    if (const EFI_STATUS status = WriteFirmwareOnlyVariable(kStandardDefaults, form::kDefaultsStore); EFI_ERROR(status))
+        ReportDebugText(Format("the standard defaults could not be published (%r)\n", status));
 }
 
 void InstallForms() {

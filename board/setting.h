@@ -15,6 +15,15 @@ struct SettingVariable {
 
     VariableId Id() const { return {name, guid}; }
 
+    // Without runtime access only the firmware may write the variable, so a copy that an operating system could have
+    // planted under the same name counts as missing and is replaced.
+    bool FirmwareOnly() const { return !(attributes & EFI_VARIABLE_RUNTIME_ACCESS); }
+    std::optional<Bytes> Read() const { return FirmwareOnly() ? ReadFirmwareOnlyVariable(Id()) : ReadVariable(Id()); }
+    EFI_STATUS Write(ByteView value) const {
+        return FirmwareOnly() ? WriteFirmwareOnlyVariable(Id(), value, attributes)
+                              : WriteVariable(Id(), attributes, value);
+    }
+
     // The value under edit while setup runs; otherwise empty.
     MutableByteView Edited() const {
         void* buffer = nullptr;
@@ -36,12 +45,12 @@ struct Setting {
     size_t offset;
 
     // The saved value; zero when the variable is missing.
-    T Stored() const { return ReadAt<T>(ReadVariable(variable.Id()).value_or(Bytes{}), offset).value_or(T{}); }
+    T Stored() const { return ReadAt<T>(variable.Read().value_or(Bytes{}), offset).value_or(T{}); }
 
     EFI_STATUS Store(const T& value) const {
-        Bytes bytes = ReadVariable(variable.Id()).value_or(Bytes(variable.size));
+        Bytes bytes = variable.Read().value_or(Bytes(variable.size));
         if (!WriteAt(bytes, offset, value)) return EFI_BUFFER_TOO_SMALL;
-        return WriteVariable(variable.Id(), variable.attributes, bytes);
+        return variable.Write(bytes);
     }
 
     // What setup shows, which may not be saved yet.

@@ -19,6 +19,7 @@
 #include "engine/startup.h"
 #include "engine/text/string_helpers.h"
 #include "engine/values/changes.h"
+#include "engine/values/firmware_values.h"
 #include "uefi/base/event.h"
 #include "uefi/base/variable.h"
 #include "uefi/hardware.h"
@@ -50,7 +51,7 @@ bool IsRequestPending() { return gEnterSetupRequest || gBootFlowRequest != BootF
 
 EFI_STATUS StoreRequest(BootFlowRequest request) {
     gBootFlowRequest = request;
-    return WriteVariableAs(kBootFlow, kBootTimeVariable, request);
+    return KeepFirmwareValueAs(kBootFlow, request);
 }
 
 // A fast boot is over before the keyboard driver has delivered a key that is already waiting in the controller.
@@ -109,7 +110,8 @@ void WaitForRequest(std::optional<uint64_t> timeout) {
 }
 
 void PreparePost() {
-    if (ReadVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1)
+    // Only setup itself asks for the updater, and keeps the request out of the operating system's reach.
+    if (ReadFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1)
         gBootFlowRequest = BootFlowRequest::FirmwareUpdater;
     InvokeHook(HookId::BootFlowStart);
     BringUpPostScreen();
@@ -268,7 +270,7 @@ EFI_STATUS RunBootFlow() {
 }
 
 BootFlowRequest ReadStoredBootFlow() {
-    return ReadVariableAs<BootFlowRequest>(kBootFlow).value_or(BootFlowRequest::Normal);
+    return ReadFirmwareValueAs<BootFlowRequest>(kBootFlow).value_or(BootFlowRequest::Normal);
 }
 
 EFI_STATUS RestoreBootFlowState() {

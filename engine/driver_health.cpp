@@ -5,6 +5,7 @@
 #include "engine/devices.h"
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/format.h"
 #include "uefi/base/pool.h"
@@ -162,7 +163,7 @@ EFI_STATUS SaveDriverHealthCount(size_t driverNumber) {
     gDriverHealthList.clear();
     gCurrentDriver = HealthDriver(driverNumber);
     if (gCurrentDriver) CollectControllerHealth();
-    const EFI_STATUS status = WriteVariableAs(kControllerCount, kBootTimeVariable, uint64_t{gDriverHealthList.size()});
+    const EFI_STATUS status = KeepFirmwareValueAs(kControllerCount, uint64_t{gDriverHealthList.size()});
     // The page counts its rows by the current value, not by the stored one.
     if (const auto index = FindVariable(kControllerCount.name, kControllerCount.guid)) RefreshCacheEntry(*index);
     return status;

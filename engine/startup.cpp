@@ -2,6 +2,7 @@
 
 #include "engine/boot/platform/post_hooks.h"
 #include "engine/boot/post/post_screen.h"
+#include "engine/boot/security/passwords.h"
 #include "engine/boot_flow.h"
 #include "engine/forms/browser.h"
 #include "engine/forms/callbacks.h"
@@ -32,6 +33,7 @@ EFI_STATUS LoadEngineData(EFI_HANDLE image) {
     if (const EFI_STATUS status = LoadSetupDataBlob(image); EFI_ERROR(status)) return status;
     gSetupData.titleToken = static_cast<uint16_t>(Str::TitleLine);
     gSetupData.versionToken = static_cast<uint16_t>(Str::VersionLine);
+    ProtectEngineVariable();
     LoadVariableCache();
     return EFI_SUCCESS;
 }

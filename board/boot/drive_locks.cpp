@@ -29,7 +29,9 @@ struct SecuredDisk : DriveSecurityProtocol {
 
     uint32_t& Checksum(DrivePasswordKind kind) { return lock.checksums[kind == DrivePasswordKind::Master]; }
 
-    EFI_STATUS Store() const { return WriteVariableAs({variable, DriveLock::kGuid}, kFirmwareVariable, lock); }
+    EFI_STATUS Store() const {
+        return WriteFirmwareOnlyVariableAs({variable, DriveLock::kGuid}, lock, kFirmwareVariable);
+    }
 };
 
 std::deque<SecuredDisk> gDisks;
@@ -113,7 +115,8 @@ void SecureDisk(EFI_HANDLE handle, EFI_DISK_INFO_PROTOCOL& info) {
     std::ranges::copy(model, disk.identity.model);
     disk.context = &disk.identity;
     disk.variable = Format(u"DriveLock%d", port);
-    disk.lock = ReadVariableAs<DriveLock>({disk.variable, DriveLock::kGuid}).value_or(DriveLock{});
+    // The drive keeps its own lock; a copy that an operating system could have written does not set one.
+    disk.lock = ReadFirmwareOnlyVariableAs<DriveLock>({disk.variable, DriveLock::kGuid}).value_or(DriveLock{});
     disk.locked = disk.Checksum(DrivePasswordKind::User) != 0;
     disk.blocks = blocks;
     if (disk.locked) {

@@ -1,6 +1,6 @@
 """The setup driver's variable list. The driver gives the indices up to 25 their roles; 47 to 54 are free."""
 
-from forms.storage import VOLATILE, Special, Variable, chars, raw, u8, u16, u32
+from forms.storage import FIRMWARE_ONLY, GLOBAL_VOLATILE, VOLATILE, Special, Variable, chars, raw, u8, u16, u32
 
 GLOBAL = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 SETUP = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -32,7 +32,7 @@ MemorySlots = Variable(
     special=Special(Special.DRIVER_LINKS, acts=True), count=u16(0),
 )
 Passwords = Variable(
-    5, "ZIRIZEZozed", "C811FA38-42C8-4579-A9BB-60E94EDDFB34", 81, alias="Passwords",
+    5, "ZIRIZEZozed", "C811FA38-42C8-4579-A9BB-60E94EDDFB34", 81, FIRMWARE_ONLY, alias="Passwords",
     user=chars(0, 20), administrator=chars(40, 20), quietBoot=u8(80),
 )
 DriveSecurity = Variable(
@@ -53,7 +53,8 @@ BootNowCount = Variable(
     special=Special(Special.BOOT_OPTIONS, acts=True), count=u16(0),
 )
 PlatformLangCodes = Variable(
-    13, "PlatformLangCodes", GLOBAL, 2, VOLATILE, created=False, special=Special(Special.LANGUAGES), start=u16(0),
+    13, "PlatformLangCodes", GLOBAL, 2, GLOBAL_VOLATILE, created=False, special=Special(Special.LANGUAGES),
+    start=u16(0),
 )
 SystemAccess = Variable(14, "SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC", 1, VOLATILE, isUser=u8(0))
 LegacyGroup = Variable(15, "LegacyGroup", LEGACY, 2, VOLATILE, count=u16(0))

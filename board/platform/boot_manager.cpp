@@ -9,6 +9,7 @@
 #include "uefi/base/format.h"
 #include "uefi/base/pool.h"
 #include "uefi/base/protocols.h"
+#include "uefi/base/report.h"
 #include "uefi/base/text.h"
 #include "uefi/base/variable.h"
 #include "uefi/protocol/disk_info.h"
@@ -151,7 +152,11 @@ void RefreshBootOptions() {
         if (std::ranges::count(defaultOrder, number) == 0) defaultOrder.push_back(number);
     }
     if (order != stored) WriteVariable(kBootOrder, kStoredVariable, BytesOfElements(order));
-    WriteVariable(kDefaultBootOrderVariable, kBootTimeVariable, BytesOfElements(defaultOrder));
+    // Without it, loading defaults keeps the current order, never one that the operating system chose.
+    if (const EFI_STATUS status = WriteFirmwareOnlyVariable(kDefaultBootOrderVariable, BytesOfElements(defaultOrder));
+        EFI_ERROR(status)) {
+        ReportDebugText(Format("the default boot order could not be published (%r)\n", status));
+    }
 }
 
 }  // namespace board

@@ -82,8 +82,9 @@ void Calibrate(EFI_EVENT, void*) {
         data.minimumPercent[fan] = kFans[fan].stallPercent[dc];
         flags.fans[fan] = dc ? FanCalibration::ForDc : FanCalibration::ForPwm;
     }
-    WriteVariableAs({FanCalibrateData::kName, FanCalibrateData::kGuid}, kFirmwareVariable, data);
-    WriteVariableAs({FanCalibrateFlag::kName, kSetupVariableGuid}, kFirmwareVariable, flags);
+    // Setup then takes each fan's standard minimum, as for a fan that was never calibrated.
+    WriteFirmwareOnlyVariableAs({FanCalibrateData::kName, FanCalibrateData::kGuid}, data, kFirmwareVariable);
+    WriteFirmwareOnlyVariableAs({FanCalibrateFlag::kName, kSetupVariableGuid}, flags, kFirmwareVariable);
 }
 
 }  // namespace

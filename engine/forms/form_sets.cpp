@@ -10,6 +10,7 @@
 #include "engine/forms/parse/tables.h"
 #include "engine/front_end.h"
 #include "engine/text/page_defaults.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/variable.h"
 
@@ -32,7 +33,8 @@ void Parse(FormSetItem& item) {
 
 void StoreDynamicPageCount() {
     const uint64_t count = std::ranges::count_if(gFormSetItems, &FormSetItem::listed);
-    WriteVariableAs(kDynamicPageCount, kBootTimeVariable, count);
+    // Held in memory when the store refuses it, so that the pages shown are always the ones listed.
+    KeepFirmwareValueAs(kDynamicPageCount, count);
     RefreshCacheEntry(VariableIndex::kDynamicPageCount);
 }
 

@@ -29,6 +29,10 @@ Bytes gSavedLanguage;
 
 Bytes ReadOrEmpty(const VariableId& id) { return ReadVariable(id).value_or(Bytes{}); }
 
+// The default images and orders come from the platform alone: a copy that an operating system could have written
+// would make "load defaults" apply its values.
+Bytes ReadPlatformDefault(const VariableId& id) { return ReadFirmwareOnlyVariable(id).value_or(Bytes{}); }
+
 void BuildDefaultCaches() {
     ValueCache stored;
     for (uint32_t index = 0; index < gVariableList.size(); ++index) stored.push_back(ReadSetupVariable(index));
@@ -36,8 +40,8 @@ void BuildDefaultCaches() {
     for (const PageRecord& page : gPageList) {
         if (page.IsLive()) StorePageDefaults(page, UINT32_MAX);
     }
-    ApplyDefaultsImage(ReadOrEmpty(kStdDefaults), gStdDefaultsCache);
-    ApplyDefaultsImage(ReadOrEmpty(kMfgDefaults), gMfgDefaultsCache);
+    ApplyDefaultsImage(ReadPlatformDefault(kStdDefaults), gStdDefaultsCache);
+    ApplyDefaultsImage(ReadPlatformDefault(kMfgDefaults), gMfgDefaultsCache);
 }
 
 bool StartsWithUsbDevice(const LegacyGroupEntry& group, const BbsTable& bbs) {
@@ -118,9 +122,9 @@ void LoadDefaultCaches() {
         gStdDefaultsCache[index] = std::move(order);
         gMfgDefaultsCache[index].clear();
     };
-    setOrder(kBootOrder, ReadOrEmpty(kDefaultBootOrderVariable));
-    setOrder(kDriverOrder, ReadOrEmpty(kDefaultDriverOrderVariable));
-    setOrder(kLegacyDevOrder, ReorderDefaultLegacyDevOrder(ReadOrEmpty(kDefaultLegacyDevOrderVariable)));
+    setOrder(kBootOrder, ReadPlatformDefault(kDefaultBootOrderVariable));
+    setOrder(kDriverOrder, ReadPlatformDefault(kDefaultDriverOrderVariable));
+    setOrder(kLegacyDevOrder, ReorderDefaultLegacyDevOrder(ReadPlatformDefault(kDefaultLegacyDevOrderVariable)));
     gSavedLanguage = ReadSetupVariable(kLanguage);
     InvokeHook(HookId::AfterLoadDefaultCaches);
 }

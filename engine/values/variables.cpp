@@ -4,11 +4,13 @@
 
 #include "engine/boot/options/boot_order.h"
 #include "engine/boot_flow.h"
+#include "engine/forms/parse/blob.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/text/browser/services.h"
 #include "engine/values/control_values.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/var_store.h"
 #include "uefi/base/text.h"
 #include "uefi/base/variable.h"
@@ -34,6 +36,15 @@ constexpr uint32_t kSpecialVarStoreId = 0xF017;
 
 ValueCache gCacheTemplate;
 ValueCache gLoadedValues;  // The current values as they were loaded.
+
+// One of this driver's own variables that it keeps without runtime access: a copy that an operating system could
+// have written is not its value. Other drivers' stores are read as those drivers keep them.
+bool IsFirmwareOnly(uint32_t index) {
+    if (index >= gSetupData.variables.size()) return false;
+    const VariableRecord& declared = gSetupData.variables[index];
+    return (declared.flags & VariableFlag::kEfiVariable) && !(declared.attributes & EFI_VARIABLE_RUNTIME_ACCESS) &&
+           gVariableList[index].Name() == declared.Name() && gVariableList[index].guid == declared.guid;
+}
 
 bool IsAmong(uint32_t index, std::span<const IndexRange> ranges) {
     return std::ranges::any_of(ranges, [&](IndexRange range) { return index >= range.first && index <= range.last; });
@@ -113,6 +124,7 @@ Bytes ReadSetupVariable(uint32_t index) {
 
     Bytes value;
     if (!IsPlainVariable(index)) return EFI_ERROR(ExtractVarStore(index, value)) ? Bytes{} : value;
+    if (IsFirmwareOnly(index)) return ReadFirmwareValue({variable.name, variable.guid}).value_or(Bytes{});
     uint32_t attributes = 0;
     value = ReadVariable({variable.name, variable.guid}, &attributes).value_or(Bytes{});
     if (!value.empty()) variable.attributes = attributes;
@@ -124,6 +136,8 @@ EFI_STATUS WriteToStorage(uint32_t index, ByteView data) {
     const VariableRecord& variable = gVariableList[index];
     if (variable.flags & VariableFlag::kNeverWritten) return EFI_SUCCESS;
     if (!IsPlainVariable(index)) return RouteVarStore(index, data);
+    if (IsFirmwareOnly(index))
+        return KeepFirmwareValue({variable.name, variable.guid}, data, gSetupData.variables[index].attributes);
     return WriteVariable({variable.name, variable.guid}, variable.attributes ? variable.attributes : kStoredVariable,
                          data);
 }

@@ -84,7 +84,7 @@ void AppendDefaults() {
     }
 }
 
-void StoreAllDeleted(bool deleted) { WriteVariableAs(kAllDeleted, kFirmwareVariable, uint8_t{deleted}); }
+void StoreAllDeleted(bool deleted) { WriteFirmwareOnlyVariableAs(kAllDeleted, uint8_t{deleted}, kFirmwareVariable); }
 
 void BuildFavouriteRows(PageNode& page) {
     if (PageNode* old = FindPageBody(page)) FreeNode(*old);
@@ -97,7 +97,8 @@ void BuildFavouriteRows(PageNode& page) {
 }  // namespace
 
 void BuildFavouritesList() {
-    if (ReadVariableAs<uint8_t>(kAllDeleted).value_or(0) == 0 && !VariableExists(kStoredList)) AppendDefaults();
+    if (ReadFirmwareOnlyVariableAs<uint8_t>(kAllDeleted).value_or(0) == 0 && !VariableExists(kStoredList))
+        AppendDefaults();
 }
 
 void LoadFavourites() {

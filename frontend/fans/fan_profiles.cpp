@@ -43,13 +43,15 @@ bool IsControlled(FanId fan) { return fan == FanId::Cpu || fan == FanId::Chassis
 Preset ChosenPreset(FanId fan, const FanSettings& settings) {
     if (settings.control == FanControlSetting::Dc) return kDc;
     if (settings.control > FanControlSetting::Automatic) return kPwm;
-    const auto features = ReadVariableAs<HardwareMonitorFeatures>({HardwareMonitorFeatures::kName, kSetupVariableGuid});
+    const auto features =
+        ReadFirmwareOnlyVariableAs<HardwareMonitorFeatures>({HardwareMonitorFeatures::kName, kSetupVariableGuid});
     return features && features->fans[FanIndex(fan)].detectedDc == 1 ? kDc : kPwm;
 }
 
 uint32_t MinimumDuty(FanId fan, Preset preset) {
-    const auto data = ReadVariableAs<FanCalibrateData>({FanCalibrateData::kName, FanCalibrateData::kGuid});
-    const auto flags = ReadVariableAs<FanCalibrateFlag>({FanCalibrateFlag::kName, kSetupVariableGuid});
+    // The board measures these; a copy that an operating system could have written would let a fan stall.
+    const auto data = ReadFirmwareOnlyVariableAs<FanCalibrateData>({FanCalibrateData::kName, FanCalibrateData::kGuid});
+    const auto flags = ReadFirmwareOnlyVariableAs<FanCalibrateFlag>({FanCalibrateFlag::kName, kSetupVariableGuid});
     const FanCalibration wanted = preset == kDc ? FanCalibration::ForDc : FanCalibration::ForPwm;
     const bool calibrated = data && flags && flags->fans[FanIndex(fan)] == wanted;
     return calibrated ? PercentToDuty(data->minimumPercent[FanIndex(fan)]) : kDefaultMinimumDuty[preset];

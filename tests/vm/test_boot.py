@@ -97,6 +97,29 @@ class BootManager(BootJourney):
         self.assertEqual(self.vm.variables.get("OsIndications"), bytes(8))
 
 
+class PlantedVariables(BootJourney):
+    """Variables that only the firmware writes for boot time, planted by an operating system with runtime access."""
+
+    PLANTED = {
+        "BoardModel": ("3F0C6B52-7A1D-4E96-8C43-D95B2E7A61F8", b"OTHER BOARD\0"),
+        "SystemAccess": ("E770BB69-BCB4-4D04-9E97-23FF9456FEAC", b"\0"),
+        "BootManager": ("B4909CF3-7B93-4751-9BD8-5BA8220B9BB2", b"\xff\xff"),
+        "LegacyDev": ("A56074DB-65FE-45F7-BD21-2D2BDD8E9652", b"\xff\xff"),
+        "DynamicPageCount": ("B63BF800-F267-4F55-9217-E97FB3B69846", b"\xff" * 8),
+    }
+
+    def test_setup_opens_and_no_planted_copy_outlives_the_boot(self):
+        for name, (vendor, value) in self.PLANTED.items():
+            self.vm.variables.set(name, value, vendor)
+        self.vm.start().enter_setup()
+        self.vm.screenshot("setup")
+        self.vm.stop()
+        for name, (vendor, _) in self.PLANTED.items():
+            self.assertIsNone(self.vm.variables.get(name, vendor), f"{name} is still stored")
+        # The passwords are stored out of the operating system's reach.
+        self.assertEqual(self.vm.variables.attributes("ZIRIZEZozed", PASSWORDS), FIRMWARE_ONLY)
+
+
 class Passwords(BootJourney):
     def set_passwords(self, user, administrator):
         fields = (text.upper().encode("utf-16-le").ljust(40, b"\0") for text in (user, administrator))

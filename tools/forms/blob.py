@@ -8,7 +8,7 @@ looks for the start page before any form is parsed.
 import struct
 
 from . import ifr
-from .storage import NON_VOLATILE, VOLATILE
+from .storage import STORED, VOLATILE
 
 SIGNATURE = b"Brisk Setup data"
 ROOT_FORM_SET_GUID = "B1E5C0A7-3D48-4E92-A6F1-7C20D95B8E34"
@@ -91,7 +91,7 @@ def defaults_store(variables):
     valid_with_guid_and_ascii_name, no_update = 0x86, b"\xff\xff\xff"
     store = b""
     for variable in variables:
-        if variable.created and variable.attributes == NON_VOLATILE:
+        if variable.created and variable.attributes & STORED:
             body = ifr.guid(variable.guid) + variable.name.encode("ascii") + b"\0" + variable.defaults
             store += struct.pack("<4sH3sB", b"NVAR", 10 + len(body), no_update, valid_with_guid_and_ascii_name) + body
     return store

@@ -7,6 +7,9 @@ from . import ifr
 
 NON_VOLATILE = 7  # With boot-service and runtime access.
 VOLATILE = 2  # Boot-service access only.
+GLOBAL_VOLATILE = 6  # Gone at a reset, and readable by an operating system, as UEFI has its global ones.
+FIRMWARE_ONLY = 3  # Stored, with boot-service access only: never seen by an operating system.
+STORED = 1  # The bit of the stored ones.
 
 
 class Expression:

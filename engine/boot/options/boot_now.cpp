@@ -8,6 +8,7 @@
 #include "engine/boot_flow.h"
 #include "engine/front_end.h"
 #include "engine/text/screen.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 
 std::vector<BootNowEntry> gBootNowList;
@@ -51,7 +52,7 @@ uint16_t CountBootNowEntries() {
     return static_cast<uint16_t>(count);
 }
 
-void PublishBootNowCount() { WriteVariableAs(kBootNowCount, kBootTimeVariable, CountBootNowEntries()); }
+void PublishBootNowCount() { KeepFirmwareValueAs(kBootNowCount, CountBootNowEntries()); }
 
 std::optional<BootNowTarget> FindBootNowEntry(size_t entry, EntryOrder order) {
     for (const uint16_t number : NumbersIn(order)) {
@@ -85,7 +86,7 @@ EFI_STATUS BuildBootNowList() {
     SetTextScreenSize(kWideScreenColumns, kWideScreenRows);
 
     gBootNowList.clear();
-    const uint16_t count = ReadVariableAs<uint16_t>(kBootNowCount).value_or(kCountWhenUnpublished);
+    const uint16_t count = ReadFirmwareValueAs<uint16_t>(kBootNowCount).value_or(kCountWhenUnpublished);
     for (uint16_t index = 0; index < count; ++index) gBootNowList.push_back({GetBootNowEntryName(index), index});
     return EFI_SUCCESS;
 }

@@ -13,6 +13,7 @@
 #include "engine/text/screen.h"
 #include "engine/text/string_helpers.h"
 #include "engine/text/text_layout.h"
+#include "engine/values/firmware_values.h"
 #include "uefi/base/variable.h"
 
 namespace {
@@ -132,5 +133,5 @@ EFI_STATUS RunBootNowPopup() {
         gBootNowChoice = EFI_ERROR(status) ? 0 : selected;
     }
     gBootFlowRequest = BootFlowRequest::Normal;
-    return WriteVariableAs({kBootFlowName, kBootFlowGuid}, kBootTimeVariable, BootFlowRequest::Normal);
+    return KeepFirmwareValueAs({kBootFlowName, kBootFlowGuid}, BootFlowRequest::Normal);
 }

@@ -10,6 +10,7 @@
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
 #include "engine/signals.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 
 namespace {
@@ -78,7 +79,7 @@ void RepairOrder(const OptionKind& kind) {
     MoveHiddenOptionsLast(kind, order);
 
     WriteVariable(kind.orderVariable, kStoredVariable, BytesOfElements(order));
-    WriteVariableAs(kind.countVariable, kBootTimeVariable, kind.Count());
+    KeepFirmwareValueAs(kind.countVariable, kind.Count());
 }
 
 void MarkInactiveOptions(const OptionKind& kind, MutableByteView value) {

@@ -7,6 +7,7 @@
 #include "engine/boot/options/legacy_names.h"
 #include "engine/hii_strings.h"
 #include "engine/signals.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr VariableId kDisabledDevs{u"DisabledDevs", kBootManagerGuid};
 
 // A device that cannot be told from others stays disabled.
 bool IsDeviceInDisabledDevs(const DevicePath& device) {
-    const auto list = ReadVariable(kDisabledDevs);
+    const auto list = ReadFirmwareOnlyVariable(kDisabledDevs);
     if (!list) return false;
     if (device.Empty()) return true;
     ByteView rest = *list;
@@ -94,8 +95,9 @@ Bytes AdoptGroups(std::vector<OwnedGroup>& groups, const BbsTable& table) {
 }
 
 void PublishGroupCount(size_t count) {
-    WriteVariableAs(kLegacyDev, kBootTimeVariable, static_cast<uint16_t>(count));
-    WriteVariableAs(kLegacyGroup, kBootTimeVariable, uint16_t{0});
+    // Held in memory when the store refuses them, so that the rows shown are the groups of the live table.
+    KeepFirmwareValueAs(kLegacyDev, static_cast<uint16_t>(count));
+    KeepFirmwareValueAs(kLegacyGroup, uint16_t{0});
 }
 
 // Turns the marks of an edited group back into the members that they stand for, and lists those devices.
@@ -189,7 +191,10 @@ EFI_STATUS CommitLegacyBootOrder() {
 
     FirstError result;
     result.Note(WriteVariable(kLegacyDevOrderVariable, attributes, value));
-    result.Note(ReplaceVariable(kDisabledDevs, kFirmwareVariable, disabledDevices.View()));
+    // A list that an operating system planted is replaced, or taken away when no device is disabled.
+    result.Note(disabledDevices.Size() != 0
+                    ? WriteFirmwareOnlyVariable(kDisabledDevs, disabledDevices.View(), kFirmwareVariable)
+                    : ReplaceVariable(kDisabledDevs, kFirmwareVariable, {}));
     return result.status;
 }
 

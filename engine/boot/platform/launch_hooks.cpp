@@ -6,6 +6,7 @@
 #include "engine/boot/options/boot_image.h"
 #include "engine/boot/options/launch.h"
 #include "engine/signals.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/file.h"
 #include "uefi/base/format.h"
@@ -69,7 +70,8 @@ bool IsFixedVolumeWithFile(EFI_HANDLE volume, const std::u16string& path) {
 }  // namespace
 
 void SetBbsPopupCalled() {
-    WriteVariableAs({u"BbsPopupCalled", kFastBootVariableGuid}, kBootTimeVariable, kPopupCalledMark);
+    // A refused mark is reported where it is refused; the chosen entry boots all the same.
+    KeepFirmwareValueAs({u"BbsPopupCalled", kFastBootVariableGuid}, kPopupCalledMark);
     BootChosenBootNowEntry();
 }
 
@@ -99,7 +101,7 @@ EFI_STATUS ReportBootTablesHook() {
     if (!rsdp) rsdp = FindConfigurationTable(kAcpi10TableGuid);
     const auto* receiver = Locate<BootTablesReceiverProtocol>();
     if (!rsdp || !receiver) return EFI_NOT_FOUND;
-    if (VariableExists({u"Exitflag", BootTablesReceiverProtocol::kGuid})) return EFI_SUCCESS;
+    if (ReadFirmwareOnlyVariable({u"Exitflag", BootTablesReceiverProtocol::kGuid})) return EFI_SUCCESS;
 
     receiver->PlaceTable(rsdp, kTableAlignment, kRsdpSize, &gPlacedRsdp);
     receiver->PlaceTable(kEfiSignature, kTableAlignment, sizeof kEfiSignature, nullptr);

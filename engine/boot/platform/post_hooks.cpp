@@ -5,6 +5,7 @@
 #include "engine/boot_flow.h"
 #include "engine/hooks.h"
 #include "engine/text/post_message_area.h"
+#include "engine/values/firmware_values.h"
 #include "uefi/base/event.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/variable.h"
@@ -53,7 +54,7 @@ void ApplyOsIndications() {
     if (!value) {
         WriteVariableAs(kOsIndications, kStoredVariable, uint64_t{0});
     } else if (!value->empty() && (value->front() & kBootToFirmwareUi)) {
-        WriteVariableAs({kBootFlowName, kBootFlowGuid}, kBootTimeVariable, BootFlowRequest::FirmwareUi);
+        KeepFirmwareValueAs({kBootFlowName, kBootFlowGuid}, BootFlowRequest::FirmwareUi);
         value->front() &= ~kBootToFirmwareUi;
         WriteVariable(kOsIndications, attributes, *value);
     }

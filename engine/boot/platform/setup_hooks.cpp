@@ -112,7 +112,8 @@ void CheckVideoForCsm() {
     DeleteVariable({u"VgaNotFoundFlag", kSetupVariableGuid});
     const auto setup = ReadStoredSetup();
     gCsmSupportAtEntry = setup ? setup->csmSupport : kCsmOn;
-    gCsmForced = VariableExists({u"ForceCsmEnable", kSetupVariableGuid});
+    // A platform flag; a copy that an operating system could have written forces nothing.
+    gCsmForced = ReadFirmwareOnlyVariable({u"ForceCsmEnable", kSetupVariableGuid}).has_value();
     gSaveWatch = Event::OnInstall(kSetupSaveSignalGuid, SyncCsmSettings);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/signals.h"
 #include "engine/text/message_box.h"
 #include "engine/text/screen.h"
+#include "engine/values/firmware_values.h"
 #include "uefi/base/variable.h"
 #include "uefi/vendor/boot_services.h"
 
@@ -55,7 +56,8 @@ BootFlowAction* FindAction(BootFlowRequest request) {
 }
 
 const BootFlowAction* RequestedAction() {
-    const auto forced = ReadVariableAs<BootFlowRequest>(kTpmBootFlow).value_or(BootFlowRequest::Normal);
+    // Only the platform sets it, so a copy that an operating system could have written forces nothing.
+    const auto forced = ReadFirmwareValueAs<BootFlowRequest>(kTpmBootFlow).value_or(BootFlowRequest::Normal);
     return FindAction(forced != BootFlowRequest::Normal ? forced : ReadStoredBootFlow());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/signals.h"
 #include "engine/text/browser/services.h"
 #include "engine/text/drawing.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/event.h"
 #include "uefi/base/protocols.h"
@@ -31,7 +32,7 @@ size_t gSelectedSecurityDrive = 0;
 void PublishDriveCount(size_t count) {
     DriveSecurityState state{};
     state.driveCount = static_cast<uint16_t>(count);
-    WriteVariableAs(kStateVariable, kBootTimeVariable, state);
+    KeepFirmwareValueAs(kStateVariable, state);
 }
 
 bool HasUsedUpItsTries(const DriveSecurityRecord& record) {
@@ -103,7 +104,7 @@ void AnnounceCheck(const std::vector<EFI_HANDLE>& checkedDrives) {
 }
 
 void OnDriveSecurityArrival(EFI_EVENT, void*) {
-    if (!VariableExists(kStateVariable)) PublishDriveCount(0);
+    if (!ReadFirmwareValue(kStateVariable)) PublishDriveCount(0);
     const std::vector<EFI_HANDLE> arrived = TakeArrivedDrives();
     if (arrived.empty()) return;
 
@@ -161,9 +162,9 @@ void ReadDriveSecurityStatus(DriveSecurityState& state, size_t driveIndex) {
 }
 
 uint16_t UpdateDriveSecurityVariable(size_t driveIndex) {
-    if (auto state = ReadVariableAs<DriveSecurityState>(kStateVariable)) {
+    if (auto state = ReadFirmwareValueAs<DriveSecurityState>(kStateVariable)) {
         ReadDriveSecurityStatus(*state, driveIndex);
-        WriteVariableAs(kStateVariable, kBootTimeVariable, *state);
+        KeepFirmwareValueAs(kStateVariable, *state);
     }
     const DriveSecurityRecord* record = GetSecurityDrive(driveIndex);
     return record ? record->nameToken : 0;

@@ -9,6 +9,8 @@
 #include "engine/post_services.h"
 #include "engine/signals.h"
 #include "engine/text/string_helpers.h"
+#include "engine/values/firmware_values.h"
+#include "uefi/base/format.h"
 #include "uefi/base/report.h"
 #include "uefi/base/variable.h"
 
@@ -19,6 +21,8 @@ namespace {
 constexpr size_t kTries = 3;
 constexpr size_t kFieldSize = sizeof EngineVariable::userPassword;
 constexpr VariableId kSystemAccess{u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid};
+constexpr VariableId kEngineVariableId{EngineVariable::kName, EngineVariable::kGuid};
+constexpr uint8_t kUserAccess = 1;  // The value of SystemAccess after a user-level login.
 
 constexpr uint32_t kPasswordPromptCode = 0x03051006;
 constexpr uint32_t kInvalidPasswordCode = 0x03051001;
@@ -123,8 +127,10 @@ AccessLevel PromptPassword(size_t& tries) {
 
 void SetSystemAccess(AccessLevel level) {
     gAccessLevel = level;
-    if (level != AccessLevel::None)
-        WriteVariableAs(kSystemAccess, kBootTimeVariable, uint8_t{level == AccessLevel::User});
+    if (level == AccessLevel::None) return;
+    // The forms take their access from the variable; one that could not be kept grants no more than a user's.
+    if (EFI_ERROR(KeepFirmwareValueAs(kSystemAccess, uint8_t{level == AccessLevel::User})))
+        HoldFirmwareValue(kSystemAccess, BytesOf(kUserAccess));
 }
 
 PasswordState GetPasswordState() {
@@ -140,10 +146,27 @@ std::optional<EngineVariable> ReadEngineVariable() {
 QuietBootMode ReadQuietBootMode() { return QuietBootModeIn(ReadEngineVariableBytes().View()); }
 
 bool IsNativeResolutionStored() {
-    Bytes stored = ReadVariable({EngineVariable::kName, EngineVariable::kGuid}).value_or(Bytes{});
+    Bytes stored = ReadFirmwareValue(kEngineVariableId).value_or(Bytes{});
     const QuietBootMode mode = QuietBootModeIn(stored);
     Wipe(stored);
     return mode == QuietBootMode::NativeResolution;
+}
+
+void ProtectEngineVariable() {
+    uint32_t attributes = 0;
+    auto stored = ReadVariable(kEngineVariableId, &attributes);
+    if (!stored) return;
+    if (attributes & EFI_VARIABLE_RUNTIME_ACCESS) {
+        const EFI_STATUS status = WriteFirmwareOnlyVariable(kEngineVariableId, *stored, kFirmwareVariable);
+        if (EFI_ERROR(status)) {
+            // The passwords must not be lost: the copy goes back as it was, if it went at all, and stays in force for
+            // this boot, since reads pass over a copy with runtime access.
+            if (!VariableExists(kEngineVariableId)) WriteVariable(kEngineVariableId, attributes, *stored);
+            HoldFirmwareValue(kEngineVariableId, *stored);
+            ReportDebugText(Format("the passwords could not be moved out of the system's reach (%r)\n", status));
+        }
+    }
+    Wipe(*stored);
 }
 
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {

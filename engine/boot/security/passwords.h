@@ -40,6 +40,10 @@ void CheckSetupPassword();
 // Counts `tries` down for every wrong password.
 AccessLevel PromptPassword(size_t& tries);
 
+// Older firmware kept the passwords open to the operating system. A copy under those attributes is rewritten without
+// runtime access, with the same bytes, so that the passwords stay as they were.
+void ProtectEngineVariable();
+
 // Records the level and publishes it in SystemAccess.
 void SetSystemAccess(AccessLevel level);
 

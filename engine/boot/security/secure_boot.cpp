@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/forms/records.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/variable.h"
@@ -137,7 +138,7 @@ EFI_STATUS SyncSecureBootSetup() {
         if (!state) return EFI_SECURITY_VIOLATION;
         states.push_back(*state);
     }
-    const EFI_STATUS status = WriteVariable(kSecureVarPresent, kBootTimeVariable, BytesOfElements(states));
+    const EFI_STATUS status = KeepFirmwareValue(kSecureVarPresent, BytesOfElements(states));
     ReadSecureBootState();
     return status;
 }
@@ -145,7 +146,9 @@ EFI_STATUS SyncSecureBootSetup() {
 void ReadSecureBootState() {
     for (const VariableId& variable : kStateVariables) {
         const auto index = FindVariable(variable.name, variable.guid);
-        const auto value = index ? ReadVariable(variable) : std::nullopt;
+        // The other states belong to the platform's Secure Boot, which an operating system cannot write.
+        const bool ours = variable.name == kSecureVarPresent.name;
+        const auto value = !index ? std::nullopt : ours ? ReadFirmwareValue(variable) : ReadVariable(variable);
         if (value) StoreVariableField(*index, 0, *value);
     }
 }

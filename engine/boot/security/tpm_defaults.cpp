@@ -40,7 +40,8 @@ void ApplyTpmSetupDefaults() {
     setup->tpmAbsent = setup->discreteTpm != 0 && hw::ReadMmio8(kTpmAccessRegister) == kNothingDecodes;
 
     // A bank's questions take its bit as their value, except that SM3 is supported as 0 or 1.
-    const uint8_t activeBanks = ReadVariableAs<uint8_t>(kPcrBitmap).value_or(0);
+    // The TPM's driver publishes the banks; a copy that an operating system could have written chooses none.
+    const uint8_t activeBanks = ReadFirmwareOnlyVariableAs<uint8_t>(kPcrBitmap).value_or(0);
     for (size_t bank = 0; bank <= kSm3Bank; ++bank) {
         setup->pcrBankActive[bank] = activeBanks & 1 << bank;
         setup->pcrBankSupported[bank] = tpm->supportedPcrBanks & 1 << bank;

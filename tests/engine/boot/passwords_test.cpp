@@ -1,14 +1,17 @@
 #include "engine/boot/security/passwords.h"
 
 #include "board/boot/drive_locks.h"
+#include "driver/main.h"
 #include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/security_drives.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/signals.h"
 #include "engine/values/changes.h"
+#include "engine/values/variables.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/support/freed_memory.h"
+#include "tests/support/power_cycles.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/vendor/platform_state.h"
@@ -73,6 +76,21 @@ TEST_F(Passwords, EachPasswordGivesItsLevel) {
     }
 }
 
+// An operating system planted the level of an administrator, and the store will not let the driver replace it.
+TEST_F(Passwords, ALevelThatCannotBeKeptCountsAsAUsers) {
+    LoadDriver();
+    DeleteVariable(kSystemAccess);
+    ASSERT_EQ(WriteVariableAs(kSystemAccess, kStoredVariable, uint8_t{0}), EFI_SUCCESS);
+    FailVariableWrites(kSystemAccess.name);
+    const auto index = FindVariable(kSystemAccess.name, kSystemAccess.guid);
+    ASSERT_TRUE(index);
+    for (const AccessLevel level : {AccessLevel::Administrator, AccessLevel::User}) {
+        SetSystemAccess(level);
+        EXPECT_EQ(gAccessLevel, level);
+        EXPECT_EQ(ReadSetupVariable(*index), Bytes{1}) << "what the forms take for the login";
+    }
+}
+
 TEST_F(Passwords, PostWaitsForAPlainStoredPasswordAndPutsTheLogoBack) {
     EngineVariable variable{.userPassword = {}, .adminPassword = {1}, .quietBootMode = QuietBootMode::On};
     StoreUcs2Field(variable.userPassword, u"OPEN");
@@ -121,6 +139,35 @@ TEST_F(Passwords, ThePlatformCanWaiveTheBootPasswordButNotTheSetupOne) {
     EXPECT_EQ(gAccessLevel, AccessLevel::None);
     machine.Start(CheckSetupPassword);
     EXPECT_TRUE(machine.RunUntilShown(u"Enter Password"));
+}
+
+// Older firmware kept the passwords open to the operating system, which could read or delete them. The driver moves
+// them out of its reach with every byte kept; when the store refuses, the passwords stay as they were, and in force.
+TEST_F(Passwords, PasswordsOpenToTheSystemAreMovedOutOfItsReachAsTheyAre) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "moved");
+        const auto start = RunStart([&] {
+            EngineVariable variable{
+                .userPassword = {1, 2}, .adminPassword = {3, 4}, .quietBootMode = QuietBootMode::On};
+            DeleteVariable(kEngineVariable);
+            ASSERT_EQ(WriteVariableAs(kEngineVariable, kStoredVariable, variable), EFI_SUCCESS);
+            // The move deletes the open copy, then writes the new one: that write is refused.
+            platform::RegisterDriver("setup", [refused](EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
+                if (refused) FailVariableWriteAfter(1);
+                return DriverMain(image, system);
+            });
+            LoadDriver();
+            if (refused) {
+                EXPECT_EQ(FailedVariableWrite(), u"ZIRIZEZozed");
+            }
+            uint32_t attributes = 0;
+            EXPECT_EQ(ReadVariable(kEngineVariable, &attributes),
+                      Bytes(BytesOf(variable).begin(), BytesOf(variable).end()));
+            EXPECT_EQ(attributes, refused ? kStoredVariable : kFirmwareVariable);
+            EXPECT_TRUE(GetPasswordState().adminSet);
+        });
+        EXPECT_TRUE(start);
+    }
 }
 
 TEST_F(Passwords, TheSetupExtensionTakesOverThePrompt) {

@@ -44,6 +44,13 @@ class VariableStore:
     def get(self, name, vendor=GLOBAL):
         return self._scan()[1].get((name, uuid.UUID(vendor)), (None, None))[1]
 
+    def attributes(self, name, vendor=GLOBAL):
+        """None when the variable is not stored."""
+        data, live, _ = self._scan()
+        if found := live.get((name, uuid.UUID(vendor))):
+            return _RECORD.unpack_from(data, found[0])[2]
+        return None
+
     def names(self):
         return [name for name, _ in self._scan()[1]]
 
