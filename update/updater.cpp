@@ -24,7 +24,8 @@ EFI_STATUS BriskFlash_Entry() {
     BriskFlash_BuildFilePage();
 
     // Before any flash, which does not return: the next start is to open the setup pages again.
-    const EFI_STATUS status = WriteVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}, kFirmwareVariable, 0);
+    const EFI_STATUS status =
+        WriteFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}, 0, kFirmwareVariable);
     const EFI_BOOT_MODE mode = GetBootMode();
     if (mode == BOOT_ON_FLASH_UPDATE) {
         BriskFlash_CapsuleUpdate();

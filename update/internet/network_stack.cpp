@@ -27,7 +27,7 @@ bool NetUpdate_EnableNetworkStack() {
         WriteAt(setup, kNetworkRomsOffset, kUefiNetworkDrivers) &&
         !EFI_ERROR(WriteVariable(kNetworkStack, stackAttributes, stack)) &&
         !EFI_ERROR(WriteVariable(kSetup, setupAttributes, setup)) &&
-        !EFI_ERROR(WriteVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}, kFirmwareVariable, 1));
+        !EFI_ERROR(WriteFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}, 1, kFirmwareVariable));
     if (written) gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
     ShowMessageByIds(Str::EnableNetworkTitle, Str::UpdateFailed, MessageBoxType::Ok);
     return false;
