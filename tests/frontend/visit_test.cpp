@@ -39,7 +39,8 @@ constexpr uint32_t kMonkeyLeaveOdds = 8;
 constexpr uint32_t kMonkeyDiscardOdds = 300;
 constexpr int kDeepestPage = 8;
 constexpr char16_t kPassword[] = u"abc";
-constexpr char kSaveFailed[] = "The settings could not be saved. Your changes are still here.";
+// Either for the settings as a whole, or naming the driver's form set that refused its own.
+constexpr char kSaveFailed[] = "could not be saved. Your changes are still here.";
 
 // Room for the name of a boot option, passed from a start to the test.
 constexpr size_t kLongestOptionName = 200;
@@ -265,7 +266,7 @@ protected:
 
 TEST_F(Visit, ADriverMayRefuseAnEditAndGetsTheOthersAtTheSave) {
     OpenDriverPage();
-    OnChanging([](auto&) { return EFI_UNSUPPORTED; });
+    OnChanging([](auto&) { return EFI_ACCESS_DENIED; });
     Enter("Speed", u"7");
     EXPECT_EQ(ValueOf("Speed"), "0");
 
@@ -417,7 +418,10 @@ TEST_F(Visit, EachWriteOfASaveMayFail) {
                 const auto before = KeptValues();
                 platform::FailVariableWriteAfter(failing);
                 machine.Press({kF10, kEnter});
-                const bool reported = machine.RunUntil([] { return Shows(kSaveFailed); });
+                const bool reported = machine.RunUntil([] {
+                    return std::ranges::any_of(Texts(),
+                                               [](const std::string& text) { return text.ends_with(kSaveFailed); });
+                });
                 const auto failed = platform::FailedVariableWrite();
                 ASSERT_TRUE(failed);
                 const auto now = KeptValues();

@@ -7,6 +7,10 @@ from harness.variables import SETUP
 
 HIDE_STORAGE_LIST = 245
 BELOW_LAST_ROW = (12, 378, 420, 410)
+# The stock network stack keeps each card's IPv4 configuration under the card's MAC address.
+IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+NIC_MAC = "525400123456"
+STATIC_ADDRESS = "10.0.2.77"
 
 
 class StockForms(Journey):
@@ -41,3 +45,26 @@ class StockForms(Journey):
         self.vm.press("enter", wait=False)
         self.vm.wait_for_post()
         self.assertTrue(any(name.endswith("\\0005") for name in self.vm.variables.names()))
+
+    def test_a_static_ipv4_address_holds_after_a_reset(self):
+        """The stock IPv4 driver answers every edit's CHANGING with "unsupported", which must not refuse it."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", "up", "up", "enter")
+        self.vm.press("down", "enter")  # Configured
+        for row, text in ((2, STATIC_ADDRESS), (1, "255.255.255.0"), (1, "10.0.2.2")):
+            self.vm.press(*["down"] * row, "enter")
+            self.vm.type(text)
+            self.vm.press("enter")
+        self.vm.screenshot("edited")
+        self.vm.press("down", "down", "enter")  # Save Changes and Exit, which asks to save and leave setup
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console("Started from")
+
+        stored = self.vm.variables.get(NIC_MAC, IP4_CONFIG)
+        self.assertIn(bytes(int(part) for part in STATIC_ADDRESS.split(".")), stored)
+        self.vm.reset()
+        self.vm.enter_setup()
+        self.vm.press("right", "right", "end", "up", "up", "enter")
+        self.vm.screenshot("after_reset")
+        self.assertEqual(self.vm.variables.get(NIC_MAC, IP4_CONFIG), stored)
