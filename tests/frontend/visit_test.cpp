@@ -92,6 +92,11 @@ Bytes Numeric32(Question question, uint32_t minimum, uint32_t maximum, uint32_t 
 const Bytes kSpeedRow = Named(kSpeed, Unsigned(Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK})));
 const Bytes kExtraRow = Named(kExtra, Checkbox({.id = 2, .offset = 2}));
 
+struct Area {
+    int x, y, width, height;
+};
+constexpr Area kTabBar{44, 81, 749, 29};
+
 class Visit : public SetupTest {
 protected:
     void InstallDriver() { driver.Install(FormDriver::FormSet(Form(1, kSpeedRow)), {u"Speed", u"Extra"}); }
@@ -276,6 +281,19 @@ TEST_F(Visit, ADriverMayRefuseAnEditAndGetsTheOthersAtTheSave) {
     machine.Press({kF10, kEnter});
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_EQ(ReadAt<uint16_t>(driver.store), 300);
+}
+
+TEST_F(Visit, WhatADriverDrawsDuringItsCallbackIsGoneWhenItReturns) {
+    OpenDriverPage();
+    const auto tabBar = [] { return platform::Screen().Part(kTabBar.x, kTabBar.y, kTabBar.width, kTabBar.height); };
+    const platform::Picture before = tabBar();
+    OnChanging([](auto&) {
+        gST->ConOut->ClearScreen(gST->ConOut);  // As a driver's own browser does on its way out.
+        return EFI_SUCCESS;
+    });
+    Enter("Speed", u"7");
+    EXPECT_EQ(ValueOf("Speed"), "7");
+    EXPECT_EQ(tabBar(), before);
 }
 
 TEST_F(Visit, ADriverReplacesAndThenRemovesThePageThatIsShown) {
