@@ -296,6 +296,30 @@ TEST_F(Visit, WhatADriverDrawsDuringItsCallbackIsGoneWhenItReturns) {
     EXPECT_EQ(tabBar(), before);
 }
 
+TEST_F(Visit, FormSetsOfOneTitleNameTheirCardsAndKeepTheirPlacesWhenUpdated) {
+    FormDriver second;
+    driver.devicePath = DevicePath().AppendNode(MacAddressNode{{0x52, 0x54, 0, 0, 0, 1}, 1});
+    second.devicePath = DevicePath().AppendNode(MacAddressNode{{0x52, 0x54, 0, 0, 0, 2}, 1});
+    InstallDriver();
+    second.Install(FormDriver::FormSet(Form(1, kSpeedRow)), {u"Speed"});
+    EnterSetup();
+    const auto rows = [&] {
+        Open("Main");
+        Open("Advanced");
+        std::vector<std::string> drivers;
+        std::ranges::copy_if(Texts(), std::back_inserter(drivers),
+                             [](const std::string& text) { return text.starts_with("Test driver"); });
+        return drivers;
+    };
+    const std::vector<std::string> named = {"Test driver (Mac: 52:54:00:00:00:01)",
+                                            "Test driver (Mac: 52:54:00:00:00:02)"};
+    EXPECT_EQ(rows(), named);
+
+    // As a RAM disk's driver does when a disk is created: its first form gains a row.
+    RunInSetup([&] { driver.Update(FormDriver::FormSet(Form(1, kExtraRow, kSpeedRow))); });
+    EXPECT_EQ(rows(), named);
+}
+
 TEST_F(Visit, ADriverReplacesAndThenRemovesThePageThatIsShown) {
     OpenDriverPage();
     OnChanging([&](auto&) {
