@@ -11,6 +11,7 @@ BELOW_LAST_ROW = (12, 378, 420, 410)
 IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
 NIC_MAC = "525400123456"
 STATIC_ADDRESS = "10.0.2.77"
+TAB_BAR = (44, 81, 793, 110)
 
 
 class StockForms(Journey):
@@ -68,3 +69,19 @@ class StockForms(Journey):
         self.vm.press("right", "right", "end", "up", "up", "enter")
         self.vm.screenshot("after_reset")
         self.assertEqual(self.vm.variables.get(NIC_MAC, IP4_CONFIG), stored)
+
+    def test_the_secure_boot_file_explorer_leaves_no_damage(self):
+        """The stock Secure Boot driver draws a file explorer of its own while setup waits for its callback."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", *["up"] * 9, "enter")
+        self.vm.press("down", "enter", "down", "enter")  # Custom Mode
+        before = self.vm.wait_until_still(TAB_BAR)
+        # Custom Secure Boot Options, PK Options, Enroll PK, Enroll PK Using File
+        self.vm.press("down", "enter", "down", "enter", "down", "enter", "down")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), TAB_BAR), "the file explorer")
+        self.vm.screenshot("file_explorer")
+        self.vm.press("esc", wait=False)
+        self.vm.settle()
+        self.assertFalse(differs(before, self.vm.wait_until_still(TAB_BAR), TAB_BAR))
