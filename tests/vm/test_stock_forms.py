@@ -12,6 +12,10 @@ IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
 NIC_MAC = "525400123456"
 STATIC_ADDRESS = "10.0.2.77"
 TAB_BAR = (44, 81, 793, 110)
+PAGE_AREA = (12, 112, 830, 575)
+# With a second card, the last rows of Advanced Mode's list are each card's four network form sets.
+SECOND_CARD = ("-netdev", "user,restrict=on,id=second", "-device", "virtio-net-pci,netdev=second,romfile=")
+FIRST_IPV4_ROW, SECOND_IPV4_ROW = (20, 310, 812, 340), (20, 462, 812, 492)
 
 
 class StockForms(Journey):
@@ -85,3 +89,18 @@ class StockForms(Journey):
         self.vm.press("esc", wait=False)
         self.vm.settle()
         self.assertFalse(differs(before, self.vm.wait_until_still(TAB_BAR), TAB_BAR))
+
+    def test_two_cards_have_rows_of_their_own_and_a_ram_disk_moves_no_row(self):
+        self.vm.variables.set_up()
+        self.vm.start(*SECOND_CARD).enter_setup()
+        self.vm.press("right", "right", "end")
+        listed = self.vm.wait_until_still(PAGE_AREA)
+        first, second = (listed.crop(row) for row in (FIRST_IPV4_ROW, SECOND_IPV4_ROW))
+        self.assertTrue(differs(first, second), "both cards' IPv4 rows read alike")
+
+        # The RAM disk driver updates its form set when a disk is created and when it is removed.
+        self.vm.press(*["up"] * 11, "enter")
+        self.vm.press("down", "down", "enter", "down", "down", "enter")  # Create raw, Create & Exit
+        self.vm.press("down", "down", "enter", "down", "enter")  # the disk, Remove selected RAM disk(s)
+        self.vm.press("esc", "end")
+        self.assertFalse(differs(listed, self.vm.wait_until_still(PAGE_AREA), PAGE_AREA))
