@@ -1,9 +1,13 @@
 #include "engine/forms/action_requests.h"
 
 #include "engine/boot_flow.h"
+#include "engine/forms/form_sets.h"
 #include "engine/forms/options.h"
 #include "engine/front_end.h"
+#include "engine/hii_strings.h"
+#include "engine/post_services.h"
 #include "engine/values/variables.h"
+#include "uefi/base/format.h"
 
 namespace {
 
@@ -31,7 +35,21 @@ std::optional<MutableByteView> FieldOf(const ControlRecord& question, Bytes& var
     return Slice(MutableByteView{variable}, GetStorageOffset(question), GetValueSize(question));
 }
 
+// A driver that refuses what a page submits keeps the user on that page, with the edits.
+bool SubmitOrReport(uint16_t pageNumber) {
+    if (!EFI_ERROR(SubmitPageValues(pageNumber))) return true;
+    if (const PageRecord* page = GetPageRecord(pageNumber)) ReportUnsavedFormSet(page->hiiHandle);
+    return false;
+}
+
 }  // namespace
+
+void ReportUnsavedFormSet(EFI_HII_HANDLE handle) {
+    const auto tokens = GetFormSetTitleTokens(handle);
+    const std::u16string title = tokens ? HiiText(handle, tokens->title) : u"";
+    ShowEngineMessage(EngineText(Str::Error),
+                      title.empty() ? EngineText(Str::SaveFailed) : Format(EngineText(Str::FormSetSaveFailed), title));
+}
 
 EFI_STATUS SubmitPageValues(uint16_t page) {
     EFI_STATUS result = EFI_SUCCESS;
@@ -64,7 +82,9 @@ void ProcessBrowserActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
         case EFI_BROWSER_ACTION_REQUEST_SUBMIT: return ConfirmSaveAndExit();
         case EFI_BROWSER_ACTION_REQUEST_EXIT: return ConfirmExitWithoutSaving();
         case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
-        case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY: SubmitPageValues(FrontEndCurrentPage()); break;
+        case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
+            if (!SubmitOrReport(FrontEndCurrentPage())) return;
+            break;
         case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
         case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD: DiscardPageValues(FrontEndCurrentPage()); break;
     }

@@ -46,9 +46,16 @@ DriverAnswer CallConfigAccessCallback(EFI_HII_HANDLE handle, uint32_t variableIn
     const auto* access = ProtocolOn<EFI_HII_CONFIG_ACCESS_PROTOCOL>(DriverHandleOf(handle));
     if (!access || !access->Callback) return {EFI_UNSUPPORTED};
     const FormContext context{handle, variableIndex};
+    const Bytes shown = value.area;
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
     const EFI_STATUS status = access->Callback(access, action, questionId, static_cast<uint8_t>(value.type),
                                                reinterpret_cast<EFI_IFR_TYPE_VALUE*>(value.area.data()), &request);
+    // UEFI defines this answer as "the action is not supported by the callback": the driver has no say in the
+    // change, which goes ahead as shown.
+    if (action == EFI_BROWSER_ACTION_CHANGING && status == EFI_UNSUPPORTED) {
+        value.area = shown;
+        return {EFI_SUCCESS};
+    }
     return EFI_ERROR(status) ? DriverAnswer{status} : DriverAnswer{EFI_SUCCESS, request};
 }
 

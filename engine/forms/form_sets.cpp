@@ -21,8 +21,12 @@ constexpr VariableId kDynamicPageCount{u"DynamicPageCount", "B63BF800-F267-4F55-
 std::vector<FormSetItem> gFormSetItems;
 bool gTablesMerged = false;
 
+auto FindItemPlace(EFI_HII_HANDLE handle) {
+    return std::ranges::find(gFormSetItems, handle, [](auto& item) { return item.package.hiiHandle; });
+}
+
 FormSetItem* FindItem(EFI_HII_HANDLE handle) {
-    const auto item = std::ranges::find(gFormSetItems, handle, [](auto& item) { return item.package.hiiHandle; });
+    const auto item = FindItemPlace(handle);
     return item == gFormSetItems.end() ? nullptr : &*item;
 }
 
@@ -47,7 +51,6 @@ std::optional<uint16_t> RemoveDynamicFormSet(EFI_HII_HANDLE handle) {
         RetireTabNode(page);
         RetirePage(page);
     }
-    std::erase_if(gFormSetItems, [&](const FormSetItem& item) { return item.package.hiiHandle == handle; });
     return lostFormId;
 }
 
@@ -100,9 +103,15 @@ void ApplyNotice(const PackageNotice& notice) {
     if (!notice.isNewList && !FindItem(notice.handle)) return;
     const size_t oldVariableCount = gVariableList.size();
     const auto lostFormId = RemoveDynamicFormSet(notice.handle);
+    // The replacement takes the place of the old item, so that the form set keeps its place in the lists.
+    const size_t place = FindItemPlace(notice.handle) - gFormSetItems.begin();
+    std::erase_if(gFormSetItems, [&](const FormSetItem& item) { return item.package.hiiHandle == notice.handle; });
     auto package = ExportFormPackage(notice.handle);
     if (!package || notice.isNewList) ReleaseVariables(notice.handle);
-    if (package) Parse(gFormSetItems.emplace_back(FormSetItem{std::move(*package)}));
+    if (package) {
+        const auto at = gFormSetItems.begin() + static_cast<ptrdiff_t>(std::min(place, gFormSetItems.size()));
+        Parse(*gFormSetItems.insert(at, FormSetItem{std::move(*package)}));
+    }
     FinishFormSetUpdate();
     ResolveRefTargets();
     StoreDynamicPageCount();
@@ -142,6 +151,15 @@ std::optional<FormSetTitle> GetFormSetTitleTokens(EFI_HII_HANDLE handle) {
     if (!item) return std::nullopt;
     const IfrOp formSet = item->package.FormSet();
     return FormSetTitle{GetTitleToken(formSet), formSet.U16(IfrField::kFormSetHelp)};
+}
+
+std::vector<PageRecord*> ListDriverPages() {
+    std::vector<PageRecord*> pages;
+    for (PageRecord& page : gPageList) {
+        if ((page.flags & PageFlag::kDriverPage) && page.IsLive()) pages.push_back(&page);
+    }
+    std::ranges::stable_sort(pages, {}, [](const PageRecord* page) { return FindItemPlace(page->hiiHandle); });
+    return pages;
 }
 
 void DrainPendingPackageNotifies() {

@@ -16,6 +16,10 @@ struct FormSetTitle {
 };
 std::optional<FormSetTitle> GetFormSetTitleTokens(EFI_HII_HANDLE handle);
 
+// The live pages that stand for drivers' form sets, in the order in which the form sets were found. A form set that
+// its driver updates keeps its place, whatever becomes of its page numbers.
+std::vector<PageRecord*> ListDriverPages();
+
 // Drivers add, replace and remove forms at any time. Their notices wait in a queue until the caller, at a point where
 // it holds no control record on its stack, drains it.
 bool IsPackageNotifyPending();

@@ -19,7 +19,10 @@ namespace {
 constexpr uint8_t kDateTimeStorageMask = 0x30;
 
 EFI_STATUS TellDriver(const ControlRecord& control) {
-    return control.IsInteractive() ? CallDriverCallback(control, DriverAction::Change) : EFI_SUCCESS;
+    if (!control.IsInteractive()) return EFI_SUCCESS;
+    const EFI_STATUS status = CallDriverCallback(control, DriverAction::Change);
+    RepaintWholeScreen();  // Some drivers show screens of their own, such as a file explorer, before they answer.
+    return status;
 }
 
 // False when the value could not be written or the driver refused it; the old value is then still in place.

@@ -4,6 +4,7 @@
 
 #include "engine/boot/options/boot_now.h"
 #include "engine/boot/options/boot_options.h"
+#include "engine/boot/options/legacy_names.h"
 #include "engine/boot/options/priority_lists.h"
 #include "engine/boot/security/drive_security.h"
 #include "engine/driver_health.h"
@@ -19,6 +20,8 @@
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_template.h"
+#include "uefi/base/device_path.h"
+#include "uefi/base/format.h"
 #include "uefi/protocol/legacy_bios.h"
 
 namespace {
@@ -135,16 +138,26 @@ ElementTexts LinkTableTexts(ControlRecord& link, size_t index) {
     return {};
 }
 
+std::u16string TitleOf(const PageRecord& page) { return HiiText(page.hiiHandle, page.title); }
+
+// Form sets that share a title, such as those of two network cards, are told apart by their device.
+std::u16string DriverPageName(const PageRecord& page, std::span<PageRecord* const> listed) {
+    std::u16string title = TitleOf(page);
+    const bool shared = std::ranges::any_of(
+        listed, [&](const PageRecord* other) { return other != &page && TitleOf(*other) == title; });
+    const auto mac = shared ? DevicePath::Of(DriverHandleOf(page.hiiHandle)).Find<MacAddressNode>() : std::nullopt;
+    return mac ? Format(u"%s (%s)", title, MacName(*mac)) : title;
+}
+
 ElementTexts LinkToDriverPage(ControlRecord& link, size_t index) {
     gDriverPageParent = link.page;
-    const auto page = std::ranges::find_if(gPageList, [&](const PageRecord& candidate) {
-        return candidate.flags & PageFlag::kDriverPage && candidate.IsLive() && index-- == 0;
-    });
-    if (page == gPageList.end()) return {};
+    const std::vector<PageRecord*> listed = ListDriverPages();
+    if (index >= listed.size()) return {};
+    PageRecord* page = listed[index];
     link.destinationPage = page->number;
     page->parent = gDriverPageParent;
 
-    ElementTexts texts{.prompt = {.text = HiiText(page->hiiHandle, page->title)}, .help = {}};
+    ElementTexts texts{.prompt = {.text = DriverPageName(*page, listed)}, .help = {}};
     const auto formSet = GetFormSetTitleTokens(page->hiiHandle);
     if (formSet && formSet->help != 0) texts.help = GetHiiString(page->hiiHandle, formSet->help);
     return texts;

@@ -86,6 +86,8 @@ void ShowCurrentPageWithAdvancedFocus() {
     ShowPage(gCurrentPage, gCurrentPage == gAdvancedPage && gAdvancedFocus ? gAdvancedFocus : gCurrentFocus);
 }
 
+void RepaintWholeScreen() { GetCompositor().InvalidateScreen(); }
+
 void EnterPage(PageNode* page) {
     if (!page) return;
     gCurrentPage = page;

@@ -28,6 +28,10 @@ void ShowCurrentPageWithAdvancedFocus();
 // Makes a page the current one and shows it.
 void EnterPage(PageNode* page);
 
+// Another driver has had the console (its callback, a tool, its own form browser) and may have drawn over setup: the
+// next pass draws the whole screen again.
+void RepaintWholeScreen();
+
 // The model of the widget that has the keyboard focus, if it is on the shown page.
 WidgetBinding* FocusedModel();
 

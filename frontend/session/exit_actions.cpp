@@ -3,6 +3,7 @@
 #include "engine/boot/options/boot_order.h"
 #include "engine/boot/options/commit.h"
 #include "engine/boot/options/launch.h"
+#include "engine/forms/action_requests.h"
 #include "engine/front_end.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
@@ -55,7 +56,10 @@ void ReportFailedSave() { ShowMessageByIds(Str::Error, Str::SaveFailed, MessageB
 bool CommitOrExplain() {
     const EFI_STATUS status = CommitSetupChanges();
     // A form that refuses has shown its own message.
-    if (EFI_ERROR(status) && status != EFI_ABORTED) ReportFailedSave();
+    if (EFI_ERROR(status) && status != EFI_ABORTED) {
+        const EFI_HII_HANDLE refused = RefusedFormSet();
+        refused ? ReportUnsavedFormSet(refused) : ReportFailedSave();
+    }
     return !EFI_ERROR(status);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/tools/hosted_window.h"
 
+#include "frontend/pages/page_manager.h"
 #include "frontend/session/pointer.h"
 #include "gui/framework/display.h"
 #include "gui/framework/root_component.h"
@@ -138,6 +139,7 @@ void BuildProxies(const ExtendedPointerProtocol& pointer) {
 
 void PutToolAway() {
     gTool->Hide(gTool);
+    RepaintWholeScreen();
     if (!gWindow) return;
     gWindow->GetView()->SetVisible(false);
     gWindow->GetView()->SendToBack();
@@ -153,6 +155,7 @@ EFI_STATUS AttachHostedWindow() {
         gTool->SetPointer(gTool, &gPointerProxy);
         gTool->SetGraphicsOutput(gTool, &gGraphicsProxy, true);
         gTool->Start(gTool);
+        RepaintWholeScreen();
     }
     if (!gWindow) {
         gWindow = Create<CImageWindow>(GetRootComponent().GetView(), *gTool);
@@ -180,6 +183,7 @@ bool IsHostedWindowPressed() { return gWindow && gWindow->IsPressed(); }
 void ShowHostedWindow() {
     if (!gTool || !gWindow) return;
     gTool->Show(gTool);
+    RepaintWholeScreen();
     gWindow->GetView()->SetVisible(true);
     gWindow->UpdateHostWindowImage();
     BringHostedWindowToFront();

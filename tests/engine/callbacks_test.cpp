@@ -55,11 +55,14 @@ TEST_F(CallbacksTest, TheDriverDecidesWhatAnEditLeaves) {
         EFI_BROWSER_ACTION_REQUEST request;
         uint64_t left;
         size_t calls;
+        EFI_STATUS returned;
     } cases[] = {
-        {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_NONE, 6, 2},
-        {EFI_NOT_FOUND, EFI_BROWSER_ACTION_REQUEST_NONE, 6, 1},
-        {EFI_UNSUPPORTED, EFI_BROWSER_ACTION_REQUEST_NONE, 1, 1},
-        {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 1, 2},
+        {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_NONE, 6, 2, EFI_SUCCESS},
+        {EFI_NOT_FOUND, EFI_BROWSER_ACTION_REQUEST_NONE, 6, 1, EFI_NOT_FOUND},
+        // A driver that does not handle CHANGING has no objection: the value shown is kept, whatever it wrote.
+        {EFI_UNSUPPORTED, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 5, 2, EFI_SUCCESS},
+        {EFI_ACCESS_DENIED, EFI_BROWSER_ACTION_REQUEST_NONE, 1, 1, EFI_ACCESS_DENIED},
+        {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, 1, 2, EFI_SUCCESS},
     };
     for (const auto& expected : cases) {
         WriteControlNumber(Question(1), 1);
@@ -71,10 +74,26 @@ TEST_F(CallbacksTest, TheDriverDecidesWhatAnEditLeaves) {
             request = expected.request;
             return expected.status;
         };
-        EXPECT_EQ(Edit(1, 5), expected.status);
+        EXPECT_EQ(Edit(1, 5), expected.returned);
         EXPECT_EQ(ReadControlNumber(Question(1)), expected.left);
         EXPECT_EQ(driver.calls.size(), expected.calls);
     }
+}
+
+TEST_F(CallbacksTest, AnActionOrALinkWhoseDriverDoesNotCheckChangesGoesAhead) {
+    const ifr::Question action{.id = 1, .flags = kInteractive, .store = 0};
+    const ifr::Question link{.id = 2, .flags = kInteractive, .store = 0};
+    Open(Form(1, Op(IfrOpcode::Action, action.Header(), uint16_t{0}), Scoped(Op(IfrOpcode::Ref, link.Header(), 2))),
+         Form(2));
+    driver.onCallback = [](const Call& call, auto&...) {
+        return call.action == EFI_BROWSER_ACTION_CHANGING ? EFI_UNSUPPORTED : EFI_SUCCESS;
+    };
+    driver.calls.clear();
+    EXPECT_EQ(CallDriverCallback(Question(1), DriverAction::Change), EFI_SUCCESS);
+    EXPECT_EQ(CallDriverCallback(Question(2), DriverAction::Change), EFI_SUCCESS);
+    EXPECT_THAT(driver.calls,
+                ElementsAre(Call{EFI_BROWSER_ACTION_CHANGING, 1, 0}, Call{EFI_BROWSER_ACTION_CHANGED, 1, 0},
+                            Call{EFI_BROWSER_ACTION_CHANGING, 2, 0}));
 }
 
 TEST_F(CallbacksTest, APasswordIsEncodedOnceAndLeavesNoTextBehind) {

@@ -45,7 +45,7 @@ void FormDriver::InstallAccess() {
         driver.calls.push_back(call);
         return driver.onCallback ? driver.onCallback(call, *value, *request) : EFI_SUCCESS;
     };
-    path_ = ToBytes(DevicePath().AppendNode(HardwareVendorNode{kGuid}).View());
+    path_ = ToBytes(devicePath.value_or(DevicePath().AppendNode(HardwareVendorNode{kGuid})).View());
     ::Install(handle_, EFI_DEVICE_PATH_PROTOCOL::kGuid, path_.data());
     ::Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle_, *this);
 }

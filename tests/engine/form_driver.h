@@ -6,6 +6,7 @@
 #include "engine/forms/records.h"
 #include "tests/engine/ifr_builder.h"
 #include "tests/support/board_fixture.h"
+#include "uefi/base/device_path.h"
 #include "uefi/protocol/hii_config_access.h"
 
 // Keeps one buffer store behind its configuration interface, and records its callbacks.
@@ -42,6 +43,7 @@ public:
     /// settings. Install reads it; a route that cannot write it fails and changes nothing.
     std::u16string keptIn;
     std::vector<Call> calls;
+    std::optional<DevicePath> devicePath;  // Of the driver's handle; a vendor node of kGuid when not given.
     std::function<EFI_STATUS(const Call&, EFI_IFR_TYPE_VALUE&, EFI_BROWSER_ACTION_REQUEST&)> onCallback;
 
 private:

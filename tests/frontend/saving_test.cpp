@@ -224,3 +224,36 @@ TEST_F(Saving, ABootOverrideWaitsForAPendingReset) {
 }
 
 }  // namespace
+
+TEST_F(Saving, ADriverThatRefusesItsSettingsIsNamedAndTheEditsStay) {
+    Bytes fast = ifr::Checkbox({.id = 1});
+    WriteAt(fast, IfrField::kPrompt, kFirstToken);
+    Bytes apply = ifr::Op(IfrOpcode::Action, ifr::Question{2, 0, EFI_IFR_FLAG_CALLBACK, 0}.Header(), uint16_t{0});
+    WriteAt(apply, IfrField::kPrompt, static_cast<uint16_t>(kFirstToken + 1));
+    driver.Install(FormDriver::FormSet(ifr::Form(1, fast, apply)), {u"Fast", u"Apply"});
+    driver.onCallback = [](const FormDriver::Call& call, auto&, EFI_BROWSER_ACTION_REQUEST& request) {
+        if (call.action == EFI_BROWSER_ACTION_CHANGED && call.question == 2)
+            request = EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT;
+        return EFI_SUCCESS;
+    };
+    driver.routeStatus = EFI_ACCESS_DENIED;
+    constexpr char kRefused[] = "The settings of \"Test driver\" could not be saved. Your changes are still here.";
+
+    EnterSetup();
+    OpenDriverPage("Fast");
+    Activate("Fast");
+    Activate("Apply");
+    EXPECT_TRUE(Shows(kRefused));
+    machine.Press(kEnter);
+    EXPECT_EQ(ValueOf("Fast"), "1") << "the page stays, with the edit";
+
+    machine.Press({kF10, kEnter});
+    EXPECT_TRUE(Shows(kRefused));
+    machine.Press(kEnter);
+    EXPECT_EQ(driver.store[0], 0);
+
+    driver.routeStatus = EFI_SUCCESS;
+    Activate("Apply");
+    EXPECT_FALSE(Shows("Fast"));
+    EXPECT_EQ(driver.store[0], 1);
+}

@@ -39,7 +39,8 @@ constexpr uint32_t kMonkeyLeaveOdds = 8;
 constexpr uint32_t kMonkeyDiscardOdds = 300;
 constexpr int kDeepestPage = 8;
 constexpr char16_t kPassword[] = u"abc";
-constexpr char kSaveFailed[] = "The settings could not be saved. Your changes are still here.";
+// Either for the settings as a whole, or naming the driver's form set that refused its own.
+constexpr char kSaveFailed[] = "could not be saved. Your changes are still here.";
 
 // Room for the name of a boot option, passed from a start to the test.
 constexpr size_t kLongestOptionName = 200;
@@ -90,6 +91,11 @@ Bytes Numeric32(Question question, uint32_t minimum, uint32_t maximum, uint32_t 
 
 const Bytes kSpeedRow = Named(kSpeed, Unsigned(Numeric16({.id = 1, .flags = EFI_IFR_FLAG_CALLBACK})));
 const Bytes kExtraRow = Named(kExtra, Checkbox({.id = 2, .offset = 2}));
+
+struct Area {
+    int x, y, width, height;
+};
+constexpr Area kTabBar{44, 81, 749, 29};
 
 class Visit : public SetupTest {
 protected:
@@ -265,7 +271,7 @@ protected:
 
 TEST_F(Visit, ADriverMayRefuseAnEditAndGetsTheOthersAtTheSave) {
     OpenDriverPage();
-    OnChanging([](auto&) { return EFI_UNSUPPORTED; });
+    OnChanging([](auto&) { return EFI_ACCESS_DENIED; });
     Enter("Speed", u"7");
     EXPECT_EQ(ValueOf("Speed"), "0");
 
@@ -275,6 +281,43 @@ TEST_F(Visit, ADriverMayRefuseAnEditAndGetsTheOthersAtTheSave) {
     machine.Press({kF10, kEnter});
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_EQ(ReadAt<uint16_t>(driver.store), 300);
+}
+
+TEST_F(Visit, WhatADriverDrawsDuringItsCallbackIsGoneWhenItReturns) {
+    OpenDriverPage();
+    const auto tabBar = [] { return platform::Screen().Part(kTabBar.x, kTabBar.y, kTabBar.width, kTabBar.height); };
+    const platform::Picture before = tabBar();
+    OnChanging([](auto&) {
+        gST->ConOut->ClearScreen(gST->ConOut);  // As a driver's own browser does on its way out.
+        return EFI_SUCCESS;
+    });
+    Enter("Speed", u"7");
+    EXPECT_EQ(ValueOf("Speed"), "7");
+    EXPECT_EQ(tabBar(), before);
+}
+
+TEST_F(Visit, FormSetsOfOneTitleNameTheirCardsAndKeepTheirPlacesWhenUpdated) {
+    FormDriver second;
+    driver.devicePath = DevicePath().AppendNode(MacAddressNode{{0x52, 0x54, 0, 0, 0, 1}, 1});
+    second.devicePath = DevicePath().AppendNode(MacAddressNode{{0x52, 0x54, 0, 0, 0, 2}, 1});
+    InstallDriver();
+    second.Install(FormDriver::FormSet(Form(1, kSpeedRow)), {u"Speed"});
+    EnterSetup();
+    const auto rows = [&] {
+        Open("Main");
+        Open("Advanced");
+        std::vector<std::string> drivers;
+        std::ranges::copy_if(Texts(), std::back_inserter(drivers),
+                             [](const std::string& text) { return text.starts_with("Test driver"); });
+        return drivers;
+    };
+    const std::vector<std::string> named = {"Test driver (Mac: 52:54:00:00:00:01)",
+                                            "Test driver (Mac: 52:54:00:00:00:02)"};
+    EXPECT_EQ(rows(), named);
+
+    // As a RAM disk's driver does when a disk is created: its first form gains a row.
+    RunInSetup([&] { driver.Update(FormDriver::FormSet(Form(1, kExtraRow, kSpeedRow))); });
+    EXPECT_EQ(rows(), named);
 }
 
 TEST_F(Visit, ADriverReplacesAndThenRemovesThePageThatIsShown) {
@@ -417,7 +460,10 @@ TEST_F(Visit, EachWriteOfASaveMayFail) {
                 const auto before = KeptValues();
                 platform::FailVariableWriteAfter(failing);
                 machine.Press({kF10, kEnter});
-                const bool reported = machine.RunUntil([] { return Shows(kSaveFailed); });
+                const bool reported = machine.RunUntil([] {
+                    return std::ranges::any_of(Texts(),
+                                               [](const std::string& text) { return text.ends_with(kSaveFailed); });
+                });
                 const auto failed = platform::FailedVariableWrite();
                 ASSERT_TRUE(failed);
                 const auto now = KeptValues();

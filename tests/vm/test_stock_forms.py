@@ -7,6 +7,15 @@ from harness.variables import SETUP
 
 HIDE_STORAGE_LIST = 245
 BELOW_LAST_ROW = (12, 378, 420, 410)
+# The stock network stack keeps each card's IPv4 configuration under the card's MAC address.
+IP4_CONFIG = "5B446ED1-E30B-4FAA-871A-3654ECA36080"
+NIC_MAC = "525400123456"
+STATIC_ADDRESS = "10.0.2.77"
+TAB_BAR = (44, 81, 793, 110)
+PAGE_AREA = (12, 112, 830, 575)
+# With a second card, the last rows of Advanced Mode's list are each card's four network form sets.
+SECOND_CARD = ("-netdev", "user,restrict=on,id=second", "-device", "virtio-net-pci,netdev=second,romfile=")
+FIRST_IPV4_ROW, SECOND_IPV4_ROW = (20, 310, 812, 340), (20, 462, 812, 492)
 
 
 class StockForms(Journey):
@@ -41,3 +50,57 @@ class StockForms(Journey):
         self.vm.press("enter", wait=False)
         self.vm.wait_for_post()
         self.assertTrue(any(name.endswith("\\0005") for name in self.vm.variables.names()))
+
+    def test_a_static_ipv4_address_holds_after_a_reset(self):
+        """The stock IPv4 driver answers every edit's CHANGING with "unsupported", which must not refuse it."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", "up", "up", "enter")
+        self.vm.press("down", "enter")  # Configured
+        for row, text in ((2, STATIC_ADDRESS), (1, "255.255.255.0"), (1, "10.0.2.2")):
+            self.vm.press(*["down"] * row, "enter")
+            self.vm.type(text)
+            self.vm.press("enter")
+        self.vm.screenshot("edited")
+        self.vm.press("down", "down", "enter")  # Save Changes and Exit, which asks to save and leave setup
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console("Started from")
+
+        stored = self.vm.variables.get(NIC_MAC, IP4_CONFIG)
+        self.assertIn(bytes(int(part) for part in STATIC_ADDRESS.split(".")), stored)
+        self.vm.reset()
+        self.vm.enter_setup()
+        self.vm.press("right", "right", "end", "up", "up", "enter")
+        self.vm.screenshot("after_reset")
+        self.assertEqual(self.vm.variables.get(NIC_MAC, IP4_CONFIG), stored)
+
+    def test_the_secure_boot_file_explorer_leaves_no_damage(self):
+        """The stock Secure Boot driver draws a file explorer of its own while setup waits for its callback."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", *["up"] * 9, "enter")
+        self.vm.press("down", "enter", "down", "enter")  # Custom Mode
+        before = self.vm.wait_until_still(TAB_BAR)
+        # Custom Secure Boot Options, PK Options, Enroll PK, Enroll PK Using File
+        self.vm.press("down", "enter", "down", "enter", "down", "enter", "down")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), TAB_BAR), "the file explorer")
+        self.vm.screenshot("file_explorer")
+        self.vm.press("esc", wait=False)
+        self.vm.settle()
+        self.assertFalse(differs(before, self.vm.wait_until_still(TAB_BAR), TAB_BAR))
+
+    def test_two_cards_have_rows_of_their_own_and_a_ram_disk_moves_no_row(self):
+        self.vm.variables.set_up()
+        self.vm.start(*SECOND_CARD).enter_setup()
+        self.vm.press("right", "right", "end")
+        listed = self.vm.wait_until_still(PAGE_AREA)
+        first, second = (listed.crop(row) for row in (FIRST_IPV4_ROW, SECOND_IPV4_ROW))
+        self.assertTrue(differs(first, second), "both cards' IPv4 rows read alike")
+
+        # The RAM disk driver updates its form set when a disk is created and when it is removed.
+        self.vm.press(*["up"] * 11, "enter")
+        self.vm.press("down", "down", "enter", "down", "down", "enter")  # Create raw, Create & Exit
+        self.vm.press("down", "down", "enter", "down", "enter")  # the disk, Remove selected RAM disk(s)
+        self.vm.press("esc", "end")
+        self.assertFalse(differs(listed, self.vm.wait_until_still(PAGE_AREA), PAGE_AREA))

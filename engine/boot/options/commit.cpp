@@ -11,6 +11,24 @@ namespace {
 
 constexpr uint16_t kResetFollows = 1;
 
+// What failed in the last save, for the message that reports it.
+struct SaveFailures {
+    EFI_HII_HANDLE refusedFormSet = nullptr;
+    bool others = false;
+
+    void Note(uint32_t index, EFI_STATUS status) {
+        if (!EFI_ERROR(status)) return;
+        const EFI_HII_HANDLE owner = IsPlainVariable(index) ? nullptr : gVariableList[index].hiiHandle;
+        if (owner && (!refusedFormSet || refusedFormSet == owner)) {
+            refusedFormSet = owner;
+        } else {
+            others = true;
+        }
+    }
+};
+
+SaveFailures gLastSaveFailures;
+
 // Some variables that forms show are read-only; failing to write back what is stored anyway loses nothing.
 EFI_STATUS CommitCachedValue(uint32_t index) {
     const Bytes value = CopyCacheEntry(index);
@@ -37,13 +55,20 @@ EFI_STATUS StoreSetupChanges() {
         WriteVariableField(*resetMark, 0, BytesOf(kResetFollows));
 
     FirstError result;
-    for (uint32_t index = 0; index < gVariableList.size(); ++index) result.Note(CommitVariable(index));
+    gLastSaveFailures = {};
+    for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+        const EFI_STATUS status = CommitVariable(index);
+        result.Note(status);
+        gLastSaveFailures.Note(index, status);
+    }
     InvokeHook(HookId::AfterSave);
     SignalEngineEvent(kSetupChangesSavedGuid);
     return result.status;
 }
 
 EFI_STATUS CommitSetupChanges() { return CheckNoSubmitIf() ? EFI_ABORTED : StoreSetupChanges(); }
+
+EFI_HII_HANDLE RefusedFormSet() { return gLastSaveFailures.others ? nullptr : gLastSaveFailures.refusedFormSet; }
 
 EFI_STATUS ReplaceVariable(const VariableId& id, uint32_t attributes, ByteView value) {
     if (!value.empty()) return WriteVariable(id, attributes, value);

@@ -10,6 +10,9 @@ EFI_STATUS StoreSetupChanges();
 // The same, unless a form forbids submitting its values: then its message is shown and the result is EFI_ABORTED.
 EFI_STATUS CommitSetupChanges();
 
+// After a failed save: the form set of the one driver that refused its settings, when nothing else failed.
+EFI_HII_HANDLE RefusedFormSet();
+
 // Writes the variable or, for an empty value, sees to it that there is none.
 EFI_STATUS ReplaceVariable(const VariableId& id, uint32_t attributes, ByteView value);
 

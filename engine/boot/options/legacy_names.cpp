@@ -63,12 +63,6 @@ std::optional<std::u16string> AtapiName(const AtapiNode& node, bool serial) {
     return position < std::size(kPositions) ? std::optional{EngineText(kPositions[position])} : std::nullopt;
 }
 
-std::u16string MacName(const MacAddressNode& node) {
-    const uint8_t* a = node.MacAddress;
-    return Format(EngineText(Str::MacDevice),
-                  Format("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]));
-}
-
 std::u16string UsbClassName(uint8_t deviceClass) {
     const Str format = deviceClass == kUsbClassPhysical      ? Str::UsbPhysicalDevice
                        : deviceClass == kUsbClassMassStorage ? Str::UsbMassStorageDevice
@@ -145,4 +139,10 @@ std::optional<std::u16string> BuildDevicePathBootName(const DevicePath& path, si
         if (const auto name = NameOf(node, IsSerialAta(bbsIndex, drives))) last = name->substr(0, kLongestName);
     }
     return last;
+}
+
+std::u16string MacName(const MacAddressNode& node) {
+    const uint8_t* a = node.MacAddress;
+    return Format(EngineText(Str::MacDevice),
+                  Format("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]));
 }

@@ -15,6 +15,8 @@ constexpr int kTopEdge = 600;
 constexpr int kKey = 34;
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* gToolOutput;
+EFI_STATUS (*gBoardShow)(HostedWindowProtocol*);
+EFI_STATUS (*gBoardHide)(HostedWindowProtocol*);
 ExtendedPointerProtocol* gToolPointer;
 
 class HostedWindowTest : public SetupTest {
@@ -92,6 +94,25 @@ TEST_F(HostedWindowTest, DrawingAndReadingAreClippedToTheArea) {
     blt(EfiBltVideoToBltBuffer, kLeftEdge - 10, kTopEdge - 10);
     EXPECT_EQ(std::ranges::count(block, 0xFF, &EFI_GRAPHICS_OUTPUT_BLT_PIXEL::Red), 10 * 10);
     EXPECT_EQ(block.back().Red, 0xFF);
+}
+
+TEST_F(HostedWindowTest, WhatTheToolDrawsOnTheScreenItselfIsDrawnOver) {
+    const auto tabBar = [] { return platform::Screen().Part(44, 81, 749, 29); };
+    const platform::Picture before = tabBar();
+    HostedWindowProtocol& tool = *Locate<HostedWindowProtocol>();
+    gBoardShow = std::exchange(tool.Show, [](HostedWindowProtocol* self) {
+        gST->ConOut->ClearScreen(gST->ConOut);
+        return gBoardShow(self);
+    });
+    gBoardHide = std::exchange(tool.Hide, [](HostedWindowProtocol* self) {
+        gST->ConOut->ClearScreen(gST->ConOut);
+        return gBoardHide(self);
+    });
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        RunInSetup(HideHostedWindowView);
+        machine.RunFor(100ms);
+        EXPECT_EQ(tabBar(), before) << (toggle == 0 ? "shown" : "hidden");
+    }
 }
 
 }  // namespace
