@@ -394,6 +394,13 @@ TEST_F(InternetUpdateTest, TheFolderListShowsTheDownloadedFileAtOnce) {
     EXPECT_THAT(Texts(), Contains(HasSubstr("NEW.CAP")));
 }
 
+TEST_F(InternetUpdateTest, TheResolverTracesEachStepOfItsSetUp) {
+    ConnectByDhcp();
+    EXPECT_TRUE(Await("new.zip"));
+    EXPECT_THAT(platform::DebugText(),
+                HasSubstr("Open Udp Protocol\nInitialize UDP4 Instance Data\nConfigure UDP4 Instance\nSubnetMask = "));
+}
+
 TEST_F(InternetUpdateTest, TheSecondOfTwoInterfacesIsTriedWhenTheFirstGetsNoAddress) {
     AddFakeNetwork();
     network.lostExchanges = 1;

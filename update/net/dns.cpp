@@ -113,6 +113,8 @@ EFI_STATUS DNSConnect(VEXA_DNS_PROTOCOL*, EFI_HANDLE device, const CABLE_IP_CONF
     Trace("Open UDP4 Protocol\nDeviceHandle=%x\n", device);
     EFI_STATUS status = udp.Open(device, session->agent, kUdpTraces);
     if (Failed(status, "Open Udp4 Protocol Fail\n")) return status;
+    // The tokens' events are made for each transfer, which traces a failure to make one.
+    Trace("Initialize UDP4 Instance Data\n");
 
     Trace("Configure UDP4 Instance\n");
     TraceAddress("SubnetMask = %d.%d.%d.%d \n", session->config.SubnetMask);
