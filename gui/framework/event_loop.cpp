@@ -33,6 +33,10 @@ bool EditsText(const KeyRecord& key) {
     return key.scanCode == SCAN_NULL && (key.character >= u' ' || key.character == CHAR_BACKSPACE);
 }
 
+bool IsRepeatOf(const KeyRecord& key, const KeyRecord& before) {
+    return key.scanCode == before.scanCode && key.character == before.character && key.shiftState == before.shiftState;
+}
+
 }  // namespace
 
 CEventLoop& GetEventLoop() {
@@ -154,10 +158,13 @@ bool CEventLoop::PollKeys() {
     return true;
 }
 
-// The key-code protocol is emptied on every pass. A key that follows another in it is kept only when it edits a text.
+// The key-code protocol is emptied on every pass. A key that only repeats the one before it, as a held arrow does, is
+// dropped; every other key is kept in order, so that what a person types ahead lands where it was typed.
 std::optional<KeyRecord> CEventLoop::TakeKey() {
-    for (bool first = true; const auto key = ReadKey(); first = false) {
-        if (first || EditsText(*key)) typedAhead_.push_back(*key);
+    std::optional<KeyRecord> previous;
+    while (const auto key = ReadKey()) {
+        if (!previous || EditsText(*key) || !IsRepeatOf(*key, *previous)) typedAhead_.push_back(*key);
+        previous = key;
     }
     if (typedAhead_.empty()) return std::nullopt;
     const KeyRecord key = typedAhead_.front();

@@ -131,9 +131,9 @@ TEST_F(InputTest, KeysGoToTheFocusThenItsAncestorsElseToTheFallback) {
     EXPECT_EQ(TakeLog(), "a:gained a:key4 page:key4 b:key1 ");
 }
 
-// The key-code protocol hands over every key at once. Behind a slow pass only what edits a text may pile up, so that
-// neither typing is lost nor a held arrow runs on.
-TEST_F(InputTest, SurplusKeysAreDroppedOnlyWithTheKeyCodeProtocolAndOnlyWhenTheyTypeNothing) {
+// The key-code protocol hands over every key at once. Behind a slow pass a held arrow must not run on, but nothing that
+// a person types ahead may be lost or land in another field.
+TEST_F(InputTest, RepeatedKeysAreDroppedOnlyWithTheKeyCodeProtocolAndOnlyWhenTheyTypeNothing) {
     struct Recorder : KeyListener {
         void OnKeyAction(KeyActionCode action) override { actions.push_back(action); }
         std::vector<KeyActionCode> actions;
@@ -143,9 +143,10 @@ TEST_F(InputTest, SurplusKeysAreDroppedOnlyWithTheKeyCodeProtocolAndOnlyWhenThey
         std::initializer_list<platform::Key> keys;
         std::vector<KeyActionCode> withKeyCodes;
     } cases[] = {
-        {{u'x', u'-', u' ', keys::kBackspace}, {Letter, Minus, Space, Backspace}},
-        {{keys::kDown, keys::kDown, keys::kEnter, keys::kTab}, {Down}},
-        {{keys::kDown, u'7', keys::kDown, u'k'}, {Down, Digit, ScrollHelpUp}},
+        {{u'x', u'-', u' ', keys::kBackspace, keys::kBackspace}, {Letter, Minus, Space, Backspace, Backspace}},
+        {{keys::kDown, keys::kDown, keys::kDown, keys::kEnter, keys::kTab}, {Down, Select, Tab}},
+        {{keys::kDown, u'7', keys::kDown, u'k'}, {Down, Digit, Down, ScrollHelpUp}},
+        {{u'a', u'b', u'c', keys::kEnter, keys::kEnter}, {Letter, Letter, Letter, Select}},
     };
     for (const bool keyCodes : {false, true}) {
         if (keyCodes) board::InstallKeyCodeInput();
