@@ -36,7 +36,8 @@ std::optional<ByteView> VolumeOf(const void* image) {
     if (capsule.CapsuleGuid != kUpdateCapsuleGuid) return std::nullopt;
     const ByteView whole = ViewBytes(image, capsule.CapsuleImageSize);
     const auto volume = ReadAt<EFI_FIRMWARE_VOLUME_HEADER>(whole, capsule.ImageOffset);
-    if (!volume || volume->Signature != EFI_FVH_SIGNATURE) return std::nullopt;
+    // A volume shorter than its own header would be flashed as nothing and reported as written.
+    if (!volume || volume->Signature != EFI_FVH_SIGNATURE || volume->FvLength < sizeof *volume) return std::nullopt;
     return Slice(whole, capsule.ImageOffset, volume->FvLength);
 }
 

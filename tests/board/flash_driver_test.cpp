@@ -46,6 +46,7 @@ TEST(FlashDriver, ProgramsOnlyAWholeVolumeThatLiesInsideTheCapsule) {
         {volume, "without a capsule header, its length is unknown"},
         {CapsuleOf(VolumeOfLength(volume, volume.size() + 1)), "past the end"},
         {CapsuleOf(VolumeOfLength(volume, 2 * kSectorSize + 100)), "not whole blocks"},
+        {CapsuleOf(VolumeOfLength(volume, 0)), "shorter than its own header"},
     };
     constexpr auto kNoProgress = [] {};
     for (const auto& [image, fault] : refused) {
