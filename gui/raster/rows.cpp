@@ -73,4 +73,16 @@ void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) 
     }
 }
 
+int SkipTransparent(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) | LoadPair(row + x + 2)) == 0) x += 4;
+    while (x < end && row[x] == 0) ++x;
+    return x;
+}
+
+int SkipOpaque(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) & LoadPair(row + x + 2) & kPairAlphas) == kPairAlphas) x += 4;
+    while (x < end && AlphaOf(row[x]) == kOpaque) ++x;
+    return x;
+}
+
 }  // namespace raster
