@@ -111,8 +111,9 @@ bool DrawList::Shape(Layer& layer) {
     Context& context = layer.context;
     IntRect covered = layer.bitmap ? layer.ink.Intersection(layer.bitmap->Bounds()) : layer.ink;
     covered = covered.Offset(layer.rect.left, layer.rect.top);
-    if (context.rotated && !covered.IsEmpty())
+    if (context.rotated && !covered.IsEmpty()) {
         covered = context.matrix.Map(raster::Rect{covered}).RoundedOut().Grown(1);
+    }
     context.clip = layer.reach.Intersection(covered);
 
     const bool solid = layer.bitmap ? layer.bitmap->IsOpaque() : raster::AlphaOf(ColorOf(layer)) == raster::kOpaque;
@@ -150,10 +151,9 @@ IntRect DrawList::HiddenBy(const Layer& layer) {
 // The runs of a layer that is drawn without a transform or a colour filter.
 const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
     const raster::Bitmap* bitmap = layer.bitmap;
-    if (!bitmap || bitmap->IsOpaque() || !layer.measurable || layer.context.rotated || layer.colorMatrix)
-        return nullptr;
-    if (layer.ink.Width() * layer.ink.Height() < kMinMeasuredPixels) return nullptr;
-    return &bitmap->Runs(layer.ink);
+    const bool plain = bitmap && !bitmap->IsOpaque() && !layer.context.rotated && !layer.colorMatrix;
+    const bool worthMeasuring = layer.measurable && layer.ink.Width() * layer.ink.Height() >= kMinMeasuredPixels;
+    return plain && worthMeasuring ? &bitmap->Runs(layer.ink) : nullptr;
 }
 
 // Calls visit(piece, first, end, onBlack) for pieces of the area, in an order in which drawing the layers from first

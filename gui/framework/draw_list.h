@@ -64,7 +64,7 @@ private:
     template <typename Visit>
     void Plan(const raster::IntRect& area, Visit& visit) const;
     template <typename Visit>
-    void Uncover(const raster::IntRect& area, size_t end, int& pieces, Visit& visit) const;
+    void Uncover(const raster::IntRect& area, size_t end, int& splits, Visit& visit) const;
     static raster::IntRect HiddenBy(const Layer& layer);
     static const raster::PixelRuns* PlainRuns(const Layer& layer);
     static raster::Color ColorOf(const Layer& layer);

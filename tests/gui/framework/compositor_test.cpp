@@ -30,18 +30,6 @@ protected:
         Pass();
         return platform::Screen();
     }
-    // The tree drawn again from every layer without the compositor's shortcuts: a list of its own, nothing left out
-    // below an opaque layer, and every bitmap blended through a canvas.
-    static bool ShowsWhatAPlainCompositeGives() {
-        const IntRect screen = GetCompositor().GetScreenRect();
-        raster::Bitmap plain;
-        plain.Allocate(screen.Width(), screen.Height());
-        plain.Erase(raster::kBlack);
-        raster::Canvas canvas{plain};
-        GetCompositor().GetRootView()->Composite(canvas, std::array{screen}, screen, 0, 0);
-        return std::ranges::equal(plain.AsBytes(), GetCompositor().GetScreenBitmap().AsBytes());
-    }
-
     // A view showing a picture with transparent corners, a translucent rim and an opaque inside.
     static CView* AddPanel(CView* parent, IntRect place, const EFI_GUID& key) {
         constexpr int kCorner = 12;
@@ -234,12 +222,12 @@ TEST_F(CompositorTest, AnOpaqueLayerHidesWhatLiesBelowItWithoutChangingAPixel) {
     EXPECT_FALSE(layers.DrawsOnScreen(*below, GetCompositor().GetScreenRect()));
     EXPECT_TRUE(layers.DrawsOnScreen(*inCorner, GetCompositor().GetScreenRect()));
     EXPECT_TRUE(layers.DrawsOnScreen(*label->GetView(), label->GetView()->GetScreenRect()));
-    EXPECT_TRUE(ShowsWhatAPlainCompositeGives());
+    EXPECT_TRUE(ShowsAPlainComposite());
 
     panel->SetAlpha(200);
     Pass();
     EXPECT_TRUE(layers.DrawsOnScreen(*below, below->GetScreenRect()));
-    EXPECT_TRUE(ShowsWhatAPlainCompositeGives());
+    EXPECT_TRUE(ShowsAPlainComposite());
 }
 
 TEST_F(CompositorTest, TheKeptListOfLayersFollowsEveryChangeOfTheTree) {
@@ -280,7 +268,7 @@ TEST_F(CompositorTest, TheKeptListOfLayersFollowsEveryChangeOfTheTree) {
     for (const auto& [name, change] : kChanges) {
         change();
         Pass();
-        EXPECT_TRUE(ShowsWhatAPlainCompositeGives()) << "after " << name;
+        EXPECT_TRUE(ShowsAPlainComposite()) << "after " << name;
     }
 }
 
