@@ -52,6 +52,7 @@ void CCompositor::SetRootView(CView* view) {
     screenRect_ = view ? view->GetScreenRect() : IntRect{};
     screenBitmap_.Allocate(screenRect_.Width(), screenRect_.Height());
     dirtyCount_ = 0;
+    ForgetDrawList();
     InvalidateScreen();
     if (view) InvalidateLayout(*view);
 }
@@ -108,7 +109,8 @@ void CCompositor::OnPhase(Phase phase, uint32_t) {
 
 void CCompositor::Paint() {
     if (dirtyCount_ == 0) return;
-    drawList_.Build(*rootView_, screenRect_, raster::kOpaque);
+    if (!drawListValid_ || drawList_.HasFlattened()) drawList_.Build(*rootView_, screenRect_, raster::kOpaque);
+    drawListValid_ = true;
     if (drawList_.HasBlur() || screenBlurred_) {
         dirtyRects_[0] = screenRect_;
         dirtyCount_ = 1;

@@ -39,6 +39,15 @@ public:
     // They never overlap.
     std::span<const raster::IntRect> GetDirtyRects() const { return {dirtyRects_.data(), dirtyCount_}; }
 
+    // The layers of the screen are listed again at the next paint: views tell this when they are added, removed,
+    // moved, resized or restacked, shown or hidden, or lose their surfaces. A surface painted again is taken in where
+    // the list has a place for it.
+    void ForgetDrawList() { drawListValid_ = false; }
+    // The view's surface has been painted again.
+    void RefreshLayerOf(const CView& view) { drawListValid_ = drawListValid_ && drawList_.Refresh(view); }
+    // As of the last paint.
+    const DrawList& GetDrawList() const { return drawList_; }
+
 private:
     void OnPhase(Phase phase, uint32_t argument) override;
     void AddDirtyRect(raster::IntRect rect);
@@ -53,6 +62,7 @@ private:
     std::array<raster::IntRect, kMaxDirtyRects> dirtyRects_;
     size_t dirtyCount_ = 0;
     DrawList drawList_;
+    bool drawListValid_ = false;
     bool screenBlurred_ = false;
     bool suppressBlit_ = false;
 };

@@ -1,13 +1,35 @@
 #include "gui/framework/draw_list.h"
 
+#include <algorithm>
+#include <array>
+
 #include "gui/framework/compositor.h"
 
 using raster::IntRect;
+
+namespace {
+
+// Measuring a bitmap costs about as much as blending it once. That pays back for large layers, whose opaque parts hide
+// what lies below them, but not for a line of text that is painted again as soon as it changes.
+constexpr int kMinMeasuredPixels = 32 * 1024;
+
+// Past this many splits of one area, what is left of it is drawn from the highest layer that hides all of it.
+constexpr int kMaxSplits = 64;
+
+// The parts of the area around a hole inside it: the bands above and below it, and those to its sides.
+std::array<IntRect, 4> Around(const IntRect& area, const IntRect& hole) {
+    return {
+        IntRect{area.left, area.top, area.right, hole.top}, IntRect{area.left, hole.bottom, area.right, area.bottom},
+        IntRect{area.left, hole.top, hole.left, hole.bottom}, IntRect{hole.right, hole.top, area.right, hole.bottom}};
+}
+
+}  // namespace
 
 void DrawList::Reset(const IntRect& clip) {
     layers_.clear();
     clip_ = clip;
     hasBlur_ = false;
+    hasFlattened_ = false;
 }
 
 void DrawList::Build(CView& view, const IntRect& clip, uint8_t inheritedAlpha) {
@@ -28,7 +50,7 @@ void DrawList::AddView(CView& view, Context context) {
     const bool showsItself = rect.Intersects(clip_);
     if (!showsItself && view.ClipsChildren()) return;
     if (view.blurBehind_ && showsItself) {
-        layers_.push_back({.context = context, .blursScreen = true});
+        layers_.push_back({.view = &view, .context = context, .blursScreen = true});
         hasBlur_ = true;
     }
 
@@ -44,37 +66,59 @@ void DrawList::AddView(CView& view, Context context) {
     }
 
     if (!view.flatten_) return AddContents(view, context);
+    hasFlattened_ = true;
     const raster::Bitmap& flattened = view.GetFlattenedBitmap();
-    AddLayer({.context = context, .rect = rect, .bitmap = &flattened}, flattened.Bounds());
+    AddLayer({.view = &view, .context = context, .rect = rect, .bitmap = &flattened, .ink = flattened.Bounds()});
 }
 
 void DrawList::AddContents(CView& view, const Context& context) {
     static constexpr raster::ColorMatrix kZeroMatrix = {};
     const COffscreenSurface& cache = view.cache_;
-    if (!cache.InkBounds().IsEmpty()) {
+    if (cache.IsRendered()) {
         const raster::ColorMatrix* matrix = view.colorMatrix_ ? view.colorMatrix_.get() : &kZeroMatrix;
-        AddLayer({.context = context,
+        AddLayer({.view = &view,
+                  .context = context,
                   .rect = view.GetScreenRect(),
-                  .bitmap = cache.GetBitmap(),
-                  .color = cache.GetColor(),
-                  .colorMatrix = view.useColorMatrix_ ? matrix : nullptr},
-                 cache.InkBounds());
+                  .surface = &cache,
+                  .colorMatrix = view.useColorMatrix_ ? matrix : nullptr});
     }
     for (CView& child : view.Children()) AddView(child, context);
 }
 
-void DrawList::AddLayer(Layer layer, const IntRect& ink) {
-    Context& context = layer.context;
-    IntRect covered = layer.bitmap ? ink.Intersection(layer.bitmap->Bounds()) : ink;
-    if (covered.IsEmpty()) return;
-    covered = covered.Offset(layer.rect.left, layer.rect.top);
-    if (context.rotated) covered = context.matrix.Map(raster::Rect{covered}).RoundedOut().Grown(1);
-    context.clip = context.clip.Intersection(covered);
-    if (context.clip.IsEmpty()) return;
+void DrawList::AddLayer(Layer layer) {
+    layer.reach = layer.context.clip;
+    // A surface that shows nothing yet keeps its place, so that it can take on pixels without the list being made
+    // again.
+    const bool keepsPlace = layer.surface && layer.rect.Intersects(layer.reach);
+    if (Shape(layer) || keepsPlace) layers_.push_back(layer);
+}
 
-    const bool solid = layer.bitmap ? layer.bitmap->IsOpaque() : raster::AlphaOf(layer.color) == raster::kOpaque;
+bool DrawList::Refresh(const CView& view) {
+    const auto layer =
+        std::ranges::find_if(layers_, [&](const Layer& each) { return each.view == &view && each.surface; });
+    if (layer == layers_.end()) return false;
+    Shape(*layer);
+    return true;
+}
+
+// Takes what the layer shows from its surface and narrows its clip to that. False when nothing of it shows.
+bool DrawList::Shape(Layer& layer) {
+    if (const COffscreenSurface* surface = layer.surface) {
+        layer.bitmap = surface->GetBitmap();
+        layer.ink = surface->InkBounds();
+        layer.measurable = !surface->IsWrittenDirectly();
+    }
+    Context& context = layer.context;
+    IntRect covered = layer.bitmap ? layer.ink.Intersection(layer.bitmap->Bounds()) : layer.ink;
+    covered = covered.Offset(layer.rect.left, layer.rect.top);
+    if (context.rotated && !covered.IsEmpty()) {
+        covered = context.matrix.Map(raster::Rect{covered}).RoundedOut().Grown(1);
+    }
+    context.clip = layer.reach.Intersection(covered);
+
+    const bool solid = layer.bitmap ? layer.bitmap->IsOpaque() : raster::AlphaOf(ColorOf(layer)) == raster::kOpaque;
     layer.opaque = solid && context.alpha == raster::kOpaque && !context.rotated && !layer.colorMatrix;
-    layers_.push_back(layer);
+    return !context.clip.IsEmpty();
 }
 
 // The topmost layer that hides the whole area.
@@ -95,17 +139,90 @@ void DrawList::Draw(raster::Canvas& canvas, const IntRect& area, int dx, int dy)
     }
 }
 
-void DrawList::DrawOnScreen(raster::Bitmap& screen, const IntRect& area) const {
-    const Layer* cover = FindCover(area);
-    if (!cover) screen.Erase(area, raster::kBlack);
-    for (const Layer& layer : std::span{cover ? cover : layers_.data(), layers_.data() + layers_.size()}) {
-        if (layer.blursScreen) {
-            BlurBehindView(screen);
-        } else if (layer.context.clip.Intersects(area)) {
-            raster::Canvas canvas{screen};
-            DrawLayer(canvas, layer, area);
+// Where an opaque layer hides all that lies below it.
+IntRect DrawList::HiddenBy(const Layer& layer) {
+    if (layer.blursScreen) return {};
+    if (layer.opaque) return layer.context.clip;
+    const raster::PixelRuns* runs = PlainRuns(layer);
+    if (!runs || layer.context.alpha != raster::kOpaque) return {};
+    return runs->OpaqueCore().Offset(layer.rect.left, layer.rect.top).Intersection(layer.context.clip);
+}
+
+// The runs of a layer that is drawn without a transform or a colour filter.
+const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
+    const raster::Bitmap* bitmap = layer.bitmap;
+    const bool plain = bitmap && !bitmap->IsOpaque() && !layer.context.rotated && !layer.colorMatrix;
+    const bool worthMeasuring = layer.measurable && layer.ink.Width() * layer.ink.Height() >= kMinMeasuredPixels;
+    return plain && worthMeasuring ? &bitmap->Runs(layer.ink) : nullptr;
+}
+
+// Calls visit(piece, first, end, onBlack) for pieces of the area, in an order in which drawing the layers from first
+// up to end over each piece, on black where onBlack is set, gives the picture. A layer that hides part of the area
+// ends the walk down there, and the rest of the area goes on below it.
+template <typename Visit>
+void DrawList::Uncover(const IntRect& area, size_t end, int& splits, Visit& visit) const {
+    for (size_t cover = end; cover > 0; --cover) {
+        const IntRect hidden = area.Intersection(HiddenBy(layers_[cover - 1]));
+        if (hidden.IsEmpty()) continue;
+        if (hidden != area) {
+            if (++splits > kMaxSplits) continue;
+            for (const IntRect& piece : Around(area, hidden)) {
+                if (!piece.IsEmpty()) Uncover(piece, cover - 1, splits, visit);
+            }
         }
+        return visit(area, cover - 1, end, false);
     }
+    visit(area, 0, end, true);
+}
+
+template <typename Visit>
+void DrawList::Plan(const IntRect& area, Visit& visit) const {
+    if (!hasBlur_) {
+        int splits = 0;
+        return Uncover(area, layers_.size(), splits, visit);
+    }
+    // A blur reads all that lies below it, so only a layer that hides the whole area may end the walk down.
+    const Layer* cover = FindCover(area);
+    visit(area, cover ? static_cast<size_t>(cover - layers_.data()) : 0, layers_.size(), !cover);
+}
+
+void DrawList::DrawOnScreen(raster::Bitmap& screen, const IntRect& area) const {
+    const auto draw = [&](const IntRect& piece, size_t first, size_t end, bool onBlack) {
+        if (onBlack) screen.Erase(piece, raster::kBlack);
+        for (const Layer& layer : std::span{layers_}.subspan(first, end - first)) {
+            if (layer.blursScreen) {
+                BlurBehindView(screen);
+            } else if (layer.context.clip.Intersects(piece)) {
+                DrawLayer(screen, layer, piece);
+            }
+        }
+    };
+    Plan(area, draw);
+}
+
+bool DrawList::DrawsOnScreen(const CView& view, const IntRect& area) const {
+    bool draws = false;
+    const auto find = [&](const IntRect& piece, size_t first, size_t end, bool) {
+        for (const Layer& layer : std::span{layers_}.subspan(first, end - first)) {
+            draws |= layer.view == &view && !layer.blursScreen && layer.context.clip.Intersects(piece);
+        }
+    };
+    Plan(area, find);
+    return draws;
+}
+
+void DrawList::DrawLayer(raster::Bitmap& screen, const Layer& layer, const IntRect& area) {
+    if (const raster::PixelRuns* runs = PlainRuns(layer)) {
+        return raster::DrawRuns(screen, area.Intersection(layer.context.clip), *layer.bitmap, layer.rect.left,
+                                layer.rect.top, *runs, layer.context.alpha);
+    }
+    raster::Canvas canvas{screen};
+    DrawLayer(canvas, layer, area);
+}
+
+// Read as the layer is drawn, so that a kept list shows a new colour of the same opacity.
+raster::Color DrawList::ColorOf(const Layer& layer) {
+    return layer.surface ? layer.surface->GetColor() : raster::kTransparent;
 }
 
 void DrawList::DrawLayer(raster::Canvas& canvas, const Layer& layer, const IntRect& area) {
@@ -116,7 +233,8 @@ void DrawList::DrawLayer(raster::Canvas& canvas, const Layer& layer, const IntRe
     const raster::Paint paint{.color = raster::WithAlpha(0, context.alpha), .colorMatrix = layer.colorMatrix};
     if (layer.bitmap) return canvas.DrawBitmap(*layer.bitmap, layer.rect.left, layer.rect.top, paint);
 
-    const raster::Color color = layer.colorMatrix ? raster::Transform(*layer.colorMatrix, layer.color) : layer.color;
+    const raster::Color flat = ColorOf(layer);
+    const raster::Color color = layer.colorMatrix ? raster::Transform(*layer.colorMatrix, flat) : flat;
     const uint32_t alpha = raster::MultiplyBytes(raster::AlphaOf(color), context.alpha);
     canvas.DrawRect(layer.rect, {.color = raster::WithAlpha(color, alpha), .antiAlias = true});
 }

@@ -60,6 +60,7 @@ raster::IntRect COffscreenSurface::End(const raster::Canvas& canvas, bool markOp
 raster::Pixel* COffscreenSurface::Expose(int width, int height) {
     if (!HasPixelsOfSize(width, height) && !AllocatePixels(width, height)) return nullptr;
     rendered_ = true;
+    exposed_ = true;
     ink_ = bitmap_.Bounds();
     bitmap_.SetOpaque(false);
     return bitmap_.Pixels();
@@ -86,6 +87,7 @@ bool COffscreenSurface::AllocatePixels(int width, int height) {
 void COffscreenSurface::FreePixels() {
     gPixelBytes -= bitmap_.ByteCount();
     bitmap_.Free();
+    exposed_ = false;
 }
 
 bool COffscreenSurface::BackdropNeedsPixels() const {

@@ -40,6 +40,8 @@ public:
     // The pixels to draw, or null when the surface is the flat colour of its backdrop.
     const raster::Bitmap* GetBitmap() const { return bitmap_.IsEmpty() ? backdrop_.image : &bitmap_; }
     raster::Color GetColor() const { return backdrop_.color; }
+    // A component writes its pixels directly, so the surface cannot tell when they change.
+    bool IsWrittenDirectly() const { return exposed_; }
 
 private:
     raster::Bitmap* Acquire() override;
@@ -55,4 +57,5 @@ private:
     bool painted_ = false;  // The present rendering has taken the pixels.
     bool keepContents_ = false;
     bool backdropChanged_ = false;
+    bool exposed_ = false;
 };

@@ -161,7 +161,7 @@ public:
     bool GetBlurBehind() const { return blurBehind_; }
     void SetBlurBehind(bool on);
     bool GetUseColorMatrix() const { return useColorMatrix_; }
-    void SetUseColorMatrix(bool on) { useColorMatrix_ = on; }
+    void SetUseColorMatrix(bool on);
     void SetColorMatrix(const raster::ColorMatrix& matrix);
     // With a shadow, the area that the view invalidates grows by the shadow's size.
     bool GetHasShadow() const { return hasShadow_; }

@@ -35,6 +35,7 @@ void CView::InvalidateSubtree() {
     if (!visible_) return;
     // While a page is being built the whole screen is dirty anyway, and measuring subtrees would be wasted.
     CCompositor& compositor = GetCompositor();
+    compositor.ForgetDrawList();
     const auto dirty = compositor.GetDirtyRects();
     const bool allDirty = !dirty.empty() && dirty.front() == compositor.GetScreenRect();
     compositor.InvalidateArea(*this, allDirty ? GetScreenRect() : SubtreeBounds(*this));
@@ -111,8 +112,14 @@ void CView::SetScale(float scale) {
     SetNeedsRender();
 }
 
+void CView::SetUseColorMatrix(bool on) {
+    useColorMatrix_ = on;
+    GetCompositor().ForgetDrawList();
+}
+
 void CView::SetColorMatrix(const raster::ColorMatrix& matrix) {
     colorMatrix_ = std::make_unique<raster::ColorMatrix>(matrix);
+    GetCompositor().ForgetDrawList();
 }
 
 void CView::SetUserData(const UserData& data) {
@@ -135,6 +142,7 @@ void CView::SetImageFromPixels(std::span<const uint8_t> pixels, const EFI_GUID& 
     SetImage(GetImageCache().LoadImageScaled(pixels, width_, height_, key));
     // The key's bitmap stays the same object, so the surface cannot tell that its pixels are new.
     cache_.Drop();
+    GetCompositor().ForgetDrawList();
     InvalidateRect();
 }
 
@@ -151,6 +159,7 @@ bool CView::DropCacheIfOffscreen() {
     if (!IsOffscreen()) return false;
     if (visible_ && !ClipsChildren()) {
         // Only the view's own pixels are off the screen: children that are not clipped may still show.
+        if (cache_.IsRendered()) GetCompositor().ForgetDrawList();
         needsRender_ |= cache_.IsRendered();
         cache_.Drop();
         return false;
@@ -160,6 +169,7 @@ bool CView::DropCacheIfOffscreen() {
 }
 
 void CView::DropCaches() {
+    if (cache_.IsRendered()) GetCompositor().ForgetDrawList();
     needsRender_ |= cache_.IsRendered();
     cache_.Drop();
     flattenedBitmap_.Free();
@@ -170,6 +180,7 @@ void CView::DropCaches() {
 
 raster::Pixel* CView::EnsureContentCache() {
     drawsContent_ = true;
+    GetCompositor().ForgetDrawList();
     return cache_.Expose(width_, height_);
 }
 
@@ -185,6 +196,7 @@ void CView::RenderContent() {
         cache_.Begin({width_, height_, backgroundColor_, showImage_ ? image_ : nullptr, scale_}, keepCacheContents_);
     if (component_) component_->OnPaint(canvas);
     const raster::IntRect changed = cache_.End(canvas, opaqueCache_);
+    GetCompositor().RefreshLayerOf(*this);
     needsRender_ = false;
     if (changed.IsEmpty()) return;
     flattenedValid_ = false;

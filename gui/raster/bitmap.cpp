@@ -4,12 +4,19 @@
 #include <new>
 #include <utility>
 
+#include "gui/raster/pixel_runs.h"
 #include "gui/raster/rows.h"
 
 namespace raster {
 
+Bitmap::Bitmap() = default;
+Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+Bitmap::~Bitmap() = default;
+
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     owned_ = std::move(other.owned_);
+    runs_ = std::move(other.runs_);
+    runsMeasured_ = std::exchange(other.runsMeasured_, false);
     pixels_ = std::exchange(other.pixels_, nullptr);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
@@ -39,6 +46,7 @@ bool Bitmap::AllocateUncleared(int width, int height) {
 
 void Bitmap::Wrap(Pixel* pixels, int width, int height) {
     Free();
+    runsMeasured_ = false;
     if (!pixels || width <= 0 || height <= 0) return;
     pixels_ = pixels;
     width_ = width;
@@ -57,6 +65,7 @@ bool Bitmap::CopyPixelsFrom(std::span<const uint8_t> bytes) {
     if (bytes.size() < ByteCount()) return false;
     if (!IsEmpty()) std::memcpy(pixels_, bytes.data(), ByteCount());
     opaque_ = false;
+    runsMeasured_ = false;
     return true;
 }
 
@@ -71,6 +80,12 @@ void Bitmap::DetectOpacity() {
         }
         opaque_ = AlphaOf(common) == kOpaque;
     }
+}
+
+const PixelRuns& Bitmap::Runs(const IntRect& area) const {
+    if (!runs_) runs_ = std::make_unique<PixelRuns>();
+    if (!std::exchange(runsMeasured_, true) || runs_->Area() != area) runs_->Measure(*this, area);
+    return *runs_;
 }
 
 }  // namespace raster

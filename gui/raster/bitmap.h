@@ -11,15 +11,18 @@
 
 namespace raster {
 
+class PixelRuns;
+
 // Rows run top down without padding. A bitmap without pixels has the size 0 x 0.
 class Bitmap {
 public:
     static constexpr int kMaxSide = 16384;
     static constexpr size_t kMaxPixels = 4096 * 4096;
 
-    Bitmap() = default;
-    Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+    Bitmap();
+    Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
+    ~Bitmap();
 
     // Makes transparent pixels. False, leaving the bitmap empty, for an unreasonable size or when memory runs out.
     bool Allocate(int width, int height);
@@ -42,9 +45,16 @@ public:
     size_t ByteCount() const { return RowBytes() * static_cast<size_t>(height_); }
     std::span<const uint8_t> AsBytes() const { return {reinterpret_cast<const uint8_t*>(pixels_), ByteCount()}; }
 
-    Pixel* Pixels() { return pixels_; }
+    // Handing out pixels for writing forgets what was measured of them.
+    Pixel* Pixels() {
+        runsMeasured_ = false;
+        return pixels_;
+    }
     const Pixel* Pixels() const { return pixels_; }
-    Pixel* Row(int y) { return pixels_ + ptrdiff_t{y} * width_; }
+    Pixel* Row(int y) {
+        runsMeasured_ = false;
+        return pixels_ + ptrdiff_t{y} * width_;
+    }
     const Pixel* Row(int y) const { return pixels_ + ptrdiff_t{y} * width_; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
 
@@ -53,6 +63,10 @@ public:
     void SetOpaque(bool opaque) { opaque_ = opaque; }
     // Sets the flag from what the pixels hold.
     void DetectOpacity();
+    // Where the pixels are transparent or opaque, measured when first asked for after they last changed. Those outside
+    // the area must be transparent. That holds only while every change goes through this object: not for wrapped
+    // pixels, nor for a pointer kept and written later.
+    const PixelRuns& Runs(const IntRect& area) const;
 
 private:
     std::unique_ptr<Pixel[]> owned_;
@@ -60,6 +74,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
+    mutable bool runsMeasured_ = false;
+    mutable std::unique_ptr<PixelRuns> runs_;
 };
 
 }  // namespace raster

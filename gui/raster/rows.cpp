@@ -54,23 +54,40 @@ void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel
 }
 
 void BlendRow(Pixel* to, const Pixel* from, int count) {
-    for (; count >= 2; count -= 2, to += 2, from += 2) {
-        const PixelPair pair = LoadPair(from);
-        if (pair == 0) continue;
-        if ((pair & kPairAlphas) == kPairAlphas) {
-            StorePair(to, pair);
+    int x = 0;
+    while (x + 2 <= count) {
+        const PixelPair pair = LoadPair(from + x);
+        if (pair == 0) {
+            x = SkipTransparent(from, x + 2, count);
+        } else if ((pair & kPairAlphas) == kPairAlphas) {
+            const int end = SkipOpaque(from, x + 2, count);
+            CopyRow(to + x, from + x, end - x);
+            x = end;
         } else {
-            to[0] = Over(static_cast<Pixel>(pair), to[0]);
-            to[1] = Over(static_cast<Pixel>(pair >> 32), to[1]);
+            to[x] = Over(static_cast<Pixel>(pair), to[x]);
+            to[x + 1] = Over(static_cast<Pixel>(pair >> 32), to[x + 1]);
+            x += 2;
         }
     }
-    if (count > 0) *to = Over(*from, *to);
+    if (x < count) to[x] = Over(from[x], to[x]);
 }
 
 void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
     for (int i = 0; i < count; ++i) {
         if (from[i] != 0) to[i] = Over(Scale(from[i], weight), to[i]);
     }
+}
+
+int SkipTransparent(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) | LoadPair(row + x + 2)) == 0) x += 4;
+    while (x < end && row[x] == 0) ++x;
+    return x;
+}
+
+int SkipOpaque(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) & LoadPair(row + x + 2) & kPairAlphas) == kPairAlphas) x += 4;
+    while (x < end && AlphaOf(row[x]) == kOpaque) ++x;
+    return x;
 }
 
 }  // namespace raster

@@ -14,4 +14,8 @@ void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel
 void BlendRow(Pixel* to, const Pixel* from, int count);
 void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight);
 
+// Where, from x on and before end, the first pixel lies that is not transparent, or not opaque; end if none.
+int SkipTransparent(const Pixel* row, int x, int end);
+int SkipOpaque(const Pixel* row, int x, int end);
+
 }  // namespace raster

@@ -26,8 +26,9 @@ def measure():
     yield "idle_blits", median(samples["idle_blits"])
     yield "idle_allocations", median(samples["idle_allocations"])
     yield "focus_frames", median(samples["focus"]) / frame
-    yield "tab_frames", median(samples["tab"]) / frame
-    yield "slowest_tab_frames", max(samples["tab"]) / frame
+    # The slowest, since any tab may be the one that the user opens.
+    yield "tab_first_frames", max(samples["tab_first"]) / frame
+    yield "tab_return_frames", max(samples["tab_return"]) / frame
     yield "animation_step_frames", median(samples["animation_step"]) / frame
     yield "enter_frames", samples["enter"][0] / frame
     yield "enter_frames_with_other_drivers", samples["enter_all"][0] / frame

@@ -6,6 +6,7 @@
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/gui/gui_fixture.h"
 #include "tests/platform/display.h"
 #include "uefi/base/text.h"
 
@@ -36,6 +37,19 @@ TEST_F(AdvancedModeTest, ArrowsGoRoundTheTabsFromTheStartPage) {
     }
     EXPECT_THAT(visited,
                 ElementsAre("Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit", "My Favorites", "Main"));
+}
+
+// The compositor keeps its list of layers between passes and leaves out what opaque layers hide. Drawn again from
+// nothing, without either, every tab and every move of the focus must give the same picture.
+TEST_F(AdvancedModeTest, EveryTabAndFocusLooksAsAPlainCompositeOfItsViews) {
+    EnterSetup();
+    for (int tab = 0; tab < 9; ++tab) {
+        EXPECT_TRUE(ShowsAPlainComposite()) << SelectedTabText();
+        machine.Press({kDown, kDown});
+        EXPECT_TRUE(ShowsAPlainComposite()) << SelectedTabText() << ", two rows down";
+        machine.Press(kUp);
+        machine.Press(kRight);
+    }
 }
 
 TEST_F(AdvancedModeTest, TabRemembersItsSubPageAndBackReturnsToTheLink) {

@@ -1,5 +1,8 @@
 #include "tests/gui/gui_fixture.h"
 
+#include <algorithm>
+#include <array>
+
 #include "board/platform/picture_service.h"
 #include "gui/framework/clock.h"
 #include "gui/framework/compositor.h"
@@ -18,6 +21,17 @@ platform::VolumeFile GeneratedFile(const EFI_GUID& name, const std::string& file
 }
 
 }  // namespace
+
+bool ShowsAPlainComposite() {
+    CCompositor& compositor = GetCompositor();
+    const raster::IntRect screen = compositor.GetScreenRect();
+    raster::Bitmap plain;
+    plain.Allocate(screen.Width(), screen.Height());
+    plain.Erase(raster::kBlack);
+    raster::Canvas canvas{plain};
+    compositor.GetRootView()->Composite(canvas, std::array{screen}, screen, 0, 0);
+    return std::ranges::equal(plain.AsBytes(), compositor.GetScreenBitmap().AsBytes());
+}
 
 GuiTest::GuiTest() {
     platform::PowerOn();

@@ -9,6 +9,10 @@
 #include "gui/framework/root_component.h"
 #include "tests/platform/platform.h"
 
+// Whether the screen shows what the view tree gives when drawn again from nothing: with a list of layers of its own,
+// nothing left out below an opaque layer, and every bitmap blended through a canvas.
+bool ShowsAPlainComposite();
+
 class GuiTest : public testing::Test, private PointerDevice {
 protected:
     GuiTest();

@@ -1,5 +1,6 @@
 #include "gui/framework/compositor.h"
 
+#include <functional>
 #include <random>
 
 #include "gui/framework/display.h"
@@ -29,7 +30,29 @@ protected:
         Pass();
         return platform::Screen();
     }
+    // A view showing a picture with transparent corners, a translucent rim and an opaque inside.
+    static CView* AddPanel(CView* parent, IntRect place, const EFI_GUID& key) {
+        constexpr int kCorner = 12;
+        constexpr int kRim = 2;
+        std::vector<raster::Pixel> pixels;
+        for (int y = 0; y < place.Height(); ++y) {
+            for (int x = 0; x < place.Width(); ++x) {
+                const int fromEdge = std::min({x, y, place.Width() - 1 - x, place.Height() - 1 - y});
+                const bool corner = std::min(x, place.Width() - 1 - x) + std::min(y, place.Height() - 1 - y) < kCorner;
+                const raster::Color color = raster::Argb(fromEdge < kRim ? 0x80 : 0xFF, x % 256, y % 256, 0x40);
+                pixels.push_back(corner ? 0 : raster::Premultiply(color));
+            }
+        }
+        CView* panel = AddBox(parent, place);
+        panel->SetImageFromPixels(
+            {reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(raster::Pixel)}, key);
+        panel->SetShowImage(true);
+        return panel;
+    }
 };
+
+constexpr EFI_GUID kPanelPicture = {0x5f0d4c1e, 0x2b7a, 0x4e36, {0x9a, 0x41, 0x6c, 0x0e, 0x3d, 0x21, 0x77, 0x58}};
+constexpr EFI_GUID kOtherPicture = {0x5f0d4c1e, 0x2b7a, 0x4e36, {0x9a, 0x41, 0x6c, 0x0e, 0x3d, 0x21, 0x77, 0x59}};
 
 // Changes a scene at random, on a small screen so that views often overlap and cross its edges.
 class RandomScene : public GuiTest, public testing::WithParamInterface<unsigned> {
@@ -181,6 +204,72 @@ TEST_F(CompositorTest, OnlyWhatShowsIsDrawn) {
     Pass();
     EXPECT_EQ(platform::PixelsDrawn() - before, 50u * 40);
     EXPECT_EQ(InkOf({0, 0, 300, 300}), viewport->GetScreenRect());
+}
+
+TEST_F(CompositorTest, AnOpaqueLayerHidesWhatLiesBelowItWithoutChangingAPixel) {
+    AddBox(PageArea(), IntRect::At(0, 0, 1024, 768), 0xFF203040);
+    CView* below = AddBox(PageArea(), IntRect::At(100, 100, 80, 40), 0x80FF0000);
+    CView* inCorner = AddBox(PageArea(), IntRect::At(38, 38, 8, 8), 0xFF00FF00);
+    CView* panel = AddPanel(PageArea(), IntRect::At(40, 40, 300, 200), kPanelPicture);
+    auto* label = Create<CTextLabel>(panel);
+    label->GetView()->SetSize(200, 30);
+    label->GetView()->SetPosition(50, 60);
+    label->GetView()->SetForegroundColor(raster::kWhite);
+    label->SetLabelText(u"On the panel");
+    Pass();
+
+    const DrawList& layers = GetCompositor().GetDrawList();
+    EXPECT_FALSE(layers.DrawsOnScreen(*below, GetCompositor().GetScreenRect()));
+    EXPECT_TRUE(layers.DrawsOnScreen(*inCorner, GetCompositor().GetScreenRect()));
+    EXPECT_TRUE(layers.DrawsOnScreen(*label->GetView(), label->GetView()->GetScreenRect()));
+    EXPECT_TRUE(ShowsAPlainComposite());
+
+    panel->SetAlpha(200);
+    Pass();
+    EXPECT_TRUE(layers.DrawsOnScreen(*below, below->GetScreenRect()));
+    EXPECT_TRUE(ShowsAPlainComposite());
+}
+
+TEST_F(CompositorTest, TheKeptListOfLayersFollowsEveryChangeOfTheTree) {
+    CView* back = AddBox(PageArea(), IntRect::At(0, 0, 600, 400), 0xFF203040);
+    CView* box = AddBox(back, IntRect::At(100, 100, 80, 40), 0x80FF0000);
+    CView* panel = AddPanel(PageArea(), IntRect::At(40, 40, 300, 200), kPanelPicture);
+    CView* added = nullptr;
+    const raster::ColorMatrix kSwapRedAndBlue = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } kChanges[] = {
+        {"a view added", [&] { added = AddBox(panel, IntRect::At(20, 20, 300, 30), 0xFF00FF00); }},
+        {"a view moved", [&] { panel->SetPosition(200, 150); }},
+        {"a view resized", [&] { box->SetSize(400, 200); }},
+        {"a view brought to the front", [&] { back->BringToFront(); }},
+        {"a view sent to the back", [&] { back->SendToBack(); }},
+        {"a view faded", [&] { panel->SetAlpha(90); }},
+        {"a view made opaque again", [&] { panel->SetAlpha(raster::kOpaque); }},
+        {"a colour of the same opacity", [&] { added->SetBackgroundColor(0xFFFFFF00); }},
+        {"a colour that lets through", [&] { added->SetBackgroundColor(0x4000FFFF); }},
+        {"a colour taken away", [&] { added->SetBackgroundColor(raster::kTransparent); }},
+        {"a colour given back", [&] { added->SetBackgroundColor(0xFF0000FF); }},
+        {"a picture taken away", [&] { panel->SetShowImage(false); }},
+        {"a picture shown again", [&] { panel->SetShowImage(true); }},
+        {"another picture", [&] { AddPanel(panel, IntRect::At(0, 0, 280, 190), kOtherPicture)->SetAlpha(128); }},
+        {"a colour matrix",
+         [&] {
+             box->SetColorMatrix(kSwapRedAndBlue);
+             box->SetUseColorMatrix(true);
+             box->InvalidateRect();
+         }},
+        {"a view hidden", [&] { panel->SetVisible(false); }},
+        {"a view shown", [&] { panel->SetVisible(true); }},
+        {"a view removed", [&] { added->Destroy(); }},
+    };
+    Pass();
+    for (const auto& [name, change] : kChanges) {
+        change();
+        Pass();
+        EXPECT_TRUE(ShowsAPlainComposite()) << "after " << name;
+    }
 }
 
 TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {

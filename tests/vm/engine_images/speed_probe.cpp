@@ -91,10 +91,11 @@ struct Step {
     int repeats;
 };
 
-// The first run to the right visits each tab for the first time.
+// Setup opens on the second of eight tabs. The run to the right visits every other tab for the first time and wraps
+// round to the first; the run back to the left returns to six of them and ends on the third, where the focus moves.
 constexpr Step kScript[] = {
-    {"idle", SCAN_NULL, 9}, {"tab", SCAN_RIGHT, 4},  {"tab", SCAN_LEFT, 3}, {"focus", SCAN_DOWN, 5},
-    {"focus", SCAN_UP, 4},  {"focus", SCAN_DOWN, 4}, {"focus", SCAN_UP, 4},
+    {"idle", SCAN_NULL, 9}, {"tab_first", SCAN_RIGHT, 7}, {"tab_return", SCAN_LEFT, 6}, {"focus", SCAN_DOWN, 5},
+    {"focus", SCAN_UP, 4},  {"focus", SCAN_DOWN, 4},      {"focus", SCAN_UP, 4},
 };
 
 // Adds up the passes that draw in each period of the dashboard's background, while the page is left alone.
