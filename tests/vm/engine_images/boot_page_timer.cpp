@@ -29,10 +29,7 @@ public:
             start_ = Now();
             return SCAN_DELETE;
         }
-        if (!gWholePageShown) return SCAN_NULL;
-        quietPasses_ = std::exchange(blitsSeen_, gBlits) == gBlits ? quietPasses_ + 1 : 0;
-        if (quietPasses_ < kQuietPasses) return SCAN_NULL;
-        quietPasses_ = 0;
+        if (!gWholePageShown || !quiet_.Reached(kQuietPasses)) return SCAN_NULL;
         Note(tabsOpened_ == 0 ? "enter" : "tab", gLastBlitEnd - start_);
         if (tabsOpened_++ == kTabsToBoot) {
             board::Log("boot pages: done");
@@ -47,8 +44,7 @@ private:
 
     bool armed_ = false;
     uint64_t start_ = 0;
-    uint64_t blitsSeen_ = 0;
-    int quietPasses_ = 0;
+    QuietPasses quiet_;
     int tabsOpened_ = 0;
 };
 

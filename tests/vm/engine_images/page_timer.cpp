@@ -67,15 +67,11 @@ EFI_HII_HANDLE AddFormSet(EFI_HANDLE driver, uint16_t questionCount) {
 struct Stopwatch {
     uint64_t start = 0;
     uint64_t shownAt = 0;
-    uint64_t blitsSeen = 0;
-    int quietPasses = 0;
+    QuietPasses quiet;
     bool left = false;
 
     KeyRecord NextKey() {
-        if (left || !gWholePageShown) return {};
-        quietPasses = std::exchange(blitsSeen, gBlits) == gBlits ? quietPasses + 1 : 0;
-        if (quietPasses < kQuietPasses) return {};
-        quietPasses = 0;
+        if (left || !gWholePageShown || !quiet.Reached(kQuietPasses)) return {};
         if (shownAt != 0) {
             left = true;
             return {.character = CHAR_CARRIAGE_RETURN};
