@@ -1,6 +1,7 @@
 #include "engine/hii_strings.h"
 
 #include <algorithm>
+#include <map>
 
 #include "uefi/base/pool.h"
 #include "uefi/base/protocols.h"
@@ -24,6 +25,14 @@ constexpr char kEnglish[] = "en-US";
 Bytes gGlyphWidths;
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) { return handle == kEnginePackage ? gEngineHiiHandle : handle; }
+
+// What was read of the strings that this driver set, by package and token, each with the language asked for. Only this
+// driver changes them, so a read stays good until it sets the string again. Reading one walks the whole package, and a
+// list such as the boot priorities reads each of its names for each of its rows.
+using StringReads = std::vector<std::pair<std::string, std::optional<std::u16string>>>;
+std::map<std::pair<EFI_HII_HANDLE, uint16_t>, StringReads> gOwnStrings;
+
+std::optional<std::u16string> ReadInLanguage(EFI_HII_HANDLE handle, uint16_t token, const std::string& wanted);
 
 std::string PlatformLanguage() { return AsciiField(ReadVariable(u"PlatformLang").value_or(Bytes{})); }
 
@@ -82,6 +91,12 @@ std::optional<uint8_t> GlyphWidth(char16_t character) {
     return gGlyphWidths[character] = static_cast<uint8_t>(glyph.image->Width);
 }
 
+std::optional<std::u16string> ReadInLanguage(EFI_HII_HANDLE handle, uint16_t token, const std::string& wanted) {
+    if (auto text = ReadString(handle, token, wanted)) return text;
+    if (auto text = ReadString(handle, token, GetBestLanguage(handle, wanted))) return text;
+    return wanted == kEnglish ? std::nullopt : ReadString(handle, token, kEnglish);
+}
+
 }  // namespace
 
 EFI_STATUS LocateHiiServices() {
@@ -102,10 +117,12 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, uint16_t token
     if (!handle || token == 0 || !gHii.strings) return std::nullopt;
     if (language.empty() && gCurrentLanguageCode.empty()) gCurrentLanguageCode = PlatformLanguage();
     const std::string wanted{language.empty() ? gCurrentLanguageCode : language};
-
-    if (auto text = ReadString(handle, token, wanted)) return text;
-    if (auto text = ReadString(handle, token, GetBestLanguage(handle, wanted))) return text;
-    return wanted == kEnglish ? std::nullopt : ReadString(handle, token, kEnglish);
+    const auto own = gOwnStrings.find({handle, token});
+    if (own == gOwnStrings.end()) return ReadInLanguage(handle, token, wanted);
+    StringReads& reads = own->second;
+    const auto read = std::ranges::find(reads, wanted, &StringReads::value_type::first);
+    if (read != reads.end()) return read->second;
+    return reads.emplace_back(wanted, ReadInLanguage(handle, token, wanted)).second;
 }
 
 std::u16string HiiText(EFI_HII_HANDLE handle, uint16_t token) { return GetHiiString(handle, token).value_or(u""); }
@@ -126,6 +143,7 @@ uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view la
         token
             ? gHii.strings->SetString(gHii.strings, handle, token, best.c_str(), terminated.CStr(), nullptr)
             : gHii.strings->NewString(gHii.strings, handle, &token, best.c_str(), nullptr, terminated.CStr(), nullptr);
+    if (token != kNoToken) gOwnStrings.insert_or_assign({handle, token}, StringReads{});
     return EFI_ERROR(status) ? kNoToken : token;
 }
 
@@ -134,6 +152,11 @@ uint16_t SetStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::u16st
         if (const uint16_t set = SetHiiString(handle, token, language.code, text); set != kNoToken) token = set;
     }
     return token;
+}
+
+void ForgetOwnStrings(EFI_HII_HANDLE handle) {
+    handle = Resolve(handle);
+    std::erase_if(gOwnStrings, [handle](const auto& entry) { return !handle || entry.first.first == handle; });
 }
 
 void UpdateStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token) {

@@ -58,6 +58,11 @@ uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view la
 // Sets the string in every language of gLanguages; token 0 makes a new one. A failure leaves the token as it was.
 uint16_t SetStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::u16string_view text);
 
+// GetHiiString keeps what it read of the strings that SetHiiString set, until they are set again. A package list that
+// changes, or that comes in the place of one that went, is read afresh: this forgets what was read of it, or of every
+// package without a handle.
+void ForgetOwnStrings(EFI_HII_HANDLE handle = nullptr);
+
 // Passes the token to SetHiiString in every language of gLanguages without a text: each keeps the text it has.
 void UpdateStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token);
 

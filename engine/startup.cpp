@@ -56,6 +56,7 @@ void Withdraw() {
     ShutdownEngine();
     FreeTextScreens();
     if (gEngineHiiHandle) gHii.database->RemovePackageList(gHii.database, std::exchange(gEngineHiiHandle, nullptr));
+    ForgetOwnStrings();
 }
 
 }  // namespace

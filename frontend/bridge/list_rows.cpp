@@ -163,12 +163,14 @@ ElementTexts LinkToDriverPage(ControlRecord& link, size_t index) {
     return texts;
 }
 
-ElementTexts SetDynamicItemText(ControlRecord& link, SpecialKind kind, size_t index) {
+ElementTexts SetDynamicItemText(ControlRecord& link, SpecialKind kind, size_t index,
+                                std::span<const BootNowTarget> bootEntries) {
     const auto prompt = [](std::optional<std::u16string> text) {
         return ElementTexts{.prompt = {.text = std::move(text)}, .help = {}};
     };
     switch (kind) {
-        case SpecialKind::BootOptions: return prompt(GetBootNowEntryName(index));
+        case SpecialKind::BootOptions:
+            return prompt(index < bootEntries.size() ? BootNowEntryName(bootEntries[index]) : std::nullopt);
         case SpecialKind::LinkTable: return LinkTableTexts(link, index);
         case SpecialKind::LegacyGroups: return {.prompt = {.textId = LegacyGroupTitle(index)}, .help = {}};
         case SpecialKind::SecuredDrives: {
@@ -197,13 +199,16 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
     const uint16_t count = CountElements(variable);
     std::optional<ShownPlaces> places;
     if (isOneOf && isOrder) places.emplace(control, variable);
+    const std::vector<BootNowTarget> bootEntries =
+        listsBootEntries || kind == SpecialKind::BootOptions ? ListBootNowEntries() : std::vector<BootNowTarget>{};
+    const auto isShownEntry = [&](size_t entry) {
+        return entry < bootEntries.size() && !IsBootNowTargetDisabled(bootEntries[entry]) &&
+               BootNowEntryName(bootEntries[entry]);
+    };
     std::vector<Element> elements;
     for (uint16_t element = 0; element < count; ++element) {
         // Boot-now entries are numbered in boot order, so the option table cannot say which of them are hidden.
-        if (listsBootEntries ? IsBootNowEntryDisabled(element) || !GetBootNowEntryName(element)
-                             : IsHiddenOption(control, variable, element)) {
-            continue;
-        }
+        if (listsBootEntries ? !isShownEntry(element) : IsHiddenOption(control, variable, element)) continue;
         const uint16_t position = isOneOf && isOrder ? static_cast<uint16_t>(elements.size()) : element;
 
         auto& [source, copy, texts] = elements.emplace_back(&control, control);
@@ -212,7 +217,7 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
             texts.prompt.number = static_cast<uint32_t>(elements.size());
             FillElementOptions(copy, kind, places ? places->Next() : position, element);
         } else if (control.type == ControlType::PageLink) {
-            texts = SetDynamicItemText(copy, kind, position);
+            texts = SetDynamicItemText(copy, kind, position, bootEntries);
         }
     }
     gVariableEdited = false;

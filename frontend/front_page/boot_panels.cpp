@@ -1,5 +1,7 @@
 #include "frontend/front_page/boot_panels.h"
 
+#include <algorithm>
+
 #include "engine/boot/options/boot_now.h"
 #include "frontend/dialogs/confirm_box.h"
 #include "frontend/front_page/front_page_style.h"
@@ -100,8 +102,9 @@ void BuildBbsMenuPanel() {
     BuildBootNowList();
     PageNode& list = *FindNodeById(gBbsMenuPanel, Style::EntryList);
     // The list is built from 16-bit indices, so each entry's number fits the model's.
-    for (size_t entry = 0; entry < gBootNowList.size(); ++entry) {
-        if (const auto name = GetBootNowEntryName(entry)) {
+    const std::vector<BootNowTarget> entries = ListBootNowEntries();
+    for (size_t entry = 0; entry < std::min(gBootNowList.size(), entries.size()); ++entry) {
+        if (const auto name = BootNowEntryName(entries[entry])) {
             const auto number = static_cast<uint16_t>(entry);
             AppendItem(list, Style::Entry, ModelCode::BootNowEntry, number).model.payload.text = name;
         }

@@ -17,8 +17,10 @@ void RunGuiBootNowMenu() {
     gBootNowChoice = 0;
     if (gBootNowList.size() >= UINT16_MAX) return;
     std::vector<MenuItem> items;
+    const std::vector<BootNowTarget> targets = ListBootNowEntries();
     for (const BootNowEntry& entry : gBootNowList) {
-        const bool offered = entry.name && !IsBootNowEntryDisabled(entry.index);
+        const bool offered =
+            entry.name && !(entry.index < targets.size() && IsBootNowTargetDisabled(targets[entry.index]));
         items.push_back({.label = offered ? SetStringInAllLanguages(gEngineHiiHandle, *entry.name) : kNotOfferedToken});
     }
     items.push_back({.label = Token(Str::EnterSetup)});

@@ -1,5 +1,7 @@
 #include "frontend/tools/boot_menu.h"
 
+#include <algorithm>
+
 #include "engine/boot/options/boot_now.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/pages/page_manager.h"
@@ -23,8 +25,9 @@ void OnBootMenuSelect(WidgetBinding&, NodeEvent event) {
 void OpenBootMenu() {
     std::vector<std::u16string> names;
     gListedEntries.clear();
-    for (uint16_t entry = 0, count = CountBootNowEntries(); entry < count; ++entry) {
-        auto name = IsBootNowEntryDisabled(entry) ? std::nullopt : GetBootNowEntryName(entry);
+    const std::vector<BootNowTarget> targets = ListBootNowEntries();
+    for (uint16_t entry = 0; entry < std::min<size_t>(CountBootNowEntries(), targets.size()); ++entry) {
+        auto name = IsBootNowTargetDisabled(targets[entry]) ? std::nullopt : BootNowEntryName(targets[entry]);
         if (!name) continue;
         names.push_back(std::move(*name));
         gListedEntries.push_back(entry);

@@ -1,6 +1,7 @@
 #include "gui/framework/deferred_updates.h"
 
 #include "gui/framework/component.h"
+#include "gui/framework/view.h"
 
 CDeferredUpdateQueue& GetDeferredUpdateQueue() {
     static constinit CDeferredUpdateQueue queue;
@@ -37,7 +38,10 @@ CUpdateNode* Watch(CView& view, ChangeMask mask, CComponent& owner, std::functio
 void CDeferredUpdateQueue::FlushDeferredUpdates() {
     // Updates that keep waking each other go on in the next pass, so that they cannot lock the user out.
     constexpr int kMaxRounds = 64;
-    for (int round = 0; round < kMaxRounds && std::exchange(dirty_, false); ++round) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        // Updates read the places and sizes that the layouts give, and may change them again.
+        SettleAllLayouts();
+        if (!std::exchange(dirty_, false)) return;
         // The reference keeps the node in the list, whatever its update frees.
         for (Ref<CUpdateNode> node{first_}; node; node = node->next_) {
             if (std::exchange(node->dirty_, false)) node->Update();

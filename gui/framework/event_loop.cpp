@@ -173,6 +173,7 @@ std::optional<KeyRecord> CEventLoop::TakeKey() {
 }
 
 void CEventLoop::DispatchKey(const KeyRecord& key) {
+    SettleAllLayouts();  // Handlers find the focus and scroll by what they read of the places.
     keyRecord_ = key;
     const KeyActionCode action = TranslateKey(KeyRecord{key});
     for (KeyListener* const& listener : keyListeners_) {
@@ -197,6 +198,7 @@ bool CEventLoop::PollPointer() {
 }
 
 void CEventLoop::DispatchButtons(const PointerState& report) {
+    SettleAllLayouts();
     // The state is brought up to date first, because a listener may run a dialog that reads further reports.
     const bool primaryWasHeld = std::exchange(primaryHeld_, report.primary);
     const bool secondaryWasHeld = std::exchange(secondaryHeld_, report.secondary && !report.primary);

@@ -9,6 +9,9 @@ void CLayout::Arrange(CView& view) {
     arrangeAgain_ = true;
     if (arranging_) return;
 
+    // Children that wait to fit their own children have their sizes first; then this view's turn is taken.
+    view.SettleChildren();
+    view.layoutWork_ &= ~CView::kArrangeWork;
     arranging_ = true;
     for (int round = 0; round < kMaxRounds && std::exchange(arrangeAgain_, false); ++round) {
         PlaceChildren(view);
@@ -22,10 +25,10 @@ void CLayout::Arrange(CView& view) {
 
 void CLayout::OnChildAdded(CView& view, CView& child) {
     AddItem(child);
-    Arrange(view);
+    view.RequestLayoutWork(CView::kArrangeWork);
 }
 
-void CLayout::OnChildRemoved(CView& view, CView&) { Arrange(view); }
+void CLayout::OnChildRemoved(CView& view, CView&) { view.RequestLayoutWork(CView::kArrangeWork); }
 
 void CLayout::ApplyOrder(CView& view) {
     if (items_.empty()) return;

@@ -8,10 +8,12 @@
 // Attach one with view->CreateLayout<T>(). Setting a parameter only stores it; the owner arranges afterwards.
 class CLayout : public RefCounted {
 public:
-    // Moving a child makes the view ask for another arrangement. Such requests wait until this one is through.
+    // Arranges at once, after the children have settled their own layouts. Moving a child makes the view ask for
+    // another arrangement; such requests wait until this one is through.
     void Arrange(CView& view);
 
-    // By default a new child joins the item list and the view is arranged. A removed one has already left the list.
+    // By default a new child joins the item list and the view asks for an arrangement. A removed one has already left
+    // the list.
     virtual void OnChildAdded(CView& view, CView& child);
     virtual void OnChildRemoved(CView& view, CView& child);
 

@@ -39,6 +39,7 @@ CView* CView::AppendChild(CView* child) {
     Link(child, nullptr);
     child->SetParent(this);
     child->InvalidateSubtree();
+    if (child->HasLayoutWork()) child->MarkAncestorsForLayout();
     return child;
 }
 
@@ -130,11 +131,6 @@ void CView::SetLayout(const Ref<CLayout>& layout) {
     if (!layout) return;
     layout_ = layout;
     layout_->Arrange(*this);
-}
-
-void CView::NotifyLayoutChanged() {
-    if (layout_) layout_->Arrange(*this);
-    NotifyListeners(kLayoutChanged);
 }
 
 CView* CView::HitTest(int x, int y, bool requireHitTestable) {

@@ -70,7 +70,11 @@ public:
         SetLayout(layout);
         return layout.Get();
     }
+    // The layout arranges the children before the next pass draws, and then the listeners hear of it.
     void NotifyLayoutChanged();
+    // Size changes, new children and hidden ones only ask for an arrangement; this runs those that wait in the
+    // subtree, the deepest views first, so that each container is arranged once however many children changed.
+    void SettleLayout();
 
     // Geometry. The setters invalidate and notify even when the value stays the same.
     int GetX() const { return x_; }
@@ -114,7 +118,7 @@ public:
     void SetVMargin(int margin) { vMargin_ = margin; }
     void Realign();
 
-    // Fitting the size to the children.
+    // Fitting the size to the children. AutoSizeAndNotify waits for SettleLayout, as arrangements do.
     void AutoSize();
     void AutoSizeAndNotify(bool notify);
     bool GetAutoSize() const { return autoSize_; }
@@ -276,6 +280,7 @@ protected:
 private:
     friend class CComponent;
     friend class CCompositor;
+    friend class CLayout;
     friend class DrawList;
 
     struct Listener {
@@ -293,6 +298,13 @@ private:
     void Resize(int& length, int value, ChangeMask mask, void (CComponent::*onChanged)());
     void UpdateScreenPosition();
     void RefitParent();
+    // What SettleLayout still has to do for this view.
+    enum LayoutWork : uint8_t { kArrangeWork = 1, kFitWork = 2, kNotifyWork = 4 };
+    void RequestLayoutWork(uint8_t work);
+    bool HasLayoutWork() const { return layoutWork_ != 0 || subtreeLayoutWork_; }
+    void MarkAncestorsForLayout();
+    void DoLayoutWork(uint8_t work);
+    void SettleChildren();
     void InvalidateSubtree();
     template <typename T>
     void SetAndRecompose(T& field, T value);
@@ -341,6 +353,8 @@ private:
     bool keepInside_ = false;
     bool suppressParentLayout_ = false;
     bool ignoreChildOrigin_ = false;
+    uint8_t layoutWork_ = 0;
+    bool subtreeLayoutWork_ = false;  // Some descendant has layout work.
 
     COffscreenSurface cache_;
     raster::Bitmap flattenedBitmap_;
@@ -390,6 +404,11 @@ struct CView::ChildRange {
 };
 
 inline CView::ChildRange CView::Children() const { return {firstChild_}; }
+
+// Runs the arrangements that wait in the tree that holds the view, so that positions read next are current.
+void SettleLayoutAround(const CView& view);
+// The same for every tree: before a pass draws, and before input is dispatched.
+void SettleAllLayouts();
 
 // The view whose widget last gained the focus. Containers put their own view here as the news climbs the tree.
 extern Weak<CView> gLastFocusedView;

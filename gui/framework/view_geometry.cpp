@@ -79,7 +79,7 @@ void CView::Resize(int& length, int value, ChangeMask mask, void (CComponent::*o
     } else {
         InvalidateRect();
     }
-    if (layout_) layout_->Arrange(*this);
+    if (layout_) RequestLayoutWork(kArrangeWork);
     if (parent_) parent_->NotifyLayoutChanged();
     Realign();
     SetNeedsRender();
@@ -108,6 +108,92 @@ void CView::RefitParent() {
         return;
     }
     parent_->AutoSizeAndNotify(!suppressParentLayout_);
+}
+
+void CView::NotifyLayoutChanged() { RequestLayoutWork(kArrangeWork | kNotifyWork); }
+
+void CView::AutoSizeAndNotify(bool notify) {
+    RequestLayoutWork(notify ? kFitWork | kArrangeWork | kNotifyWork : kFitWork);
+}
+
+void CView::RequestLayoutWork(uint8_t work) {
+    // A layout at work arranges again before it is through.
+    if (CLayout* layout = layout_.Get(); layout && layout->arranging_ && (work & kArrangeWork) != 0) {
+        layout->arrangeAgain_ = true;
+        work &= ~kArrangeWork;
+    }
+    if (!layout_) work &= ~kArrangeWork;
+    if (work == 0) return;
+    const bool wasClean = !HasLayoutWork();
+    layoutWork_ |= work;
+    if (wasClean) MarkAncestorsForLayout();
+}
+
+namespace {
+
+// The tops of the trees in which some view has layout work. A tree may be listed more than once.
+std::vector<Weak<CView>>& TreesWithLayoutWork() {
+    static std::vector<Weak<CView>> trees;
+    return trees;
+}
+
+}  // namespace
+
+// Every ancestor of a view with work knows of it, so that settling a subtree walks only the paths that lead to work.
+void CView::MarkAncestorsForLayout() {
+    CView* view = this;
+    for (; view->parent_; view = view->parent_) {
+        CView* parent = view->parent_;
+        const bool parentWasClean = !parent->HasLayoutWork();
+        parent->subtreeLayoutWork_ = true;
+        if (!parentWasClean) return;
+    }
+    TreesWithLayoutWork().emplace_back(view);
+}
+
+void CView::SettleLayout() {
+    // Work that keeps causing more goes on at the next settling, so that it cannot lock the user out.
+    constexpr int kMaxRounds = 8;
+    const Ref<CView> self{this};
+    for (int round = 0; round < kMaxRounds && HasLayoutWork(); ++round) {
+        SettleChildren();
+        if (const uint8_t work = std::exchange(layoutWork_, 0)) DoLayoutWork(work);
+    }
+}
+
+void CView::SettleChildren() {
+    if (!std::exchange(subtreeLayoutWork_, false)) return;
+    std::vector<Ref<CView>> waiting;  // The work may remove or restack children.
+    for (CView& child : Children()) {
+        if (child.HasLayoutWork()) waiting.emplace_back(&child);
+    }
+    for (const Ref<CView>& child : waiting) {
+        if (child->parent_ == this) child->SettleLayout();
+    }
+    for (const Ref<CView>& child : waiting) {
+        subtreeLayoutWork_ |= child->parent_ == this && child->HasLayoutWork();
+    }
+}
+
+void CView::DoLayoutWork(uint8_t work) {
+    if ((work & kArrangeWork) != 0 && layout_) layout_->Arrange(*this);
+    if ((work & kFitWork) != 0) AutoSize();
+    if ((work & kNotifyWork) != 0) NotifyListeners(kLayoutChanged);
+}
+
+void SettleLayoutAround(const CView& view) {
+    const CView* top = &view;
+    while (top->GetParent()) top = top->GetParent();
+    const_cast<CView*>(top)->SettleLayout();  // Views are never made const; the reader only holds them so.
+}
+
+void SettleAllLayouts() {
+    std::vector<Weak<CView>>& trees = TreesWithLayoutWork();
+    while (!trees.empty()) {
+        const Ref<CView> top{trees.back().Get()};
+        trees.pop_back();
+        if (top) SettleLayoutAround(*top);
+    }
 }
 
 void CView::SetHAlign(Align align) {
@@ -140,11 +226,6 @@ void CView::AutoSize() {
     }
     if (right != width_ && (autoSize_ || autoWidth_)) SetWidth(right + padStart_ + padEnd_);
     if (bottom != height_ && (autoSize_ || autoHeight_)) SetHeight(bottom);
-}
-
-void CView::AutoSizeAndNotify(bool notify) {
-    AutoSize();
-    if (notify) NotifyLayoutChanged();
 }
 
 bool CView::IsOnScreen() const { return GetScreenRect().Intersects(GetCompositor().GetScreenRect()); }

@@ -79,7 +79,7 @@ void CView::SetClipChildren(bool on) {
 void CView::SetVisible(bool visible) {
     SetAndRecompose(visible_, visible);
     SetNeedsRender();
-    if (layout_) layout_->Arrange(*this);
+    if (layout_) RequestLayoutWork(kArrangeWork);
     if (parent_) parent_->NotifyLayoutChanged();
 }
 

@@ -37,7 +37,9 @@ void CWindowManager::ClearWindows() {
 }
 
 Ref<CView> CWindowManager::ViewAt(int x, int y) const {
-    return TakesInput() ? rootView_->HitTest(x, y, true) : nullptr;
+    if (!TakesInput()) return nullptr;
+    SettleLayoutAround(*rootView_);
+    return rootView_->HitTest(x, y, true);
 }
 
 void CWindowManager::PointerMove(int x, int y) {

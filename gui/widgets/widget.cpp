@@ -255,6 +255,7 @@ void CWidget::RestoreSiblingOrder() {
 void CWidget::ScrollToShow(CView& moved, const CView& item, const CView& frame, int margin, ScrollAxis axis,
                            ScrollEdge edge) {
     FinishScroll();  // The easing starts slowly, so a held key would otherwise outrun the list.
+    SettleLayoutAround(item);
     const int from = axis == ScrollAxis::Vertical ? moved.GetY() : moved.GetX();
     const int distance = EdgeOf(frame, axis, edge) - EdgeOf(item, axis, edge);
     move_ = {&moved, axis, from, from + distance + (edge == ScrollEdge::Leading ? margin : -margin)};
@@ -279,6 +280,7 @@ void CWidget::MoveStep(double share) {
 }
 
 bool SticksOut(const CView& item, const CView& frame, ScrollAxis axis, ScrollEdge edge) {
+    SettleLayoutAround(item);
     const int beyond = EdgeOf(item, axis, edge) - EdgeOf(frame, axis, edge);
     return edge == ScrollEdge::Leading ? beyond < 0 : beyond > 0;
 }

@@ -23,13 +23,28 @@ size_t EntryCount(const BootOptionRecord& option) { return option.IsLegacy() ? o
 
 // In the edited order a disabled option is only a mark; the marks go to the missing options, in table order.
 OptionOrder NumbersIn(EntryOrder order) {
+    constexpr size_t kOptionNumbers = size_t{UINT16_MAX} + 1;
     OptionOrder numbers =
         order == EntryOrder::BootOrder ? EditedBootOrder() : OptionOrder(gBootOptions.size(), gFreeBootOptionNumber);
+    std::vector<bool> named(kOptionNumbers);
+    for (const uint16_t number : numbers) named[number] = true;
+    auto mark = numbers.begin();
     for (const BootOptionRecord& option : gBootOptions) {
-        const auto mark = std::ranges::find(numbers, gFreeBootOptionNumber);
-        if (mark != numbers.end() && std::ranges::count(numbers, option.number) == 0) *mark = option.number;
+        mark = std::ranges::find(mark, numbers.end(), gFreeBootOptionNumber);
+        if (mark == numbers.end()) break;
+        if (named[option.number]) continue;
+        *mark = option.number;
+        named[option.number] = true;
     }
     return numbers;
+}
+
+// The options by number, for lookups in a long order.
+std::vector<const BootOptionRecord*> OptionsByNumber() {
+    std::vector<const BootOptionRecord*> options;
+    for (const BootOptionRecord& option : gBootOptions) options.push_back(&option);
+    std::ranges::sort(options, {}, &BootOptionRecord::number);
+    return options;
 }
 
 bool IsOptionDisabled(const BootOptionRecord& option, DisabledTest test) {
@@ -54,27 +69,40 @@ uint16_t CountBootNowEntries() {
 
 void PublishBootNowCount() { KeepFirmwareValueAs(kBootNowCount, CountBootNowEntries()); }
 
-std::optional<BootNowTarget> FindBootNowEntry(size_t entry, EntryOrder order) {
+std::vector<BootNowTarget> ListBootNowEntries(EntryOrder order) {
+    const std::vector<const BootOptionRecord*> options = OptionsByNumber();
+    std::vector<BootNowTarget> entries;
     for (const uint16_t number : NumbersIn(order)) {
-        const BootOptionRecord* option = FindBootOption(number);
-        if (!option) break;
-        if (entry < EntryCount(*option)) return BootNowTarget{option, entry};
-        entry -= EntryCount(*option);
+        const auto found = std::ranges::lower_bound(options, number, {}, &BootOptionRecord::number);
+        if (found == options.end() || (*found)->number != number) break;
+        for (size_t member = 0; member < EntryCount(**found); ++member) entries.push_back({*found, member});
     }
-    return std::nullopt;
+    return entries;
+}
+
+std::optional<BootNowTarget> FindBootNowEntry(size_t entry, EntryOrder order) {
+    const std::vector<BootNowTarget> entries = ListBootNowEntries(order);
+    return entry < entries.size() ? std::optional{entries[entry]} : std::nullopt;
+}
+
+std::optional<std::u16string> BootNowEntryName(const BootNowTarget& target) {
+    if (target.option->IsHidden()) return std::nullopt;
+    return target.option->IsLegacy() ? target.option->members[target.member].name : target.option->description;
 }
 
 std::optional<std::u16string> GetBootNowEntryName(size_t entry, EntryOrder order) {
     const auto target = FindBootNowEntry(entry, order);
-    if (!target || target->option->IsHidden()) return std::nullopt;
-    return target->option->IsLegacy() ? target->option->members[target->member].name : target->option->description;
+    return target ? BootNowEntryName(*target) : std::nullopt;
+}
+
+bool IsBootNowTargetDisabled(const BootNowTarget& target, DisabledTest test) {
+    const auto [option, member] = target;
+    return IsOptionDisabled(*option, test) || (option->IsLegacy() && IsMemberDisabled(*option, member, test));
 }
 
 bool IsBootNowEntryDisabled(size_t entry, EntryOrder order, DisabledTest test) {
     const auto target = FindBootNowEntry(entry, order);
-    if (!target) return false;
-    const auto [option, member] = *target;
-    return IsOptionDisabled(*option, test) || (option->IsLegacy() && IsMemberDisabled(*option, member, test));
+    return target && IsBootNowTargetDisabled(*target, test);
 }
 
 EFI_STATUS BuildBootNowList() {
@@ -87,7 +115,10 @@ EFI_STATUS BuildBootNowList() {
 
     gBootNowList.clear();
     const uint16_t count = ReadFirmwareValueAs<uint16_t>(kBootNowCount).value_or(kCountWhenUnpublished);
-    for (uint16_t index = 0; index < count; ++index) gBootNowList.push_back({GetBootNowEntryName(index), index});
+    const std::vector<BootNowTarget> entries = ListBootNowEntries();
+    for (uint16_t index = 0; index < count; ++index) {
+        gBootNowList.push_back({index < entries.size() ? BootNowEntryName(entries[index]) : std::nullopt, index});
+    }
     return EFI_SUCCESS;
 }
 

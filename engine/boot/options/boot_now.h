@@ -32,6 +32,11 @@ std::optional<std::u16string> GetBootNowEntryName(size_t entry, EntryOrder order
 bool IsBootNowEntryDisabled(size_t entry, EntryOrder order = EntryOrder::BootOrder,
                             DisabledTest test = DisabledTest::Attributes);
 
+// All entries at once, for lists of them: FindBootNowEntry looks through the whole order for each one.
+std::vector<BootNowTarget> ListBootNowEntries(EntryOrder order = EntryOrder::BootOrder);
+std::optional<std::u16string> BootNowEntryName(const BootNowTarget& target);
+bool IsBootNowTargetDisabled(const BootNowTarget& target, DisabledTest test = DisabledTest::Attributes);
+
 // Asks for the setup password if it is due, and reloads the value cache, which drops unsaved edits.
 EFI_STATUS BuildBootNowList();
 

@@ -47,8 +47,13 @@ void StopPackageNotices() {
 }
 
 std::vector<PackageNotice> TakePackageNotices() {
-    const RaisedTpl tpl{TPL_NOTIFY};
-    return std::exchange(gNotices, {});
+    std::vector<PackageNotice> notices;
+    {
+        const RaisedTpl tpl{TPL_NOTIFY};
+        notices = std::exchange(gNotices, {});
+    }
+    for (const PackageNotice& notice : notices) ForgetOwnStrings(notice.handle);
+    return notices;
 }
 
 bool IsPackageNotifyPending() { return !gNotices.empty(); }

@@ -179,6 +179,13 @@ TEST_F(TextScreenTest, StringHelpers) {
     const EFI_STRING_ID token = SetStringInAllLanguages(handle, u"new");
     EXPECT_EQ(GetHiiString(handle, token, "en-US"), u"new");
     EXPECT_EQ(GetHiiString(handle, token, "de-DE"), u"new");
+
+    // What was read of a string that the driver set is kept, and must follow each later change of it.
+    SetHiiString(handle, token, "de-DE", u"neu");
+    EXPECT_EQ(GetHiiString(handle, token, "de-DE"), u"neu");
+    EXPECT_EQ(GetHiiString(handle, token, "en-US"), u"new");
+    EXPECT_EQ(SetStringAllLanguages(handle, token, u"newer"), token);
+    EXPECT_EQ(GetHiiString(handle, token, "de-DE"), u"newer");
 }
 
 }  // namespace

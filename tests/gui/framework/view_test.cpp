@@ -34,6 +34,7 @@ TEST_F(ViewTest, AlignsFitsAndStaysInside) {
     child->SetVAlign(Align::End);
     EXPECT_EQ(child->GetScreenRect(), IntRect::At(35, 45, 50, 20));
     parent->SetHeight(100);
+    Pass();
     EXPECT_EQ(child->GetY(), 75);
 
     CView* fitted = AddBox(PageArea(), IntRect::At(1000, 0, 0, 0));
@@ -42,6 +43,7 @@ TEST_F(ViewTest, AlignsFitsAndStaysInside) {
     fitted->SetPadEnd(4);
     fitted->SetKeepInside(true);
     AddBox(fitted, IntRect::At(60, 10, 40, 30));
+    Pass();
     EXPECT_EQ(fitted->GetScreenRect(), IntRect::At(1024 - 108, 0, 108, 40));
 }
 
@@ -116,6 +118,7 @@ TEST_F(ViewTest, LayoutsSkipWhatTheyShould) {
     for (int i = 0; i < 4; ++i) rows.push_back(AddBox(list, IntRect::At(0, 0, 50, 10)));
     rows[1]->SetSuppressParentLayout(true);
     rows[0]->SetVisible(false);
+    Pass();
     EXPECT_EQ(rows[2]->GetY(), 3);
     EXPECT_EQ(rows[3]->GetY(), 15);
     EXPECT_EQ(list->GetHeight(), 25);
@@ -124,9 +127,11 @@ TEST_F(ViewTest, LayoutsSkipWhatTheyShould) {
     auto* tree = list->CreateLayout<CTreeLayout>();
     tree->SetStartY(5);
     rows[2]->SetVisible(false);
+    Pass();
     EXPECT_EQ(rows[3]->GetScreenRect(), IntRect::At(20, 25, 50, 10));
     EXPECT_EQ(tree->GetContentHeight(), 40);
     list->RemoveAllChildren();
+    Pass();
     EXPECT_EQ(tree->GetContentHeight(), 0);
 }
 
@@ -154,8 +159,46 @@ TEST_F(ViewTest, ArrangingALongListDoesNotRecurse) {
     Row* last = nullptr;
     for (int i = 0; i < 300; ++i) last = Create<Row>(list);
     list->GetFirstChild()->SetHeight(10);
+    Pass();
     EXPECT_EQ(last->GetView()->GetY(), 10);
     EXPECT_LT(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - last->deepest, 8192u);
+}
+
+// Rows that fit their height to their content, in a list that fits its height to the rows. Each growth of a row used
+// to arrange the whole list again.
+TEST_F(ViewTest, BuildingOrThinningAListArrangesItAFewTimesWhateverItsLength) {
+    struct CountingLayout final : CLinearLayout {
+        void PlaceChildren(CView& view) override {
+            childrenVisited += static_cast<int>(ChildrenOf(&view).size());
+            CLinearLayout::PlaceChildren(view);
+        }
+        int childrenVisited = 0;
+    };
+    constexpr int kRowHeight = 20;
+    const auto visitsFor = [&](int rowCount) {
+        CView* list = AddBox(PageArea(), IntRect::At(0, 0, 100, 0));
+        list->SetAutoHeight(true);
+        auto* layout = list->CreateLayout<CountingLayout>();
+        layout->SetVertical(true);
+        std::vector<CView*> rows;
+        for (int i = 0; i < rowCount; ++i) {
+            rows.push_back(AddBox(list, {}));
+            rows.back()->SetAutoHeight(true);
+            AddBox(rows.back(), IntRect::At(0, 0, 100, kRowHeight));
+        }
+        Pass();
+        EXPECT_EQ(rows.back()->GetY(), (rowCount - 1) * kRowHeight);
+        EXPECT_EQ(list->GetHeight(), rowCount * kRowHeight);
+
+        for (int i = 0; i < rowCount; i += 2) rows[i]->SetVisible(false);
+        Pass();
+        EXPECT_EQ(rows.back()->GetY(), (rowCount / 2 - 1) * kRowHeight);
+        const int visits = layout->childrenVisited;
+        list->Destroy();
+        return visits;
+    };
+    const int shortList = visitsFor(100);
+    EXPECT_LE(visitsFor(1000), 11 * shortList);
 }
 
 constexpr StyleRow kShared[] = {{Attr::Foreground, 0xFF112233}, {Attr::TextSize, 15}};

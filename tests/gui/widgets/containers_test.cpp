@@ -148,6 +148,7 @@ TEST_F(ContainersTest, ARowPacksItsItemsAroundFixedOnesAndGrowsWithThem) {
 
     auto* footer = Add<CSetupRowContainer>(page, {Size(500, 40), {Attr::PackingMode, PackingMode::FromRight}});
     const auto buttons = AddButtons(footer, 2);
+    Pass();
     EXPECT_EQ(buttons[1]->GetView()->GetScreenRect(), raster::IntRect::At(390, 10, 100, 30));
     EXPECT_EQ(buttons[0]->GetView()->GetX(), 275);
     Focus(buttons[1]);

@@ -117,6 +117,7 @@ TEST_F(WidgetTest, AFlowWrapsAndItsChildrenTradePlaces) {
     auto* flow = Add<CFlowContainer>(page, {Box(100, 100, 250, 200), {Attr::GapX, 10}, {Attr::GapY, 10}});
     std::vector<CView*> tiles;
     for (int i = 0; i < 4; ++i) tiles.push_back(AddLabelled<CButton>(flow, {Size(100, 30)})->GetView());
+    Pass();
     EXPECT_EQ(tiles[3]->GetScreenRect(), IntRect::At(210, 140, 100, 30));
 
     Drag(110, 110, 150, 150);

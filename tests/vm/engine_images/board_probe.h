@@ -43,6 +43,22 @@ inline void WatchBlits() {
     gRealBlt = std::exchange(gGraphics->Blt, WatchBlt);
 }
 
+// Counts, at the driver's requests for a key, the passes in a row that have drawn nothing.
+class QuietPasses {
+public:
+    // True once this many passes in a row have drawn nothing since it last said so.
+    bool Reached(int wanted) {
+        count_ = std::exchange(blitsSeen_, gBlits) == gBlits ? count_ + 1 : 0;
+        if (count_ < wanted) return false;
+        count_ = 0;
+        return true;
+    }
+
+private:
+    uint64_t blitsSeen_ = 0;
+    int count_ = 0;
+};
+
 // The driver asks for a key once in every pass, after it has drawn, so `next` runs between any two pictures. It returns
 // an empty record for no key.
 inline KeyRecord (*gNextKey)();
