@@ -16,6 +16,8 @@ PAGE_AREA = (12, 112, 830, 575)
 # With a second card, the last rows of Advanced Mode's list are each card's four network form sets.
 SECOND_CARD = ("-netdev", "user,restrict=on,id=second", "-device", "virtio-net-pci,netdev=second,romfile=")
 FIRST_IPV4_ROW, SECOND_IPV4_ROW = (20, 310, 812, 340), (20, 462, 812, 492)
+MESSAGE_TEXT = (200, 240, 830, 340)
+PAGE_TITLE = (20, 118, 812, 150)  # Above a message box: a page's title, or the first row of a list
 
 
 class StockForms(Journey):
@@ -104,3 +106,20 @@ class StockForms(Journey):
         self.vm.press("down", "down", "enter", "down", "enter")  # the disk, Remove selected RAM disk(s)
         self.vm.press("esc", "end")
         self.assertFalse(differs(listed, self.vm.wait_until_still(PAGE_AREA), PAGE_AREA))
+
+    def test_a_refused_commit_is_told_and_the_choice_stays(self):
+        """The stock platform driver refuses its page's settings when 800x600 is chosen and committed."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.vm.press("right", "right", "end", *["up"] * 5)  # Platform Configuration
+        listed = self.vm.wait_until_still(PAGE_AREA)
+        self.vm.press("enter")
+        self.vm.press("down", "enter", "down", "enter", "down")  # 800x600, then Commit Changes and Exit
+        chosen = self.vm.wait_until_still(PAGE_AREA)
+        self.vm.press("enter")
+        told = self.vm.wait_until_still(MESSAGE_TEXT)
+        self.vm.screenshot("refused")
+        self.assertTrue(differs(chosen, told, MESSAGE_TEXT), "no message")
+        self.assertTrue(differs(listed, told, PAGE_TITLE), "the page was left")
+        self.vm.press("enter")
+        self.assertFalse(differs(chosen, self.vm.wait_until_still(PAGE_AREA), PAGE_AREA), "the page or its choice went")
