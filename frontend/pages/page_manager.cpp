@@ -50,15 +50,14 @@ bool CoversScreen(const CView& view) {
     return false;
 }
 
-// Pages that lie wholly behind a page that covers the screen are set invisible, which frees their pixels at the next
-// render; `ShowPage` makes a page visible again. Only such full pages are hidden, so that what another part brings to
-// the front by itself (a pop-over, a hosted window) keeps its visibility.
+// The pages that lie behind a page that covers the screen are set invisible, which frees their pixels at the next
+// render; `ShowPage` makes a page visible again, and so does what brings a page to the front by itself.
 void HidePagesBehind(const PageNode& page) {
     CView* const shown = page.View();
     if (!CoversScreen(*shown)) return;
     for (CView* behind = shown->GetParent()->GetFirstChild(); behind && behind != shown;) {
         CView* const next = behind->GetNextSibling();
-        if (IsPageView(*behind) && CoversScreen(*behind)) behind->SetVisible(false);
+        if (IsPageView(*behind)) behind->SetVisible(false);
         behind = next;
     }
 }
