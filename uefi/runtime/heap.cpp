@@ -3,8 +3,8 @@
 // A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
 // and freed ones wait in a list for each size. A block of a few kilobytes counts as small: the pool serves those from
 // pages of their own, and thousands of them at once (the controls of every form of a large form set) make each further
-// allocation and free cost more than the last. A chunk whose blocks have all been freed goes back to the pool once a
-// few of them lie idle, and so do larger blocks beyond a megabyte of them.
+// allocation and free cost more than the last. A chunk whose blocks have all been freed goes back to the pool, and so
+// do larger blocks beyond a megabyte of them.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -48,8 +48,9 @@ constexpr size_t kChunkSize = 128 * 1024;
 /// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
 constexpr size_t kMostIdleBytes = 1024 * 1024;
 /// Chunks with no block in use are given back once there are this many. Finding their free blocks takes a walk
-/// through every free list, so it waits for a few.
-constexpr size_t kIdleChunksToRelease = 4;
+/// through every free list; chunks seldom empty wholly, and keeping some back makes what the heap holds depend on when
+/// they emptied.
+constexpr size_t kIdleChunksToRelease = 1;
 
 struct SizeClass {
     size_t index;
