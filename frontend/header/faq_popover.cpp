@@ -39,5 +39,6 @@ void OnFaqButton(WidgetBinding&, NodeEvent event) {
     }
     if (!gFaqPopover->View()) CreateNodeWidgets(*gFaqPopover);
     RedrawNodeTree(*gFaqPopover);
+    gFaqPopover->View()->SetVisible(true);  // A whole page shown since may have hidden it.
     gFaqPopover->View()->BringToFront();
 }

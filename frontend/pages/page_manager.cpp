@@ -2,6 +2,7 @@
 
 #include "frontend/front_page/front_page.h"
 #include "frontend/pages/node_widgets.h"
+#include "frontend/pages/page_template.h"
 #include "frontend/tools/hosted_window.h"
 #include "gui/framework/compositor.h"
 #include "gui/framework/deferred_updates.h"
@@ -34,6 +35,33 @@ void AimPageTimer(CView* view) {
     GetTimerManager().RetargetViewTimer(gPageTimer, view);
 }
 
+// Whether the view hides the whole screen below it: it fills the screen unchanged, with an opaque colour or picture of
+// its own or of one of its descendants that fill the screen too.
+bool CoversScreen(const CView& view) {
+    const bool fillsScreen = view.GetScreenRect().Contains(GetCompositor().GetScreenRect());
+    const bool unchanged = view.GetAlpha() == raster::kOpaque && view.GetRotation() == 0 && !view.GetUseColorMatrix() &&
+                           view.GetScale() == 1;
+    if (!view.IsVisible() || !unchanged || !fillsScreen) return false;
+    const raster::Bitmap* image = view.GetShowImage() ? view.GetImage() : nullptr;
+    if (raster::AlphaOf(view.GetBackgroundColor()) == raster::kOpaque || (image && image->IsOpaque())) return true;
+    for (const CView& child : view.Children()) {
+        if (CoversScreen(child)) return true;
+    }
+    return false;
+}
+
+// The pages that lie behind a page that covers the screen are set invisible, which frees their pixels at the next
+// render; `ShowPage` makes a page visible again, and so does what brings a page to the front by itself.
+void HidePagesBehind(const PageNode& page) {
+    CView* const shown = page.View();
+    if (!CoversScreen(*shown)) return;
+    for (CView* behind = shown->GetParent()->GetFirstChild(); behind && behind != shown;) {
+        CView* const next = behind->GetNextSibling();
+        if (IsPageView(*behind)) behind->SetVisible(false);
+        behind = next;
+    }
+}
+
 void PlaceHostedWindow(const PageNode& page) {
     const bool needsRoom =
         &page == gFrontPage || page.model.code == ModelCode::Question || page.model.code == ModelCode::SelectionDialog;
@@ -63,11 +91,13 @@ void ShowPage(PageNode* page, WidgetBinding* focus) {
         RealizeNodeTree(*page);
         BindNodeTree(*page, BindMode::Attach);
     } else {
+        page->View()->SetVisible(true);
         page->View()->BringToFront();
     }
     RefreshNodeTree(*page);
     gPageChanged = false;
     GetDeferredUpdateQueue().FlushDeferredUpdates();  // Rows need their heights before one is scrolled into view.
+    HidePagesBehind(*page);
 
     AimPageTimer(page->View());
     GetCompositor().SetKeyFallbackView(page->View());

@@ -121,6 +121,10 @@ void FreeChildNodes(PageNode& parent) {
 
 void CollectFreedNodes() { gFreedNodes.clear(); }
 
+bool IsPageView(const CView& view) {
+    return std::ranges::any_of(gPages, [&](const OwnedPage& page) { return page.tree->View() == &view; });
+}
+
 void FreeAllPages() {
     while (!gPages.empty()) {
         PageNode* last = gPages.back().tree.get();

@@ -50,3 +50,6 @@ void FreeChildNodes(PageNode& parent);
 
 void CollectFreedNodes();
 void FreeAllPages();
+
+// Whether the view is the root view of a page that a template built.
+bool IsPageView(const CView& view);

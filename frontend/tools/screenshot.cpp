@@ -8,6 +8,7 @@
 #include "frontend/tools/list_popup.h"
 #include "frontend/tools/volumes.h"
 #include "gui/framework/compositor.h"
+#include "gui/raster/packed_pixels.h"
 #include "uefi/base/format.h"
 #include "uefi/base/pool.h"
 #include "uefi/image/bmp.h"
@@ -18,18 +19,24 @@ bool gScreenshotBusy = false;
 std::optional<size_t> gChosenDrive;
 
 // The whole file, or nothing when there is no memory for it.
-std::optional<Bytes> EncodeBmp(const raster::Bitmap& screen) {
-    auto file = TryAllocateBytes(sizeof(BmpHeader) + screen.ByteCount());
+std::optional<Bytes> EncodeBmp(const raster::PackedPixels& screen) {
+    const size_t rowBytes = size_t{static_cast<uint32_t>(screen.Width())} * sizeof(raster::Pixel);
+    const size_t imageBytes = rowBytes * static_cast<uint32_t>(screen.Height());
+    auto file = TryAllocateBytes(sizeof(BmpHeader) + imageBytes);
     if (!file) return std::nullopt;
     WriteAt(*file, 0,
             BmpHeader{.fileSize = static_cast<uint32_t>(file->size()),
                       .width = static_cast<uint32_t>(screen.Width()),
                       .height = static_cast<uint32_t>(screen.Height()),
                       .bitsPerPixel = 8 * sizeof(raster::Pixel),
-                      .imageSize = static_cast<uint32_t>(screen.ByteCount())});
-    MutableByteView rest = MutableByteView{*file}.subspan(sizeof(BmpHeader));
-    for (int y = screen.Height(); y-- > 0;)
-        rest = rest.subspan(CopyBytes(rest, ViewBytes(screen.Row(y), screen.RowBytes())));
+                      .imageSize = static_cast<uint32_t>(imageBytes)});
+    // Rows are stored bottom-up.
+    const MutableByteView image = MutableByteView{*file}.subspan(sizeof(BmpHeader));
+    const bool whole = screen.ForEachRow([&](int y, std::span<const raster::Pixel> row) {
+        const size_t stored = static_cast<size_t>(screen.Height() - 1 - y);
+        CopyBytes(image.subspan(stored * rowBytes, rowBytes), BytesOfElements(row));
+    });
+    if (!whole) return std::nullopt;
     return file;
 }
 
@@ -75,10 +82,12 @@ void TakeScreenshot() {
         ShowMessageByIds(Str::ScreenshotFailedTitle, Str::ScreenshotNoDrive, MessageBoxType::Ok);
         return;
     }
-    const auto picture = EncodeBmp(GetCompositor().GetScreenBitmap());
+    // The screen is taken before the drive list covers it, and held packed while the list is open.
+    const auto capture = raster::PackedPixels::Pack(GetCompositor().GetScreenBitmap());
     const auto drive = AskForDrive(list);
     if (!drive) return;
     const std::u16string path = FileNameOn(list.usbVolumes[*drive]);
+    const auto picture = capture ? EncodeBmp(*capture) : std::nullopt;
     ReportResult(picture ? SaveVolumeFile(list, path, *picture) : SaveResult::NotWritten, path);
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/advanced/tabs.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
+#include "frontend/dashboard/brisk_page.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/gui/gui_fixture.h"
@@ -163,3 +164,21 @@ TEST_F(AdvancedModeTest, LogoCanBeLeftOut) {
 }
 
 }  // namespace
+
+TEST_F(AdvancedModeTest, APageBehindAWholeScreenPageIsHiddenAndComesBackAsItWas) {
+    EnterSetup();
+    const platform::Picture before = platform::Screen();
+    machine.Press(kF7);
+    ASSERT_EQ(gShownPage, gBriskPage);
+    EXPECT_FALSE(gAdvancedPage->View()->IsVisible());
+
+    // A dialog lets the page below it show through, so that page stays.
+    machine.Press(kF1);
+    EXPECT_TRUE(gBriskPage->View()->IsVisible());
+    machine.Press({kEsc, kF7});
+    ASSERT_EQ(gShownPage, gAdvancedPage);
+    EXPECT_TRUE(gAdvancedPage->View()->IsVisible());
+    EXPECT_FALSE(gBriskPage->View()->IsVisible());
+    // The monitor at the right goes on changing.
+    EXPECT_TRUE(platform::Screen().Part(0, 0, 830, 768) == before.Part(0, 0, 830, 768));
+}
