@@ -3,8 +3,8 @@
 // A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
 // and freed ones wait in a list for each size. A block of a few kilobytes counts as small: the pool serves those from
 // pages of their own, and thousands of them at once (the controls of every form of a large form set) make each further
-// allocation and free cost more than the last. A chunk whose blocks have all been freed goes back to the pool, and so
-// do larger blocks beyond a megabyte of them.
+// allocation and free cost more than the last. Chunks are never given back: little lies free in them, and giving back
+// those that empty would let what the heap holds creep with the order of frees.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -23,17 +23,8 @@ constexpr size_t kAlignment = alignof(std::max_align_t);
 
 /// Stands directly before every block.
 struct BlockHeader {
-    /// The pool's block for a block of its own; for a block cut from a chunk, the chunk with kCutMark added.
-    uintptr_t origin;
-    size_t size;  ///< What the block can hold.
-};
-constexpr uintptr_t kCutMark = 1;
-
-/// Starts every chunk; its blocks follow. The chunks are listed, so that idle ones can be found.
-struct alignas(kAlignment) Chunk {
-    Chunk* previous;
-    Chunk* next;
-    size_t blocksInUse;
+    void* allocation;  ///< Null for a block that was cut from a chunk.
+    size_t size;       ///< What the block can hold.
 };
 
 struct FreeBlock {
@@ -47,10 +38,6 @@ constexpr size_t kLargestCut = 16 * 1024;
 constexpr size_t kChunkSize = 128 * 1024;
 /// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
 constexpr size_t kMostIdleBytes = 1024 * 1024;
-/// Chunks with no block in use are given back once there are this many. Finding their free blocks takes a walk
-/// through every free list; chunks seldom empty wholly, and keeping some back makes what the heap holds depend on when
-/// they emptied.
-constexpr size_t kIdleChunksToRelease = 1;
 
 struct SizeClass {
     size_t index;
@@ -67,20 +54,13 @@ static_assert(ClassOf(0).size == 16 && ClassOf(129).size == 160 && ClassOf(160).
 
 FreeBlock* gFreeLists[ClassOf(kLargestKept).index + 1];
 size_t gIdleBytes;
-Chunk* gChunks;       ///< Every chunk, the one being cut first.
-size_t gIdleChunks;   ///< Chunks other than the first with no block in use.
-uint8_t* gChunkRest;  ///< What the first chunk has not yet cut.
+uint8_t* gChunkRest;
 size_t gChunkRestSize;
 
 // An event's notify function may allocate in the middle of anything, so the lists change with interrupts held. Raising
 // the task priority would do as well, but costs much of what the free lists save.
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
-
-/// Null for a block of its own.
-Chunk* ChunkOf(const BlockHeader& header) {
-    return header.origin & kCutMark ? reinterpret_cast<Chunk*>(header.origin - kCutMark) : nullptr;
-}
 
 void* AllocateFromPool(size_t size) {
     constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
@@ -89,47 +69,8 @@ void* AllocateFromPool(size_t size) {
     if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
     void* block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
-    HeaderOf(block) = {reinterpret_cast<uintptr_t>(allocation), size};
+    HeaderOf(block) = {allocation, size};
     return block;
-}
-
-void FreeToPool(void* block) { gBS->FreePool(reinterpret_cast<void*>(HeaderOf(block).origin)); }
-
-/// A chunk other than the one being cut has no block in use: it counts as idle.
-void CountBlockTaken(Chunk& chunk) {
-    if (chunk.blocksInUse++ == 0 && &chunk != gChunks) --gIdleChunks;
-}
-
-void CountBlockFreed(Chunk& chunk) {
-    if (--chunk.blocksInUse == 0 && &chunk != gChunks) ++gIdleChunks;
-}
-
-/// Takes the free blocks of idle chunks out of the lists, and the idle chunks out of theirs. Returns them, linked
-/// through `next`, for the pool to have back once the interrupts are on again.
-Chunk* UnlinkIdleChunks() {
-    const auto idle = [](const Chunk* chunk) { return chunk && chunk != gChunks && chunk->blocksInUse == 0; };
-    for (size_t index = 0; index <= ClassOf(kLargestCut).index; ++index) {
-        for (FreeBlock** link = &gFreeLists[index]; *link;) {
-            if (idle(ChunkOf(HeaderOf(*link)))) {
-                *link = (*link)->next;
-            } else {
-                link = &(*link)->next;
-            }
-        }
-    }
-    Chunk* released = nullptr;
-    for (Chunk* chunk = gChunks; chunk;) {
-        Chunk* const next = chunk->next;
-        if (idle(chunk)) {
-            if (chunk->previous) chunk->previous->next = next;
-            if (next) next->previous = chunk->previous;
-            chunk->next = released;
-            released = chunk;
-        }
-        chunk = next;
-    }
-    gIdleChunks = 0;
-    return released;
 }
 
 /// A freed block of the class, else a new one from the present chunk, else null.
@@ -137,63 +78,36 @@ void* TakeAtHand(const SizeClass& sizeClass) {
     const InterruptsHeld held;
     if (FreeBlock* block = gFreeLists[sizeClass.index]) {
         gFreeLists[sizeClass.index] = block->next;
-        if (Chunk* chunk = ChunkOf(HeaderOf(block))) {
-            CountBlockTaken(*chunk);
-        } else {
-            gIdleBytes -= sizeClass.size;
-        }
+        if (HeaderOf(block).allocation) gIdleBytes -= sizeClass.size;
         return block;
     }
     const size_t needed = sizeof(BlockHeader) + sizeClass.size;
     if (sizeClass.size > kLargestCut || needed > gChunkRestSize) return nullptr;
     void* block = gChunkRest + sizeof(BlockHeader);
-    HeaderOf(block) = {reinterpret_cast<uintptr_t>(gChunks) + kCutMark, sizeClass.size};
-    CountBlockTaken(*gChunks);
+    HeaderOf(block) = {nullptr, sizeClass.size};
     gChunkRest += needed;
     gChunkRestSize -= needed;
     return block;
 }
 
 bool StartChunk() {
-    void* room = AllocateFromPool(kChunkSize);
-    if (!room) return false;
+    void* chunk = AllocateFromPool(kChunkSize);
+    if (!chunk) return false;
     const InterruptsHeld held;
-    Chunk* const chunk = new (room) Chunk{nullptr, gChunks, 0};
-    if (gChunks) {
-        gChunks->previous = chunk;
-        if (gChunks->blocksInUse == 0) ++gIdleChunks;  // It is no longer the one being cut.
-    }
-    gChunks = chunk;
-    gChunkRest = static_cast<uint8_t*>(room) + sizeof(Chunk);
-    gChunkRestSize = kChunkSize - sizeof(Chunk);
+    gChunkRest = static_cast<uint8_t*>(chunk);
+    gChunkRestSize = kChunkSize;
     return true;
 }
 
-void ReleaseChunks(Chunk* chunks) {
-    while (chunks) {
-        Chunk* const next = chunks->next;
-        FreeToPool(chunks);
-        chunks = next;
-    }
-}
-
-/// False for a block that goes back to the pool.
 bool KeepForReuse(void* block) {
-    const BlockHeader header = HeaderOf(block);
-    Chunk* idleChunks = nullptr;
-    {
-        const InterruptsHeld held;
-        Chunk* const chunk = ChunkOf(header);
-        if (!chunk) {
-            if (header.size > kLargestKept || gIdleBytes + header.size > kMostIdleBytes) return false;
-            gIdleBytes += header.size;
-        }
-        FreeBlock*& list = gFreeLists[ClassOf(header.size).index];
-        list = new (block) FreeBlock{list};
-        if (chunk) CountBlockFreed(*chunk);
-        if (gIdleChunks >= kIdleChunksToRelease) idleChunks = UnlinkIdleChunks();
+    const auto [allocation, size] = HeaderOf(block);
+    const InterruptsHeld held;
+    if (allocation) {
+        if (size > kLargestKept || gIdleBytes + size > kMostIdleBytes) return false;
+        gIdleBytes += size;
     }
-    ReleaseChunks(idleChunks);
+    FreeBlock*& list = gFreeLists[ClassOf(size).index];
+    list = new (block) FreeBlock{list};
     return true;
 }
 
@@ -208,7 +122,7 @@ extern "C" void* malloc(size_t size) {
 }
 
 extern "C" void free(void* block) {
-    if (block && !KeepForReuse(block)) FreeToPool(block);
+    if (block && !KeepForReuse(block)) gBS->FreePool(HeaderOf(block).allocation);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {

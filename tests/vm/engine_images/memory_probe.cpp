@@ -58,8 +58,8 @@ constexpr TourPart kTour[] = {
     {"right home down*12 right home down*12 right home"},
     // The change review with the drive list over it, the two questions, the tree map and the fan page.
     {"f10 f12 esc esc f5 esc f2 esc f3 down*3 f12 esc esc f6 wait f12 esc esc"},
-    // The dashboard, and its boot menu.
-    {"f7 wait f8 f12 esc esc f12 esc f7"},
+    // The dashboard, long enough for its animations to show every frame, and its boot menu.
+    {"f7 wait wait wait f8 f12 esc esc f12 esc f7"},
 };
 
 // Enough for the last tours to find every cache filled by the first ones.
