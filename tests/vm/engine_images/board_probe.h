@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "board/form_ids.h"
+#include "board/main.h"
 #include "board/platform/debug_log.h"
 #include "gui/framework/clock.h"
 #include "uefi/base/format.h"
@@ -62,6 +64,22 @@ private:
 // The driver asks for a key once in every pass, after it has drawn, so `next` runs between any two pictures. It returns
 // an empty record for no key.
 inline KeyRecord (*gNextKey)();
+
+// The board as the images that time setup start it: in Advanced Mode, with tabs that do not slide, and the clock known.
+inline void PrepareBoardForTiming() {
+    board::PrepareBoard();
+    board::form::Setup::kStartInBriskMode.Store(0);
+    board::form::Setup::kNoTabAnimation.Store(1);
+    GetTscFrequency();
+}
+
+// The first key of a timed visit: DEL while the boot flow waits, with the clock started from now and no whole page
+// shown yet.
+inline uint16_t EnterSetupFrom(uint64_t& start) {
+    gWholePageShown = false;
+    start = Now();
+    return SCAN_DELETE;
+}
 
 inline void TypeKeys(KeyRecord (*next)()) {
     gNextKey = next;

@@ -24,11 +24,7 @@ public:
 
     uint16_t NextKey() {
         if (!armed_) return SCAN_NULL;
-        if (start_ == 0) {
-            gWholePageShown = false;
-            start_ = Now();
-            return SCAN_DELETE;
-        }
+        if (start_ == 0) return EnterSetupFrom(start_);
         if (!gWholePageShown || !quiet_.Reached(kQuietPasses)) return SCAN_NULL;
         Note(tabsOpened_ == 0 ? "enter" : "tab", gLastBlitEnd - start_);
         if (tabsOpened_++ == kTabsToBoot) {
@@ -53,10 +49,7 @@ Stopwatch gStopwatch;
 }  // namespace
 
 EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-    board::PrepareBoard();
-    board::form::Setup::kStartInBriskMode.Store(0);
-    board::form::Setup::kNoTabAnimation.Store(1);
-    GetTscFrequency();
+    PrepareBoardForTiming();
     WatchBlits();
     TypeKeys([] { return KeyRecord{.scanCode = gStopwatch.NextKey()}; });
     Event::OnInstall(kBootWaitStartGuid, [](EFI_EVENT, void*) { gStopwatch.Arm(); }).Release();

@@ -405,10 +405,7 @@ std::optional<Guide> gGuide;
 EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gEntryStack = StackPointer();
     gStackFloor = FindStackFloor(gEntryStack);
-    board::PrepareBoard();
-    board::form::Setup::kStartInBriskMode.Store(0);
-    board::form::Setup::kNoTabAnimation.Store(1);
-    GetTscFrequency();
+    PrepareBoardForTiming();
     gGuide.emplace(ParseTour());
     WatchBlits();
     TypeKeys([] { return gGuide->NextKey(); });

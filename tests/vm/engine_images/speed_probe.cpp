@@ -135,10 +135,8 @@ public:
     uint16_t NextKey() {
         if (!armed_) return SCAN_NULL;
         if (start_ == 0) {
-            gWholePageShown = false;
             gForeignTime = 0;
-            start_ = Now();
-            return SCAN_DELETE;
+            return EnterSetupFrom(start_);
         }
         if (!gWholePageShown) return SCAN_NULL;
         if (!std::exchange(entered_, true)) {
@@ -235,10 +233,7 @@ void InstallProbes() {
 }  // namespace
 
 EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-    board::PrepareBoard();
-    board::form::Setup::kStartInBriskMode.Store(0);
-    board::form::Setup::kNoTabAnimation.Store(1);
-    GetTscFrequency();
+    PrepareBoardForTiming();
     InstallProbes();
     if (const EFI_STATUS status = board::StartSetupDriver(); EFI_ERROR(status)) return status;
     TimeService<&EFI_FORM_BROWSER2_PROTOCOL::BrowserCallback, false>(Locate<EFI_FORM_BROWSER2_PROTOCOL>());
