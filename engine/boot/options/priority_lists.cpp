@@ -20,33 +20,45 @@ constexpr char kFallbackLanguage[] = "en-US";
 class NameTokenCache {
 public:
     void Adopt(EFI_HII_HANDLE handle) {
-        if (std::exchange(handle_, handle) != handle) tokens_.clear();
+        if (std::exchange(handle_, handle) == handle) return;
+        tokens_.clear();
+        disabledToken_ = kNoToken;
     }
 
     uint16_t TokenFor(EFI_HII_HANDLE handle, size_t position, const std::u16string& name) {
         if (handle != handle_) return SetStringInAllLanguages(handle, name);
         if (position >= tokens_.size()) tokens_.resize(position + 1, kNoToken);
+        return Reuse(tokens_[position], name);
+    }
 
-        uint16_t& token = tokens_[position];
-        const auto text = gVariableEdited || token == kNoToken ? std::nullopt : GetHiiString(handle, token);
-        if (!text) {
-            token = SetStringInAllLanguages(handle, name);
-        } else if (*text != name) {
-            token = SetStringAllLanguages(handle, token, name);
+    // The "Disabled" choice that ends each list.
+    uint16_t DisabledTokenFor(EFI_HII_HANDLE handle) {
+        const std::u16string text = EngineText(Str::Disabled);
+        return handle == handle_ ? Reuse(disabledToken_, text) : SetStringInAllLanguages(handle, text);
+    }
+
+private:
+    uint16_t Reuse(uint16_t& token, const std::u16string& text) {
+        const auto shown = gVariableEdited || token == kNoToken ? std::nullopt : GetHiiString(handle_, token);
+        if (!shown) {
+            token = SetStringInAllLanguages(handle_, text);
+        } else if (*shown != text) {
+            token = SetStringAllLanguages(handle_, token, text);
         }
         return token;
     }
 
-private:
     EFI_HII_HANDLE handle_ = nullptr;
     std::vector<uint16_t> tokens_;
+    uint16_t disabledToken_ = kNoToken;
 };
 
 NameTokenCache gBootNameTokens;
 NameTokenCache gDriverNameTokens;
 
-void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue) {
-    options.push_back({SetStringInAllLanguages(control.hiiHandle, EngineText(Str::Disabled)), disabledValue});
+void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue,
+                        NameTokenCache& names) {
+    options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
     ReplaceOptions(control, options);
     control.help = GetHelpToken(control.ifr);
 }
@@ -70,14 +82,14 @@ std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
 void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected) {
     gBootNameTokens.Adopt(control.hiiHandle);
     SetPriorityOptions(control, VisibleOptions(gBootOptions, control.hiiHandle, preselected, GetBootOptionNameToken),
-                       gFreeBootOptionNumber);
+                       gFreeBootOptionNumber, gBootNameTokens);
 }
 
 void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected) {
     gDriverNameTokens.Adopt(control.hiiHandle);
     SetPriorityOptions(control,
                        VisibleOptions(gDriverOptions, control.hiiHandle, preselected, GetDriverOptionNameToken),
-                       gFreeDriverOptionNumber);
+                       gFreeDriverOptionNumber, gDriverNameTokens);
 }
 
 void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
@@ -92,7 +104,7 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
     options.reserve(group->members.size());
     for (const auto& [bbsIndex, name] : group->members)
         options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
-    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber);
+    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber, gBootNameTokens);
 }
 
 void BuildLanguageOneOf(ControlRecord& control) {
