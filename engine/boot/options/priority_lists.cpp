@@ -1,5 +1,6 @@
 #include "engine/boot/options/priority_lists.h"
 
+#include <map>
 #include <utility>
 
 #include "engine/boot/options/boot_options.h"
@@ -15,6 +16,17 @@ namespace {
 // Every language's first string is its own name.
 constexpr uint16_t kLanguageNameToken = 1;
 constexpr char kFallbackLanguage[] = "en-US";
+
+// Points the token at a string of the package that reads the text, and makes one only when the token has none.
+uint16_t KeepString(EFI_HII_HANDLE handle, uint16_t& token, const std::u16string& text) {
+    const auto shown = token == kNoToken ? std::nullopt : GetHiiString(handle, token);
+    if (!shown) {
+        token = SetStringInAllLanguages(handle, text);
+    } else if (*shown != text) {
+        token = SetStringAllLanguages(handle, token, text);
+    }
+    return token;
+}
 
 // Lists are rebuilt at every redraw, and a package never gives a string back; so names keep their tokens.
 class NameTokenCache {
@@ -39,13 +51,8 @@ public:
 
 private:
     uint16_t Reuse(uint16_t& token, const std::u16string& text) {
-        const auto shown = gVariableEdited || token == kNoToken ? std::nullopt : GetHiiString(handle_, token);
-        if (!shown) {
-            token = SetStringInAllLanguages(handle_, text);
-        } else if (*shown != text) {
-            token = SetStringAllLanguages(handle_, token, text);
-        }
-        return token;
+        if (gVariableEdited) token = kNoToken;
+        return KeepString(handle_, token, text);
     }
 
     EFI_HII_HANDLE handle_ = nullptr;
@@ -115,9 +122,11 @@ void BuildLanguageOneOf(ControlRecord& control) {
     }
     ReplaceOptions(control, options);
 
-    // The names are strings of the engine's package, so the question's own texts must move there too.
+    // The names are strings of the engine's package, so the question's own texts must move there too: each into one
+    // string of its own, made when the list is first built.
+    static std::map<std::pair<EFI_HII_HANDLE, uint16_t>, uint16_t> movedTokens;
     const auto moved = [&control](uint16_t token) {
-        return SetStringInAllLanguages(gEngineHiiHandle, HiiText(control.hiiHandle, token));
+        return KeepString(gEngineHiiHandle, movedTokens[{control.hiiHandle, token}], HiiText(control.hiiHandle, token));
     };
     if (IsQuestion(control.ifr)) SetPromptToken(control, moved(GetPromptToken(control.ifr)));
     SetHelpToken(control, moved(GetHelpToken(control.ifr)));

@@ -238,6 +238,11 @@ TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
     BuildLanguageOneOf(question);
     EXPECT_THAT(Choices(question), ElementsAre(Pair(u"English", 0), Pair(testing::Not(IsEmpty()), 1)));
     EXPECT_EQ(HiiText(gEngineHiiHandle, GetPromptToken(question.ifr)), prompt);
+    // Built again, as on each showing of its page, the list keeps the strings that it moved.
+    ControlRecord again = OneOfOver(VariableIndex::kLanguage);
+    BuildLanguageOneOf(again);
+    EXPECT_EQ(GetPromptToken(again.ifr), GetPromptToken(question.ifr));
+    EXPECT_EQ(GetHelpToken(again.ifr), GetHelpToken(question.ifr));
 
     DeleteVariable(u"PlatformLangCodes");
     DeleteVariable(u"PlatformLang");
