@@ -1,6 +1,7 @@
 // Controls that stand for a list, such as the boot priorities or the drivers' pages, get a row for each element.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/boot/options/boot_now.h"
 #include "engine/boot/options/boot_options.h"
@@ -138,33 +139,50 @@ ElementTexts LinkTableTexts(ControlRecord& link, size_t index) {
     return {};
 }
 
-std::u16string TitleOf(const PageRecord& page) { return HiiText(page.hiiHandle, page.title); }
+// The pages of other drivers' form sets that a list links to, with their titles, read once for all rows of the list.
+class DriverPageList {
+public:
+    size_t Count() { return Pages().size(); }
+    PageRecord& Page(size_t index) { return *Pages()[index]; }
 
-// Form sets that share a title, such as those of two network cards, are told apart by their device.
-std::u16string DriverPageName(const PageRecord& page, std::span<PageRecord* const> listed) {
-    std::u16string title = TitleOf(page);
-    const bool shared = std::ranges::any_of(
-        listed, [&](const PageRecord* other) { return other != &page && TitleOf(*other) == title; });
-    const auto mac = shared ? DevicePath::Of(DriverHandleOf(page.hiiHandle)).Find<MacAddressNode>() : std::nullopt;
-    return mac ? Format(u"%s (%s)", title, MacName(*mac)) : title;
-}
+    // Form sets that share a title, such as those of two network cards, are told apart by their device.
+    std::u16string Name(size_t index) {
+        Pages();
+        const std::u16string& title = titles_[index];
+        const bool shared = std::ranges::count(titles_, title) > 1;
+        const auto mac =
+            shared ? DevicePath::Of(DriverHandleOf(pages_[index]->hiiHandle)).Find<MacAddressNode>() : std::nullopt;
+        return mac ? Format(u"%s (%s)", title, MacName(*mac)) : title;
+    }
 
-ElementTexts LinkToDriverPage(ControlRecord& link, size_t index) {
+private:
+    const std::vector<PageRecord*>& Pages() {
+        if (std::exchange(listed_, true)) return pages_;
+        pages_ = ListDriverPages();
+        for (const PageRecord* page : pages_) titles_.push_back(HiiText(page->hiiHandle, page->title));
+        return pages_;
+    }
+
+    bool listed_ = false;
+    std::vector<PageRecord*> pages_;
+    std::vector<std::u16string> titles_;
+};
+
+ElementTexts LinkToDriverPage(ControlRecord& link, size_t index, DriverPageList& driverPages) {
     gDriverPageParent = link.page;
-    const std::vector<PageRecord*> listed = ListDriverPages();
-    if (index >= listed.size()) return {};
-    PageRecord* page = listed[index];
-    link.destinationPage = page->number;
-    page->parent = gDriverPageParent;
+    if (index >= driverPages.Count()) return {};
+    PageRecord& page = driverPages.Page(index);
+    link.destinationPage = page.number;
+    page.parent = gDriverPageParent;
 
-    ElementTexts texts{.prompt = {.text = DriverPageName(*page, listed)}, .help = {}};
-    const auto formSet = GetFormSetTitleTokens(page->hiiHandle);
-    if (formSet && formSet->help != 0) texts.help = GetHiiString(page->hiiHandle, formSet->help);
+    ElementTexts texts{.prompt = {.text = driverPages.Name(index)}, .help = {}};
+    const auto formSet = GetFormSetTitleTokens(page.hiiHandle);
+    if (formSet && formSet->help != 0) texts.help = GetHiiString(page.hiiHandle, formSet->help);
     return texts;
 }
 
 ElementTexts SetDynamicItemText(ControlRecord& link, SpecialKind kind, size_t index,
-                                std::span<const BootNowTarget> bootEntries) {
+                                std::span<const BootNowTarget> bootEntries, DriverPageList& driverPages) {
     const auto prompt = [](std::optional<std::u16string> text) {
         return ElementTexts{.prompt = {.text = std::move(text)}, .help = {}};
     };
@@ -177,7 +195,7 @@ ElementTexts SetDynamicItemText(ControlRecord& link, SpecialKind kind, size_t in
             const uint16_t token = UpdateDriveSecurityVariable(index);
             return token == 0 ? ElementTexts{} : prompt(GetHiiString(gEngineHiiHandle, token));
         }
-        case SpecialKind::DriverPages: return LinkToDriverPage(link, index);
+        case SpecialKind::DriverPages: return LinkToDriverPage(link, index, driverPages);
         case SpecialKind::DriverHealth: return prompt(BuildDriverHealthList(index));
         case SpecialKind::ControllerHealth: return prompt(BuildControllerHealthList(index));
         default: return {};
@@ -205,6 +223,7 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
         return entry < bootEntries.size() && !IsBootNowTargetDisabled(bootEntries[entry]) &&
                BootNowEntryName(bootEntries[entry]);
     };
+    DriverPageList driverPages;
     std::vector<Element> elements;
     for (uint16_t element = 0; element < count; ++element) {
         // Boot-now entries are numbered in boot order, so the option table cannot say which of them are hidden.
@@ -217,7 +236,7 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
             texts.prompt.number = static_cast<uint32_t>(elements.size());
             FillElementOptions(copy, kind, places ? places->Next() : position, element);
         } else if (control.type == ControlType::PageLink) {
-            texts = SetDynamicItemText(copy, kind, position, bootEntries);
+            texts = SetDynamicItemText(copy, kind, position, bootEntries, driverPages);
         }
     }
     gVariableEdited = false;

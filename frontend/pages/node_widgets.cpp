@@ -1,6 +1,7 @@
 #include "frontend/pages/node_widgets.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/conditions.h"
 #include "frontend/bridge/display_texts.h"
@@ -11,6 +12,10 @@
 #include "gui/widgets/widget.h"
 
 namespace {
+
+// The redraw under way, which numbers the texts that it has read ahead; 0 outside any.
+uint32_t gRedraw = 0;
+uint32_t gRedrawsStarted = 0;
 
 constexpr WidgetKind kFocusableKinds[] = {
     WidgetKind::Button,        WidgetKind::Switch,         WidgetKind::ListBox, WidgetKind::EditBox,
@@ -58,6 +63,26 @@ bool IsFocusable(const PageNode& node) {
 
 // The page under a dialog is refreshed too, but the keyboard stays with the dialog.
 bool HasKeyboard(PageNode& node) { return &node.Root() == gShownPage; }
+
+// Values, lists and rows are built again at each refresh; a page's own state is looked at again.
+void RaiseContentOfValues(PageNode& node) {
+    if (node.format != DataFormat::None || node.kind == WidgetKind::SetupRow) node.RaiseDirty(DirtyLevel::Content);
+    if (node.kind == WidgetKind::SetupPage) node.RaiseDirty(DirtyLevel::State);
+}
+
+// Raises the level of each node whose texts changed. Kept, the texts read wait in the models of nodes with widgets.
+void ReadNodeTexts(PageNode& tree, bool keep) {
+    ForEachNode(tree, [keep](PageNode& node) {
+        RaiseContentOfValues(node);
+        if (node.itemClass == ItemClass::None || node.dirty >= DirtyLevel::Texts) return;
+        WidgetValue texts = BuildControlTexts(node.model);
+        if (!texts) return;
+        node.RaiseDirty(DirtyLevel::Texts);
+        if (!keep || !node.widget) return;
+        node.model.shown = std::move(texts);
+        node.textsRead = gRedraw;
+    });
+}
 
 void RecreateWidgets(PageNode& node) {
     ReleaseNodeWidgets(node);
@@ -113,7 +138,8 @@ void RebuildNodeContent(PageNode& node) {
 
 void PushNodeTexts(PageNode& node) {
     if (node.itemClass == ItemClass::None || !node.widget) return;
-    node.model.shown = BuildControlTexts(node.model);
+    const bool readAhead = gRedraw != 0 && std::exchange(node.textsRead, 0) == gRedraw;
+    if (!readAhead) node.model.shown = BuildControlTexts(node.model);
     node.widget->SetItemClass(node.itemClass);
     node.widget->SetValue(node.model.shown);
 }
@@ -137,14 +163,7 @@ void UpdateNodeState(PageNode& node) {
     if (HasKeyboard(node)) node.widget->RegisterFocus();
 }
 
-void UpdateNodeTexts(PageNode& tree) {
-    ForEachNode(tree, [](PageNode& node) {
-        if (node.format != DataFormat::None || node.kind == WidgetKind::SetupRow) node.RaiseDirty(DirtyLevel::Content);
-        if (node.kind == WidgetKind::SetupPage) node.RaiseDirty(DirtyLevel::State);
-        if (node.itemClass == ItemClass::None || node.dirty >= DirtyLevel::Texts) return;
-        if (BuildControlTexts(node.model)) node.RaiseDirty(DirtyLevel::Texts);
-    });
-}
+void UpdateNodeTexts(PageNode& tree) { ReadNodeTexts(tree, false); }
 
 void RefreshNodeTree(PageNode& node) {
     if (!node.View()) return;
@@ -160,7 +179,12 @@ void RefreshNodeTree(PageNode& node) {
     for (size_t i = 0; i < node.children.size(); ++i) RefreshNodeTree(*node.children[i]);
 }
 
+// Each text is read once: what the first walk reads, the refresh shows. Reading a text asks the string packages, which
+// costs more than the rest of a refresh.
 void RedrawNodeTree(PageNode& node) {
-    UpdateNodeTexts(node);
+    // A handler may redraw another tree meanwhile; the nodes of this one then still know their redraw.
+    const uint32_t outer = std::exchange(gRedraw, ++gRedrawsStarted);
+    ReadNodeTexts(node, true);
     RefreshNodeTree(node);
+    gRedraw = outer;
 }

@@ -151,6 +151,7 @@ struct PageNode {
     AttributeList attributes;
     DirtyLevel dirty = DirtyLevel::Content;
     bool selectable = false;  // The widget reports to GuiEventHandler.
+    uint32_t textsRead = 0;   // The redraw for which model.shown was read, to be shown without reading it again.
 
     Weak<CWidget> widget;                         // Owned by the view tree.
     Ref<CView> bareView;                          // Stands in for the widget of WidgetKind::BareView.

@@ -1,5 +1,6 @@
 #include "engine/boot/options/priority_lists.h"
 
+#include <map>
 #include <utility>
 
 #include "engine/boot/options/boot_options.h"
@@ -16,37 +17,55 @@ namespace {
 constexpr uint16_t kLanguageNameToken = 1;
 constexpr char kFallbackLanguage[] = "en-US";
 
+// Points the token at a string of the package that reads the text, and makes one only when the token has none.
+uint16_t KeepString(EFI_HII_HANDLE handle, uint16_t& token, const std::u16string& text) {
+    const auto shown = token == kNoToken ? std::nullopt : GetHiiString(handle, token);
+    if (!shown) {
+        token = SetStringInAllLanguages(handle, text);
+    } else if (*shown != text) {
+        token = SetStringAllLanguages(handle, token, text);
+    }
+    return token;
+}
+
 // Lists are rebuilt at every redraw, and a package never gives a string back; so names keep their tokens.
 class NameTokenCache {
 public:
     void Adopt(EFI_HII_HANDLE handle) {
-        if (std::exchange(handle_, handle) != handle) tokens_.clear();
+        if (std::exchange(handle_, handle) == handle) return;
+        tokens_.clear();
+        disabledToken_ = kNoToken;
     }
 
     uint16_t TokenFor(EFI_HII_HANDLE handle, size_t position, const std::u16string& name) {
         if (handle != handle_) return SetStringInAllLanguages(handle, name);
         if (position >= tokens_.size()) tokens_.resize(position + 1, kNoToken);
+        return Reuse(tokens_[position], name);
+    }
 
-        uint16_t& token = tokens_[position];
-        const auto text = gVariableEdited || token == kNoToken ? std::nullopt : GetHiiString(handle, token);
-        if (!text) {
-            token = SetStringInAllLanguages(handle, name);
-        } else if (*text != name) {
-            token = SetStringAllLanguages(handle, token, name);
-        }
-        return token;
+    // The "Disabled" choice that ends each list.
+    uint16_t DisabledTokenFor(EFI_HII_HANDLE handle) {
+        const std::u16string text = EngineText(Str::Disabled);
+        return handle == handle_ ? Reuse(disabledToken_, text) : SetStringInAllLanguages(handle, text);
     }
 
 private:
+    uint16_t Reuse(uint16_t& token, const std::u16string& text) {
+        if (gVariableEdited) token = kNoToken;
+        return KeepString(handle_, token, text);
+    }
+
     EFI_HII_HANDLE handle_ = nullptr;
     std::vector<uint16_t> tokens_;
+    uint16_t disabledToken_ = kNoToken;
 };
 
 NameTokenCache gBootNameTokens;
 NameTokenCache gDriverNameTokens;
 
-void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue) {
-    options.push_back({SetStringInAllLanguages(control.hiiHandle, EngineText(Str::Disabled)), disabledValue});
+void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue,
+                        NameTokenCache& names) {
+    options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
     ReplaceOptions(control, options);
     control.help = GetHelpToken(control.ifr);
 }
@@ -70,14 +89,14 @@ std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
 void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected) {
     gBootNameTokens.Adopt(control.hiiHandle);
     SetPriorityOptions(control, VisibleOptions(gBootOptions, control.hiiHandle, preselected, GetBootOptionNameToken),
-                       gFreeBootOptionNumber);
+                       gFreeBootOptionNumber, gBootNameTokens);
 }
 
 void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected) {
     gDriverNameTokens.Adopt(control.hiiHandle);
     SetPriorityOptions(control,
                        VisibleOptions(gDriverOptions, control.hiiHandle, preselected, GetDriverOptionNameToken),
-                       gFreeDriverOptionNumber);
+                       gFreeDriverOptionNumber, gDriverNameTokens);
 }
 
 void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
@@ -92,7 +111,7 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
     options.reserve(group->members.size());
     for (const auto& [bbsIndex, name] : group->members)
         options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
-    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber);
+    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber, gBootNameTokens);
 }
 
 void BuildLanguageOneOf(ControlRecord& control) {
@@ -103,9 +122,11 @@ void BuildLanguageOneOf(ControlRecord& control) {
     }
     ReplaceOptions(control, options);
 
-    // The names are strings of the engine's package, so the question's own texts must move there too.
+    // The names are strings of the engine's package, so the question's own texts must move there too: each into one
+    // string of its own, made when the list is first built.
+    static std::map<std::pair<EFI_HII_HANDLE, uint16_t>, uint16_t> movedTokens;
     const auto moved = [&control](uint16_t token) {
-        return SetStringInAllLanguages(gEngineHiiHandle, HiiText(control.hiiHandle, token));
+        return KeepString(gEngineHiiHandle, movedTokens[{control.hiiHandle, token}], HiiText(control.hiiHandle, token));
     };
     if (IsQuestion(control.ifr)) SetPromptToken(control, moved(GetPromptToken(control.ifr)));
     SetHelpToken(control, moved(GetHelpToken(control.ifr)));

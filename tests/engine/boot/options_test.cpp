@@ -211,6 +211,23 @@ TEST_F(Options, APriorityListHoldsTheVisibleOptionsAndReusesItsTokens) {
     EXPECT_TRUE(!foreign || GetHiiString(gEngineHiiHandle, token) == foreign);
 }
 
+// Each list of a page, on each showing of the page, ends in the same "Disabled" string rather than in a new one.
+TEST_F(Options, PriorityListsShareOneDisabledStringThatFollowsItsText) {
+    LoadOptions({{1, kActive, u"One"}}, {});
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    gVariableEdited = false;
+    const auto disabledToken = [](const ControlRecord& list) { return GetOptionList(list).options.back().text; };
+    ControlRecord first = OneOfOver(VariableIndex::kBootOrder), second = first;
+    BuildBootPriorityOneOf(first, 0);
+    BuildBootPriorityOneOf(second, 0);
+    EXPECT_EQ(disabledToken(second), disabledToken(first));
+
+    SetStringAllLanguages(gEngineHiiHandle, static_cast<uint16_t>(Str::Disabled), u"Aus");
+    BuildBootPriorityOneOf(second, 0);
+    EXPECT_EQ(disabledToken(second), disabledToken(first));
+    EXPECT_THAT(Choices(second).back(), Pair(u"Aus", 0xFFFF));
+}
+
 TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
     LoadDriver();
     WriteVariable(u"PlatformLangCodes", kVolatileVariable, ByteWriter{}.Ascii("en-US;;fr-FR;").View());
@@ -221,6 +238,11 @@ TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
     BuildLanguageOneOf(question);
     EXPECT_THAT(Choices(question), ElementsAre(Pair(u"English", 0), Pair(testing::Not(IsEmpty()), 1)));
     EXPECT_EQ(HiiText(gEngineHiiHandle, GetPromptToken(question.ifr)), prompt);
+    // Built again, as on each showing of its page, the list keeps the strings that it moved.
+    ControlRecord again = OneOfOver(VariableIndex::kLanguage);
+    BuildLanguageOneOf(again);
+    EXPECT_EQ(GetPromptToken(again.ifr), GetPromptToken(question.ifr));
+    EXPECT_EQ(GetHelpToken(again.ifr), GetHelpToken(question.ifr));
 
     DeleteVariable(u"PlatformLangCodes");
     DeleteVariable(u"PlatformLang");
