@@ -286,6 +286,42 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
     }
 }
 
+// The render walk looks only where something changed. What changes below a view while it cannot show must still be
+// painted when it shows again.
+TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsAgain) {
+    const struct {
+        const char* name;
+        std::function<void(CView&)> takeAway;
+        std::function<void(CView&)> bringBack;
+    } kWays[] = {
+        {"hidden", [](CView& group) { group.SetVisible(false); }, [](CView& group) { group.SetVisible(true); }},
+        {"its parent hidden", [](CView& group) { group.GetParent()->SetVisible(false); },
+         [](CView& group) { group.GetParent()->SetVisible(true); }},
+        {"moved off the screen", [](CView& group) { group.SetY(900); }, [](CView& group) { group.SetY(100); }},
+    };
+    for (const auto& [name, takeAway, bringBack] : kWays) {
+        SCOPED_TRACE(name);
+        CView* outer = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768));
+        CView* group = AddBox(outer, IntRect::At(100, 100, 200, 100));
+        group->SetClipChildren(true);
+        CView* inner = AddBox(AddBox(group, IntRect::At(10, 10, 100, 50)), IntRect::At(10, 10, 50, 20), 0xFF0000FF);
+        Pass();
+        EXPECT_EQ(PixelAt(125, 125), 0x0000FFu);
+
+        takeAway(*group);
+        Pass();
+        inner->SetBackgroundColor(0xFF00FF00);
+        inner->SetX(20);
+        Pass();
+        bringBack(*group);
+        Pass();
+        EXPECT_EQ(PixelAt(135, 125), 0x00FF00u);
+        EXPECT_TRUE(platform::Screen() == FullRepaint());
+        outer->Destroy();
+        Pass();
+    }
+}
+
 TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
     const size_t before = COffscreenSurface::TotalPixelBytes();
     CView* page = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768), 0xFF102030);
