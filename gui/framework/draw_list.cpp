@@ -162,6 +162,8 @@ const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
 template <typename Visit>
 void DrawList::Uncover(const IntRect& area, size_t end, int& splits, Visit& visit) const {
     for (size_t cover = end; cover > 0; --cover) {
+        // Most layers lie elsewhere on the screen, and what a layer hides lies inside its clip.
+        if (!layers_[cover - 1].context.clip.Intersects(area)) continue;
         const IntRect hidden = area.Intersection(HiddenBy(layers_[cover - 1]));
         if (hidden.IsEmpty()) continue;
         if (hidden != area) {
