@@ -48,8 +48,14 @@ void BlendColorRow(Pixel* to, int count, Pixel pixel) {
 
 void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
     const uint64_t channels = Spread(pixel);
+    // Where an opaque colour covers a pixel fully, blending would give the colour itself.
+    const bool opaque = AlphaOf(pixel) == kOpaque;
     for (int i = 0; i < count; ++i) {
-        if (coverage[i] != 0) to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+        if (coverage[i] == kOpaque && opaque) {
+            to[i] = pixel;
+        } else if (coverage[i] != 0) {
+            to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "gui/raster/outline.h"
+#include "gui/raster/rows.h"
 #include "gui/raster/typeface.h"
 #include "tests/platform/machine.h"
 
@@ -63,6 +65,22 @@ TEST(Blending, StaysWithinOneStepOfTheExactResultAndKeepsOpaquePixelsOpaque) {
             ASSERT_NEAR(RedOf(pixel), exact(250, 0x20), 1.5);
             ASSERT_NEAR(GreenOf(pixel), exact(100, 0xFF), 1.5);
             ASSERT_NEAR(BlueOf(pixel), exact(3, 0x80), 1.5);
+        }
+    }
+}
+
+// Text is drawn through a coverage mask, and a row of it takes a shortcut where an opaque colour covers fully.
+TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
+    for (const Pixel pixel : {Premultiply(0xFF3070F0), Premultiply(0x9030F070)}) {
+        for (const Pixel below : {Pixel{0xFF20FF80}, Premultiply(0x40FF2080), Pixel{0}}) {
+            std::vector<uint8_t> coverage(kOpaque + 1);
+            std::iota(coverage.begin(), coverage.end(), 0);
+            std::vector<Pixel> row(coverage.size(), below);
+            BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(row.size()), pixel);
+            for (size_t i = 0; i < row.size(); ++i) {
+                const Pixel expected = i == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
+                ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << " at " << std::dec << i;
+            }
         }
     }
 }
