@@ -230,6 +230,20 @@ TEST_F(CompositorTest, AnOpaqueLayerHidesWhatLiesBelowItWithoutChangingAPixel) {
     EXPECT_TRUE(ShowsAPlainComposite());
 }
 
+TEST_F(CompositorTest, ATranslucentColourOverAnOpaquePictureLooksAsWhenDrawnLayerByLayer) {
+    CView* panel = AddPanel(PageArea(), IntRect::At(40, 40, 300, 200), kPanelPicture);
+    CView* inside = AddBox(panel, IntRect::At(20, 20, 200, 30), 0x381CECFE);
+    CView* overRim = AddBox(panel, IntRect::At(-10, 100, 60, 30), 0x381CECFE);
+    Pass();
+    for (const raster::Color color : {0x80FF2000u, 0xFF00FF00u, 0u, 0x381CECFEu}) {
+        inside->SetBackgroundColor(color);
+        overRim->SetBackgroundColor(color);
+        Pass();
+        EXPECT_TRUE(ShowsAPlainComposite()) << std::hex << color;
+        EXPECT_TRUE(platform::Screen() == FullRepaint()) << std::hex << color;
+    }
+}
+
 TEST_F(CompositorTest, TheKeptListOfLayersFollowsEveryChangeOfTheTree) {
     CView* back = AddBox(PageArea(), IntRect::At(0, 0, 600, 400), 0xFF203040);
     CView* box = AddBox(back, IntRect::At(100, 100, 80, 40), 0x80FF0000);

@@ -85,6 +85,21 @@ TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
     }
 }
 
+// A focused row's highlight is laid over its panel while the panel's pixels are copied, in a loop of its own.
+TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
+    const std::vector<Pixel> from = {0xFF20FF80, 0xFF000000, 0xFFFFFFFF, 0xFF8040C0, 0xFF102030};
+    for (const Color color : {Color{0x381CECFE}, Color{0xFF3070F0}, kTransparent, Color{0x01FFFFFF}}) {
+        for (int count = 0; count <= static_cast<int>(from.size()); ++count) {
+            std::vector<Pixel> tinted(from.size(), 0x12345678);
+            std::vector<Pixel> blended = tinted;
+            CopyTintedRow(tinted.data(), from.data(), count, Premultiply(color));
+            CopyRow(blended.data(), from.data(), count);
+            BlendColorRow(blended.data(), count, Premultiply(color));
+            ASSERT_EQ(tinted, blended) << std::hex << color << std::dec << ", " << count << " pixels";
+        }
+    }
+}
+
 TEST_F(CanvasTest, LinesWithoutAntiAliasingFillWholeRowsAndColumns) {
     const struct {
         Point from, to;
