@@ -104,6 +104,16 @@ void BuildAdvancedTabPage() {
     FindNodeByClass(gAdvancedPage, Style::SetupArea)->selectable = true;
 }
 
+// It follows the focus from row to row. It stands beside the tab pages, whose rows a search of the whole page would go
+// through first.
+PageNode* FindHelpLine() {
+    PageNode* area = FindNodeById(gAdvancedPage, Style::SetupArea);
+    if (!area) return nullptr;
+    const auto line =
+        std::ranges::find_if(area->children, [](const auto& child) { return child->id == Style::HelpLine; });
+    return line == area->children.end() ? nullptr : line->get();
+}
+
 }  // namespace
 
 void EnterAdvancedModeTabs() {
@@ -128,8 +138,7 @@ void ShowStartTab() {
 }
 
 void ShowHelpLine(std::u16string_view text) {
-    PageNode* line = FindNodeById(gAdvancedPage, Style::HelpLine);
-    if (line) ShowNodeText(*line, text);
+    if (PageNode* line = FindHelpLine()) ShowNodeText(*line, text);
 }
 
 void OnModeSwitchKey() {

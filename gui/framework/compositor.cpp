@@ -54,7 +54,9 @@ void CCompositor::SetRootView(CView* view) {
     dirtyCount_ = 0;
     ForgetDrawList();
     InvalidateScreen();
-    if (view) InvalidateLayout(*view);
+    if (!view) return;
+    view->renderWalkWhole_ = true;  // What lies off the screen depends on the root's size.
+    InvalidateLayout(*view);
 }
 
 void CCompositor::InvalidateLayout(CView& view) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "gui/framework/compositor.h"
+#include "gui/raster/rows.h"
 
 using raster::IntRect;
 
@@ -162,6 +163,8 @@ const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
 template <typename Visit>
 void DrawList::Uncover(const IntRect& area, size_t end, int& splits, Visit& visit) const {
     for (size_t cover = end; cover > 0; --cover) {
+        // Most layers lie elsewhere on the screen, and what a layer hides lies inside its clip.
+        if (!layers_[cover - 1].context.clip.Intersects(area)) continue;
         const IntRect hidden = area.Intersection(HiddenBy(layers_[cover - 1]));
         if (hidden.IsEmpty()) continue;
         if (hidden != area) {
@@ -189,7 +192,12 @@ void DrawList::Plan(const IntRect& area, Visit& visit) const {
 void DrawList::DrawOnScreen(raster::Bitmap& screen, const IntRect& area) const {
     const auto draw = [&](const IntRect& piece, size_t first, size_t end, bool onBlack) {
         if (onBlack) screen.Erase(piece, raster::kBlack);
-        for (const Layer& layer : std::span{layers_}.subspan(first, end - first)) {
+        size_t next = first;
+        if (const size_t tint = NextDrawn(piece, first + 1, end);
+            !onBlack && tint < end && DrawTinted(screen, layers_[first], layers_[tint], piece)) {
+            next = tint + 1;
+        }
+        for (const Layer& layer : std::span{layers_}.subspan(next, end - next)) {
             if (layer.blursScreen) {
                 BlurBehindView(screen);
             } else if (layer.context.clip.Intersects(piece)) {
@@ -209,6 +217,28 @@ bool DrawList::DrawsOnScreen(const CView& view, const IntRect& area) const {
     };
     Plan(area, find);
     return draws;
+}
+
+// The first layer from the given one on that draws in the piece; end when none does.
+size_t DrawList::NextDrawn(const IntRect& piece, size_t from, size_t end) const {
+    while (from < end && !layers_[from].blursScreen && !layers_[from].context.clip.Intersects(piece)) ++from;
+    return from;
+}
+
+// A flat colour that lets an opaque picture show through, as the highlight of a focused row over its panel, is laid
+// over the picture's pixels as they are copied. False, having drawn nothing, for any other pair of layers.
+bool DrawList::DrawTinted(raster::Bitmap& screen, const Layer& picture, const Layer& tint, const IntRect& piece) {
+    const bool opaquePicture = picture.bitmap && !picture.blursScreen && HiddenBy(picture).Contains(piece);
+    const bool flatTint =
+        !tint.bitmap && !tint.blursScreen && !tint.context.rotated && tint.context.clip.Contains(piece);
+    if (!opaquePicture || !flatTint) return false;
+    const raster::Pixel pixel = raster::Premultiply(FlatColorOf(tint));
+    const int dx = piece.left - picture.rect.left;
+    for (int y = piece.top; y < piece.bottom; ++y) {
+        raster::CopyTintedRow(screen.Row(y) + piece.left, picture.bitmap->Row(y - picture.rect.top) + dx, piece.Width(),
+                              pixel);
+    }
+    return true;
 }
 
 void DrawList::DrawLayer(raster::Bitmap& screen, const Layer& layer, const IntRect& area) {
@@ -233,8 +263,12 @@ void DrawList::DrawLayer(raster::Canvas& canvas, const Layer& layer, const IntRe
     const raster::Paint paint{.color = raster::WithAlpha(0, context.alpha), .colorMatrix = layer.colorMatrix};
     if (layer.bitmap) return canvas.DrawBitmap(*layer.bitmap, layer.rect.left, layer.rect.top, paint);
 
+    canvas.DrawRect(layer.rect, {.color = FlatColorOf(layer), .antiAlias = true});
+}
+
+// What a layer without pixels covers its rectangle with.
+raster::Color DrawList::FlatColorOf(const Layer& layer) {
     const raster::Color flat = ColorOf(layer);
     const raster::Color color = layer.colorMatrix ? raster::Transform(*layer.colorMatrix, flat) : flat;
-    const uint32_t alpha = raster::MultiplyBytes(raster::AlphaOf(color), context.alpha);
-    canvas.DrawRect(layer.rect, {.color = raster::WithAlpha(color, alpha), .antiAlias = true});
+    return raster::WithAlpha(color, raster::MultiplyBytes(raster::AlphaOf(color), layer.context.alpha));
 }

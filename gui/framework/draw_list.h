@@ -68,6 +68,10 @@ private:
     static raster::IntRect HiddenBy(const Layer& layer);
     static const raster::PixelRuns* PlainRuns(const Layer& layer);
     static raster::Color ColorOf(const Layer& layer);
+    static raster::Color FlatColorOf(const Layer& layer);
+    size_t NextDrawn(const raster::IntRect& piece, size_t from, size_t end) const;
+    static bool DrawTinted(raster::Bitmap& screen, const Layer& picture, const Layer& tint,
+                           const raster::IntRect& piece);
     static void DrawLayer(raster::Canvas& canvas, const Layer& layer, const raster::IntRect& area);
     static void DrawLayer(raster::Bitmap& screen, const Layer& layer, const raster::IntRect& area);
 

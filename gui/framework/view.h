@@ -193,7 +193,7 @@ public:
 
     // Rendering. A view is painted only while drawsContent is on; the setters of the look switch it on.
     bool GetDrawsContent() const { return drawsContent_; }
-    void SetDrawsContent(bool on) { drawsContent_ = on; }
+    void SetDrawsContent(bool on);
     bool GetOpaqueCache() const { return opaqueCache_; }
     void SetOpaqueCache(bool on) { opaqueCache_ = on; }
     bool GetKeepCacheContents() const { return keepCacheContents_; }
@@ -314,6 +314,11 @@ private:
     // A flattened view holds its subtree in a bitmap of its own size, so it clips as well.
     bool ClipsChildren() const { return clipChildren_ || flatten_; }
     void RenderContent();
+    // The render walk goes down only the paths that lead to views it may have work for: to paint, or to drop a cache
+    // that no longer shows.
+    void MarkForRenderWalk();
+    void WalkToRender(bool wholeSubtree);
+    void ForgetRenderWalk();
     const raster::Bitmap& GetFlattenedBitmap();
     void SendToComponent(PointerHandler handler, const PointerEvent& event);
     void SendUpward(PointerHandler handler, const PointerEvent& event);
@@ -384,6 +389,8 @@ private:
     bool keepCacheContents_ = false;
     bool needsRender_ = false;
     bool subtreeRendered_ = false;  // Spares hidden subtrees a walk for caches to drop in every pass.
+    bool renderWalkDue_ = false;    // The view or a descendant has work for the next walk; so then has the parent.
+    bool renderWalkWhole_ = true;   // The next walk visits the whole subtree, which has not been looked at since.
 
     bool focusable_ = false;
     bool enabled_ = false;

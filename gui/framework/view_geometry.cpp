@@ -93,6 +93,7 @@ void CView::UpdateScreenPosition() {
     const CView* origin = positionOrigin_;
     screenX_ = x_ + (origin ? origin->screenX_ : 0);
     screenY_ = y_ + (origin ? origin->screenY_ : 0);
+    MarkForRenderWalk();  // It may have come onto the screen or left it.
     // A view that lost its cache while off the screen gets it back. So do the descendants that were skipped with it.
     const bool lostCache = !subtreeRendered_ || (needsRender_ && drawsContent_);
     if (lostCache && !IsOffscreen()) GetEventLoop().RequestPhase(Phase::Layout);

@@ -46,6 +46,12 @@ void CView::SetNeedsRender() { GetCompositor().InvalidateLayout(*this); }
 void CView::InvalidateContent() {
     NotifyListeners(kContentInvalidated);
     needsRender_ = true;
+    MarkForRenderWalk();
+}
+
+void CView::SetDrawsContent(bool on) {
+    drawsContent_ = on;
+    if (on && needsRender_) MarkForRenderWalk();
 }
 
 template <typename T>
@@ -67,6 +73,7 @@ void CView::SetBlurBehind(bool on) { SetAndRecompose(blurBehind_, on); }
 void CView::SetFlatten(bool on) {
     SetAndRecompose(flatten_, on);
     flattenedValid_ = false;
+    MarkForRenderWalk();
     // Off the screen, a flattened view keeps no caches for its children, so they may have to be painted again.
     GetEventLoop().RequestPhase(Phase::Layout);
 }
@@ -169,8 +176,11 @@ bool CView::DropCacheIfOffscreen() {
 }
 
 void CView::DropCaches() {
-    if (cache_.IsRendered()) GetCompositor().ForgetDrawList();
-    needsRender_ |= cache_.IsRendered();
+    if (cache_.IsRendered()) {
+        GetCompositor().ForgetDrawList();
+        needsRender_ = true;
+        MarkForRenderWalk();
+    }
     cache_.Drop();
     flattenedBitmap_.Free();
     flattenedValid_ = false;
@@ -181,14 +191,38 @@ void CView::DropCaches() {
 raster::Pixel* CView::EnsureContentCache() {
     drawsContent_ = true;
     GetCompositor().ForgetDrawList();
+    MarkForRenderWalk();  // Its cache goes again while it is off the screen.
     return cache_.Expose(width_, height_);
 }
 
-void CView::Render() {
-    if (DropCacheIfOffscreen()) return;
+void CView::Render() { WalkToRender(false); }
+
+void CView::MarkForRenderWalk() {
+    renderWalkDue_ = true;
+    for (CView* view = parent_; view && !view->renderWalkDue_; view = view->parent_) view->renderWalkDue_ = true;
+}
+
+void CView::WalkToRender(bool wholeSubtree) {
+    if (!renderWalkDue_ && !wholeSubtree) return;
+    wholeSubtree |= renderWalkWhole_;
+    renderWalkDue_ = false;
+    renderWalkWhole_ = false;
+    if (DropCacheIfOffscreen()) {
+        // What changes below while nothing of it shows is looked at when it shows again. Dropping the caches marked
+        // the view anew.
+        renderWalkDue_ = false;
+        renderWalkWhole_ = true;
+        for (CView& child : Children()) child.ForgetRenderWalk();
+        return;
+    }
     subtreeRendered_ = true;
     if (needsRender_ && drawsContent_ && !IsOffscreen()) RenderContent();
-    for (CView& child : Children()) child.Render();
+    for (CView& child : Children()) child.WalkToRender(wholeSubtree);
+}
+
+void CView::ForgetRenderWalk() {
+    if (!std::exchange(renderWalkDue_, false)) return;
+    for (CView& child : Children()) child.ForgetRenderWalk();
 }
 
 void CView::RenderContent() {

@@ -23,6 +23,15 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
     return ((pair & kSpreadMask) * weight >> 8 & kSpreadMask) | ((pair >> 8 & kSpreadMask) * weight & ~kSpreadMask);
 }
 
+// A colour that lets some of what is below through, over the row from, into the row to. They may be the same.
+void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
+    const PixelPair pair = Twice(pixel);
+    const uint32_t remainder = kFullWeight - AlphaOf(pixel);
+#pragma GCC unroll 4
+    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair + ScalePair(LoadPair(from + 2 * i), remainder));
+    if (count % 2 > 0) to[count - 1] = Over(pixel, from[count - 1]);
+}
+
 }  // namespace
 
 void FillRow(Pixel* to, int count, Pixel pixel) {
@@ -38,18 +47,25 @@ void CopyRow(Pixel* to, const Pixel* from, int count) {
 
 void BlendColorRow(Pixel* to, int count, Pixel pixel) {
     if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
-    if (pixel == 0) return;
-    const PixelPair pair = Twice(pixel);
-    const uint32_t remainder = kFullWeight - AlphaOf(pixel);
-#pragma GCC unroll 4
-    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair + ScalePair(LoadPair(to + 2 * i), remainder));
-    if (count % 2 > 0) to[count - 1] = Over(pixel, to[count - 1]);
+    if (pixel != 0) LayColorOver(to, to, count, pixel);
+}
+
+void CopyTintedRow(Pixel* to, const Pixel* from, int count, Pixel pixel) {
+    if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
+    if (pixel == 0) return CopyRow(to, from, count);
+    LayColorOver(to, from, count, pixel);
 }
 
 void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
     const uint64_t channels = Spread(pixel);
+    // Where an opaque colour covers a pixel fully, blending would give the colour itself.
+    const bool opaque = AlphaOf(pixel) == kOpaque;
     for (int i = 0; i < count; ++i) {
-        if (coverage[i] != 0) to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+        if (coverage[i] == kOpaque && opaque) {
+            to[i] = pixel;
+        } else if (coverage[i] != 0) {
+            to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+        }
     }
 }
 

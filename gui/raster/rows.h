@@ -13,6 +13,8 @@ void BlendColorRow(Pixel* to, int count, Pixel pixel);
 void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel);
 void BlendRow(Pixel* to, const Pixel* from, int count);
 void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight);
+// Copies opaque pixels with one colour laid over them, as CopyRow and then BlendColorRow would.
+void CopyTintedRow(Pixel* to, const Pixel* from, int count, Pixel pixel);
 
 // Where, from x on and before end, the first pixel lies that is not transparent, or not opaque; end if none.
 int SkipTransparent(const Pixel* row, int x, int end);

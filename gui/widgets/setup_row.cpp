@@ -17,6 +17,9 @@ CSetupRowContainer::CSetupRowContainer(CView* parent)
       layout_{itemsView_->CreateLayout<CPackingLayout>()} {
     innerView_->SetClipChildren(false);  // A drop-down reaches beyond the row.
     highlightView_->SetY(kHighlightInset);
+    // Painted once while it shows nothing, the highlight has its place among the layers of the screen, which then need
+    // not be listed again when the row first takes the focus.
+    highlightView_->SetBackgroundColor(raster::kTransparent);
 }
 
 void CSetupRowContainer::ApplyAttributes(const AttributeList& attributes) {

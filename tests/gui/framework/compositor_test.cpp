@@ -230,6 +230,20 @@ TEST_F(CompositorTest, AnOpaqueLayerHidesWhatLiesBelowItWithoutChangingAPixel) {
     EXPECT_TRUE(ShowsAPlainComposite());
 }
 
+TEST_F(CompositorTest, ATranslucentColourOverAnOpaquePictureLooksAsWhenDrawnLayerByLayer) {
+    CView* panel = AddPanel(PageArea(), IntRect::At(40, 40, 300, 200), kPanelPicture);
+    CView* inside = AddBox(panel, IntRect::At(20, 20, 200, 30), 0x381CECFE);
+    CView* overRim = AddBox(panel, IntRect::At(-10, 100, 60, 30), 0x381CECFE);
+    Pass();
+    for (const raster::Color color : {0x80FF2000u, 0xFF00FF00u, 0u, 0x381CECFEu}) {
+        inside->SetBackgroundColor(color);
+        overRim->SetBackgroundColor(color);
+        Pass();
+        EXPECT_TRUE(ShowsAPlainComposite()) << std::hex << color;
+        EXPECT_TRUE(platform::Screen() == FullRepaint()) << std::hex << color;
+    }
+}
+
 TEST_F(CompositorTest, TheKeptListOfLayersFollowsEveryChangeOfTheTree) {
     CView* back = AddBox(PageArea(), IntRect::At(0, 0, 600, 400), 0xFF203040);
     CView* box = AddBox(back, IntRect::At(100, 100, 80, 40), 0x80FF0000);
@@ -283,6 +297,42 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
         Pass();
         EXPECT_NEAR(PixelAt(15, 15) & 0xFF, 64, 1);
         EXPECT_EQ(InkOf({0, 0, 99, 99}), child->GetScreenRect());
+    }
+}
+
+// The render walk looks only where something changed. What changes below a view while it cannot show must still be
+// painted when it shows again.
+TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsAgain) {
+    const struct {
+        const char* name;
+        std::function<void(CView&)> takeAway;
+        std::function<void(CView&)> bringBack;
+    } kWays[] = {
+        {"hidden", [](CView& group) { group.SetVisible(false); }, [](CView& group) { group.SetVisible(true); }},
+        {"its parent hidden", [](CView& group) { group.GetParent()->SetVisible(false); },
+         [](CView& group) { group.GetParent()->SetVisible(true); }},
+        {"moved off the screen", [](CView& group) { group.SetY(900); }, [](CView& group) { group.SetY(100); }},
+    };
+    for (const auto& [name, takeAway, bringBack] : kWays) {
+        SCOPED_TRACE(name);
+        CView* outer = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768));
+        CView* group = AddBox(outer, IntRect::At(100, 100, 200, 100));
+        group->SetClipChildren(true);
+        CView* inner = AddBox(AddBox(group, IntRect::At(10, 10, 100, 50)), IntRect::At(10, 10, 50, 20), 0xFF0000FF);
+        Pass();
+        EXPECT_EQ(PixelAt(125, 125), 0x0000FFu);
+
+        takeAway(*group);
+        Pass();
+        inner->SetBackgroundColor(0xFF00FF00);
+        inner->SetX(20);
+        Pass();
+        bringBack(*group);
+        Pass();
+        EXPECT_EQ(PixelAt(135, 125), 0x00FF00u);
+        EXPECT_TRUE(platform::Screen() == FullRepaint());
+        outer->Destroy();
+        Pass();
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "gui/raster/outline.h"
+#include "gui/raster/rows.h"
 #include "gui/raster/typeface.h"
 #include "tests/platform/machine.h"
 
@@ -63,6 +65,37 @@ TEST(Blending, StaysWithinOneStepOfTheExactResultAndKeepsOpaquePixelsOpaque) {
             ASSERT_NEAR(RedOf(pixel), exact(250, 0x20), 1.5);
             ASSERT_NEAR(GreenOf(pixel), exact(100, 0xFF), 1.5);
             ASSERT_NEAR(BlueOf(pixel), exact(3, 0x80), 1.5);
+        }
+    }
+}
+
+// Text is drawn through a coverage mask, and a row of it takes a shortcut where an opaque colour covers fully.
+TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
+    for (const Pixel pixel : {Premultiply(0xFF3070F0), Premultiply(0x9030F070)}) {
+        for (const Pixel below : {Pixel{0xFF20FF80}, Premultiply(0x40FF2080), Pixel{0}}) {
+            std::vector<uint8_t> coverage(kOpaque + 1);
+            std::iota(coverage.begin(), coverage.end(), 0);
+            std::vector<Pixel> row(coverage.size(), below);
+            BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(row.size()), pixel);
+            for (size_t i = 0; i < row.size(); ++i) {
+                const Pixel expected = i == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
+                ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << " at " << std::dec << i;
+            }
+        }
+    }
+}
+
+// A focused row's highlight is laid over its panel while the panel's pixels are copied, in a loop of its own.
+TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
+    const std::vector<Pixel> from = {0xFF20FF80, 0xFF000000, 0xFFFFFFFF, 0xFF8040C0, 0xFF102030};
+    for (const Color color : {Color{0x381CECFE}, Color{0xFF3070F0}, kTransparent, Color{0x01FFFFFF}}) {
+        for (int count = 0; count <= static_cast<int>(from.size()); ++count) {
+            std::vector<Pixel> tinted(from.size(), 0x12345678);
+            std::vector<Pixel> blended = tinted;
+            CopyTintedRow(tinted.data(), from.data(), count, Premultiply(color));
+            CopyRow(blended.data(), from.data(), count);
+            BlendColorRow(blended.data(), count, Premultiply(color));
+            ASSERT_EQ(tinted, blended) << std::hex << color << std::dec << ", " << count << " pixels";
         }
     }
 }
