@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "gui/raster/pixel_runs.h"
 #include "gui/raster/rows.h"
@@ -15,6 +16,8 @@ Bitmap::~Bitmap() = default;
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     owned_ = std::move(other.owned_);
+    rows_ = std::move(other.rows_);
+    distinctRows_ = std::exchange(other.distinctRows_, 0);
     runs_ = std::move(other.runs_);
     runsMeasured_ = std::exchange(other.runsMeasured_, false);
     pixels_ = std::exchange(other.pixels_, nullptr);
@@ -63,10 +66,56 @@ void Bitmap::Erase(const IntRect& area, Color color) {
 
 bool Bitmap::CopyPixelsFrom(std::span<const uint8_t> bytes) {
     if (bytes.size() < ByteCount()) return false;
+    UnshareRows();
     if (!IsEmpty()) std::memcpy(pixels_, bytes.data(), ByteCount());
     opaque_ = false;
     runsMeasured_ = false;
     return true;
+}
+
+void Bitmap::ShareRepeatedRows() {
+    // Below this the row table and a second copy while sharing cost more than they save.
+    constexpr size_t kLeastSavedBytes = 16 * 1024;
+    if (rows_ || !owned_ || height_ < 2) return;
+    const size_t height = static_cast<size_t>(height_);
+    std::vector<bool> repeats(height);
+    size_t distinct = height;
+    for (int y = 1; y < height_; ++y) {
+        repeats[y] = RowsEqual(pixels_ + ptrdiff_t{y} * width_, pixels_ + ptrdiff_t{y - 1} * width_, width_);
+        distinct -= repeats[y];
+    }
+    const size_t tableBytes = height * sizeof(const Pixel*);
+    if ((height - distinct) * RowBytes() < kLeastSavedBytes + tableBytes) return;
+
+    const size_t width = static_cast<size_t>(width_);
+    std::unique_ptr<Pixel[]> kept{new (std::nothrow) Pixel[distinct * width]};
+    std::unique_ptr<const Pixel* []> rows { new (std::nothrow) const Pixel*[height] };
+    if (!kept || !rows) return;
+    Pixel* next = kept.get();
+    for (int y = 0; y < height_; ++y) {
+        if (!repeats[y]) {
+            CopyRow(next, pixels_ + ptrdiff_t{y} * width_, width_);
+            next += width;
+        }
+        rows[y] = next - width;
+    }
+    owned_ = std::move(kept);
+    pixels_ = owned_.get();
+    rows_ = std::move(rows);
+    distinctRows_ = distinct;
+}
+
+size_t Bitmap::StoredBytes() const { return rows_ ? distinctRows_ * RowBytes() : ByteCount(); }
+
+void Bitmap::CopySharedRowsApart() const {
+    const size_t width = static_cast<size_t>(width_);
+    // A reader cannot be refused, so without memory for the copy this stops.
+    std::unique_ptr<Pixel[]> apart{new Pixel[width * static_cast<size_t>(height_)]};
+    for (int y = 0; y < height_; ++y) CopyRow(apart.get() + ptrdiff_t{y} * width_, rows_[y], width_);
+    owned_ = std::move(apart);
+    pixels_ = owned_.get();
+    rows_.reset();
+    distinctRows_ = 0;
 }
 
 void Bitmap::DetectOpacity() {
