@@ -1,5 +1,8 @@
 #include "engine/text/string_helpers.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/hii_strings.h"
 #include "uefi/base/format.h"
 #include "uefi/base/text.h"
@@ -11,6 +14,9 @@ constexpr unsigned kVersionMajor = 2;
 constexpr unsigned kVersionMinor = 0x17;
 constexpr unsigned kVersionBuild = 0x1246;
 constexpr unsigned kBuildYear = 0x2018;
+
+// The tokens of texts registered through SetSharedStringInAllLanguages, by package and text.
+std::map<std::pair<EFI_HII_HANDLE, std::u16string>, EFI_STRING_ID> gSharedTokens;
 
 template <typename... Arguments>
 bool FillInString(Str name, const Language& language, const Arguments&... arguments) {
@@ -66,6 +72,15 @@ EFI_STRING_ID SetStringInAllLanguages(EFI_HII_HANDLE handle, std::u16string_view
         if (token == kNoToken) break;
     }
     return firstToken;
+}
+
+EFI_STRING_ID SetSharedStringInAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
+    const std::pair<EFI_HII_HANDLE, std::u16string> key{handle, text};
+    const auto known = gSharedTokens.find(key);
+    if (known != gSharedTokens.end() && GetHiiString(handle, known->second) == text) return known->second;
+    const EFI_STRING_ID token = SetStringInAllLanguages(handle, text);
+    if (token != kNoToken) gSharedTokens.insert_or_assign(key, token);
+    return token;
 }
 
 void FormatSetupTitleStrings() {

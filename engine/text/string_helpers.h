@@ -18,6 +18,9 @@ void UppercasePassword(std::span<char16_t> text);
 
 /// Adds the text under one new token in every language; 0xFFFF on failure.
 EFI_STRING_ID SetStringInAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
+/// The same for a text that is registered again and again (option texts of lists that are rebuilt at every visit): a
+/// package never gives a string back, so the token made first is given again while it still reads as the text.
+EFI_STRING_ID SetSharedStringInAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
 
 /// Fills the version and the year into the title line and the version line of every language.
 void FormatSetupTitleStrings();

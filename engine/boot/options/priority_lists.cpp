@@ -46,7 +46,7 @@ NameTokenCache gBootNameTokens;
 NameTokenCache gDriverNameTokens;
 
 void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue) {
-    options.push_back({SetStringInAllLanguages(control.hiiHandle, EngineText(Str::Disabled)), disabledValue});
+    options.push_back({SetSharedStringInAllLanguages(control.hiiHandle, EngineText(Str::Disabled)), disabledValue});
     ReplaceOptions(control, options);
     control.help = GetHelpToken(control.ifr);
 }
@@ -91,7 +91,8 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
     std::vector<Option> options;
     options.reserve(group->members.size());
     for (const auto& [bbsIndex, name] : group->members)
-        options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
+        options.push_back(
+            {SetSharedStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
     SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber);
 }
 
@@ -105,7 +106,7 @@ void BuildLanguageOneOf(ControlRecord& control) {
 
     // The names are strings of the engine's package, so the question's own texts must move there too.
     const auto moved = [&control](uint16_t token) {
-        return SetStringInAllLanguages(gEngineHiiHandle, HiiText(control.hiiHandle, token));
+        return SetSharedStringInAllLanguages(gEngineHiiHandle, HiiText(control.hiiHandle, token));
     };
     if (IsQuestion(control.ifr)) SetPromptToken(control, moved(GetPromptToken(control.ifr)));
     SetHelpToken(control, moved(GetHelpToken(control.ifr)));

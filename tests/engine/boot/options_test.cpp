@@ -211,6 +211,30 @@ TEST_F(Options, APriorityListHoldsTheVisibleOptionsAndReusesItsTokens) {
     EXPECT_TRUE(!foreign || GetHiiString(gEngineHiiHandle, token) == foreign);
 }
 
+// The lists are rebuilt at every visit of their page, and a package never gives a string back.
+TEST_F(Options, RebuildingListsRegistersTheirFixedTextsOnce) {
+    LoadOptions({{1, kActive, u"One"}}, {});
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    const auto build = [] {
+        ControlRecord boot = OneOfOver(VariableIndex::kBootOrder), language = OneOfOver(VariableIndex::kLanguage);
+        BuildBootPriorityOneOf(boot, 0);
+        BuildLanguageOneOf(language);
+        return std::tuple{boot.hiiHandle, GetOptionList(boot).options.back().text, GetPromptToken(language.ifr),
+                          GetHelpToken(language.ifr)};
+    };
+    const auto first = build();
+    EXPECT_EQ(build(), first);
+
+    // A token whose text somebody changed is not given out for the old text.
+    const auto [handle, disabled, prompt, help] = first;
+    SetStringAllLanguages(handle, disabled, u"Changed");
+    const auto [sameHandle, renewed, samePrompt, sameHelp] = build();
+    EXPECT_EQ(std::tuple(samePrompt, sameHelp), std::tuple(prompt, help));
+    EXPECT_NE(renewed, disabled);
+    EXPECT_EQ(HiiText(handle, renewed), u"Disabled");
+    EXPECT_EQ(HiiText(handle, disabled), u"Changed");
+}
+
 TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
     LoadDriver();
     WriteVariable(u"PlatformLangCodes", kVolatileVariable, ByteWriter{}.Ascii("en-US;;fr-FR;").View());
