@@ -17,7 +17,7 @@ class PixelRuns;
 //
 // A picture that is only read may keep a row that repeats the one above it once (ShareRepeatedRows): its flat
 // stretches then cost one row each. Every read goes through Row or At, which see the same pixels as before; anything
-// that writes, or asks for the pixels as one block, gives each row its own memory again first.
+// that writes a whole area, or asks for the pixels as one block, gives each row its own memory again first.
 class Bitmap {
 public:
     static constexpr int kMaxSide = 16384;
@@ -63,12 +63,12 @@ public:
         UnshareRows();
         return pixels_;
     }
+    // For a bitmap that shares no rows: it is called for every pixel that some drawing touches.
     Pixel* Row(int y) {
         runsMeasured_ = false;
-        UnshareRows();
-        return pixels_ + ptrdiff_t{y} * width_;
+        return pixels_ + ptrdiff_t{rowIndex_[y]} * width_;
     }
-    const Pixel* Row(int y) const { return rows_ ? rows_[y] : pixels_ + ptrdiff_t{y} * width_; }
+    const Pixel* Row(int y) const { return pixels_ + ptrdiff_t{rowIndex_[y]} * width_; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
 
     // An opaque bitmap is copied instead of blended, and hides whatever lies below it.
@@ -84,15 +84,18 @@ public:
 private:
     // Gives every row its own memory, laid out as usual. The pixels stay what they were, so a reader may call it.
     void UnshareRows() const {
-        if (rows_) [[unlikely]]
+        if (sharedRows_) [[unlikely]]
             CopySharedRowsApart();
     }
     void CopySharedRowsApart() const;
+    // Row y at row y: the index of a bitmap that shares no rows. It is read without a test, which costs less.
+    static const uint16_t* OwnRows();
 
-    // While rows_ is set, pixels_ holds only the distinct rows and rows_ has where each row is.
+    // While sharedRows_ is set, pixels_ holds only the distinct rows and sharedRows_ has which of them each row is.
     mutable std::unique_ptr<Pixel[]> owned_;
     mutable Pixel* pixels_ = nullptr;
-    mutable std::unique_ptr<const Pixel*[]> rows_;
+    mutable std::unique_ptr<uint16_t[]> sharedRows_;
+    mutable const uint16_t* rowIndex_ = OwnRows();
     mutable size_t distinctRows_ = 0;
     int width_ = 0;
     int height_ = 0;
