@@ -97,7 +97,10 @@ template <typename Loader>
 const raster::Bitmap& CImageCache::Lookup(Entry*& table, std::string_view key, Loader load) {
     if (const Entry* entry = Find(table, key)) return entry->bitmap;
     auto bitmap = load();
-    return bitmap ? Insert(table, key, std::move(*bitmap)).bitmap : GetPlaceholder();
+    if (!bitmap) return GetPlaceholder();
+    // Kept for the rest of the session and only read: the flat stretches of panels and bands need not take a row each.
+    bitmap->ShareRepeatedRows();
+    return Insert(table, key, std::move(*bitmap)).bitmap;
 }
 
 const raster::Bitmap& CImageCache::LoadImageByPath(std::string_view path) {

@@ -1,13 +1,28 @@
 #include "gui/raster/bitmap.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "gui/raster/pixel_runs.h"
 #include "gui/raster/rows.h"
 
 namespace raster {
+namespace {
+
+std::array<uint16_t, Bitmap::kMaxSide> OwnRowIndex() {
+    std::array<uint16_t, Bitmap::kMaxSide> index;
+    for (size_t y = 0; y < index.size(); ++y) index[y] = static_cast<uint16_t>(y);
+    return index;
+}
+
+const std::array<uint16_t, Bitmap::kMaxSide> kOwnRows = OwnRowIndex();
+
+}  // namespace
+
+const uint16_t* Bitmap::OwnRows() { return kOwnRows.data(); }
 
 Bitmap::Bitmap() = default;
 Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
@@ -15,6 +30,9 @@ Bitmap::~Bitmap() = default;
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     owned_ = std::move(other.owned_);
+    sharedRows_ = std::move(other.sharedRows_);
+    rowIndex_ = std::exchange(other.rowIndex_, OwnRows());
+    distinctRows_ = std::exchange(other.distinctRows_, 0);
     runs_ = std::move(other.runs_);
     runsMeasured_ = std::exchange(other.runsMeasured_, false);
     pixels_ = std::exchange(other.pixels_, nullptr);
@@ -56,6 +74,7 @@ void Bitmap::Wrap(Pixel* pixels, int width, int height) {
 void Bitmap::Erase(const IntRect& area, Color color) {
     const IntRect inside = area.Intersection(Bounds());
     if (inside.IsEmpty()) return;
+    UnshareRows();
     const Pixel pixel = Premultiply(color);
     for (int y = inside.top; y < inside.bottom; ++y) FillRow(Row(y) + inside.left, inside.Width(), pixel);
     if (AlphaOf(color) != kOpaque) opaque_ = false;
@@ -63,10 +82,55 @@ void Bitmap::Erase(const IntRect& area, Color color) {
 
 bool Bitmap::CopyPixelsFrom(std::span<const uint8_t> bytes) {
     if (bytes.size() < ByteCount()) return false;
+    UnshareRows();
     if (!IsEmpty()) std::memcpy(pixels_, bytes.data(), ByteCount());
     opaque_ = false;
     runsMeasured_ = false;
     return true;
+}
+
+void Bitmap::ShareRepeatedRows() {
+    // Below this the row table and a second copy while sharing cost more than they save.
+    constexpr size_t kLeastSavedBytes = 16 * 1024;
+    if (sharedRows_ || !owned_ || height_ < 2) return;
+    const size_t height = static_cast<size_t>(height_);
+    std::vector<bool> repeats(height);
+    size_t distinct = height;
+    for (int y = 1; y < height_; ++y) {
+        repeats[y] = RowsEqual(pixels_ + ptrdiff_t{y} * width_, pixels_ + ptrdiff_t{y - 1} * width_, width_);
+        distinct -= repeats[y];
+    }
+    const size_t tableBytes = height * sizeof(uint16_t);
+    if ((height - distinct) * RowBytes() < kLeastSavedBytes + tableBytes) return;
+
+    const size_t width = static_cast<size_t>(width_);
+    std::unique_ptr<Pixel[]> kept{new (std::nothrow) Pixel[distinct * width]};
+    std::unique_ptr<uint16_t[]> rows{new (std::nothrow) uint16_t[height]};
+    if (!kept || !rows) return;
+    size_t next = 0;
+    for (int y = 0; y < height_; ++y) {
+        if (!repeats[y]) CopyRow(kept.get() + next++ * width, pixels_ + ptrdiff_t{y} * width_, width_);
+        rows[y] = static_cast<uint16_t>(next - 1);
+    }
+    owned_ = std::move(kept);
+    pixels_ = owned_.get();
+    sharedRows_ = std::move(rows);
+    rowIndex_ = sharedRows_.get();
+    distinctRows_ = distinct;
+}
+
+size_t Bitmap::StoredBytes() const { return sharedRows_ ? distinctRows_ * RowBytes() : ByteCount(); }
+
+void Bitmap::CopySharedRowsApart() const {
+    const size_t width = static_cast<size_t>(width_);
+    // A reader cannot be refused, so without memory for the copy this stops.
+    std::unique_ptr<Pixel[]> apart{new Pixel[width * static_cast<size_t>(height_)]};
+    for (int y = 0; y < height_; ++y) CopyRow(apart.get() + ptrdiff_t{y} * width_, Row(y), width_);
+    owned_ = std::move(apart);
+    pixels_ = owned_.get();
+    sharedRows_.reset();
+    rowIndex_ = OwnRows();
+    distinctRows_ = 0;
 }
 
 void Bitmap::DetectOpacity() {

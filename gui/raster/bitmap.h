@@ -14,6 +14,10 @@ namespace raster {
 class PixelRuns;
 
 // Rows run top down without padding. A bitmap without pixels has the size 0 x 0.
+//
+// A picture that is only read may keep a row that repeats the one above it once (ShareRepeatedRows): its flat
+// stretches then cost one row each. Every read goes through Row or At, which see the same pixels as before; anything
+// that writes a whole area, or asks for the pixels as one block, gives each row its own memory again first.
 class Bitmap {
 public:
     static constexpr int kMaxSide = 16384;
@@ -36,6 +40,10 @@ public:
     void Erase(const IntRect& area, Color color);
     // False, copying nothing, when the buffer is shorter than the bitmap.
     bool CopyPixelsFrom(std::span<const uint8_t> bytes);
+    // Keeps each run of equal rows as one, when that saves enough to be worth it. Only an owned bitmap shares rows.
+    void ShareRepeatedRows();
+    // The bytes that hold the pixels: ByteCount, or less while rows are shared.
+    size_t StoredBytes() const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -43,19 +51,24 @@ public:
     bool IsEmpty() const { return pixels_ == nullptr; }
     size_t RowBytes() const { return static_cast<size_t>(width_) * sizeof(Pixel); }
     size_t ByteCount() const { return RowBytes() * static_cast<size_t>(height_); }
-    std::span<const uint8_t> AsBytes() const { return {reinterpret_cast<const uint8_t*>(pixels_), ByteCount()}; }
+    std::span<const uint8_t> AsBytes() const { return {reinterpret_cast<const uint8_t*>(Pixels()), ByteCount()}; }
 
     // Handing out pixels for writing forgets what was measured of them.
     Pixel* Pixels() {
         runsMeasured_ = false;
+        UnshareRows();
         return pixels_;
     }
-    const Pixel* Pixels() const { return pixels_; }
+    const Pixel* Pixels() const {
+        UnshareRows();
+        return pixels_;
+    }
+    // For a bitmap that shares no rows: it is called for every pixel that some drawing touches.
     Pixel* Row(int y) {
         runsMeasured_ = false;
-        return pixels_ + ptrdiff_t{y} * width_;
+        return pixels_ + ptrdiff_t{rowIndex_[y]} * width_;
     }
-    const Pixel* Row(int y) const { return pixels_ + ptrdiff_t{y} * width_; }
+    const Pixel* Row(int y) const { return pixels_ + ptrdiff_t{rowIndex_[y]} * width_; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
 
     // An opaque bitmap is copied instead of blended, and hides whatever lies below it.
@@ -69,8 +82,21 @@ public:
     const PixelRuns& Runs(const IntRect& area) const;
 
 private:
-    std::unique_ptr<Pixel[]> owned_;
-    Pixel* pixels_ = nullptr;
+    // Gives every row its own memory, laid out as usual. The pixels stay what they were, so a reader may call it.
+    void UnshareRows() const {
+        if (sharedRows_) [[unlikely]]
+            CopySharedRowsApart();
+    }
+    void CopySharedRowsApart() const;
+    // Row y at row y: the index of a bitmap that shares no rows. It is read without a test, which costs less.
+    static const uint16_t* OwnRows();
+
+    // While sharedRows_ is set, pixels_ holds only the distinct rows and sharedRows_ has which of them each row is.
+    mutable std::unique_ptr<Pixel[]> owned_;
+    mutable Pixel* pixels_ = nullptr;
+    mutable std::unique_ptr<uint16_t[]> sharedRows_;
+    mutable const uint16_t* rowIndex_ = OwnRows();
+    mutable size_t distinctRows_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

@@ -74,7 +74,7 @@ public:
         const auto down = static_cast<uint32_t>(v >> 8 & 0xFF);
         if (source_.Contains(x, y) && source_.Contains(x + 1, y + 1)) {
             const Pixel* upper = bitmap_.Row(y) + x;
-            const Pixel* lower = upper + bitmap_.Width();
+            const Pixel* lower = bitmap_.Row(y + 1) + x;
             return Mix(Mix(upper[0], upper[1], across), Mix(lower[0], lower[1], across), down);
         }
         return Mix(Mix(Edge(x, y), Edge(x + 1, y), across), Mix(Edge(x, y + 1), Edge(x + 1, y + 1), across), down);

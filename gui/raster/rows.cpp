@@ -45,6 +45,23 @@ void CopyRow(Pixel* to, const Pixel* from, int count) {
     if (count > 0) std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
 }
 
+bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
+    constexpr int kPairsAtOnce = 8;  // Tested together, so that one branch serves sixteen pixels.
+    int i = 0;
+    for (; i + 2 * kPairsAtOnce <= count; i += 2 * kPairsAtOnce) {
+        PixelPair differences = 0;
+#pragma GCC unroll 8
+        for (int pair = 0; pair < kPairsAtOnce; ++pair) {
+            differences |= LoadPair(first + i + 2 * pair) ^ LoadPair(second + i + 2 * pair);
+        }
+        if (differences) return false;
+    }
+    for (; i < count; ++i) {
+        if (first[i] != second[i]) return false;
+    }
+    return true;
+}
+
 void BlendColorRow(Pixel* to, int count, Pixel pixel) {
     if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
     if (pixel != 0) LayColorOver(to, to, count, pixel);

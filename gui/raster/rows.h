@@ -7,6 +7,7 @@ namespace raster {
 
 void FillRow(Pixel* to, int count, Pixel pixel);
 void CopyRow(Pixel* to, const Pixel* from, int count);
+bool RowsEqual(const Pixel* first, const Pixel* second, int count);
 
 // Each lays something over the row: one colour, one colour through a coverage map, pixels, or weighted pixels.
 void BlendColorRow(Pixel* to, int count, Pixel pixel);
