@@ -62,15 +62,40 @@ size_t gChunkRestSize;
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
+constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
+constexpr size_t kPageSize = 4096;
+/// From this size on a block takes whole pages: the pool spends time in proportion to the size of a large block, and
+/// the page allocator does not.
+constexpr size_t kSmallestOnPages = 64 * 1024;
+
+bool IsOnPages(size_t size) { return size >= kSmallestOnPages; }
+size_t PagesFor(size_t size) { return (size + kOverhead + kPageSize - 1) / kPageSize; }
+
 void* AllocateFromPool(size_t size) {
-    constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
     void* allocation = nullptr;
-    if (size > SIZE_MAX - kOverhead) return nullptr;
-    if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) return nullptr;
+    if (size > SIZE_MAX - kOverhead - kPageSize) return nullptr;
+    if (IsOnPages(size)) {
+        EFI_PHYSICAL_ADDRESS address = 0;
+        if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, PagesFor(size), &address))) {
+            return nullptr;
+        }
+        allocation = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+    } else if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) {
+        return nullptr;
+    }
     const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
     void* block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
     HeaderOf(block) = {allocation, size};
     return block;
+}
+
+void GiveBack(void* block) {
+    const auto [allocation, size] = HeaderOf(block);
+    if (IsOnPages(size)) {
+        gBS->FreePages(reinterpret_cast<uintptr_t>(allocation), PagesFor(size));
+    } else {
+        gBS->FreePool(allocation);
+    }
 }
 
 /// A freed block of the class, else a new one from the present chunk, else null.
@@ -122,7 +147,7 @@ extern "C" void* malloc(size_t size) {
 }
 
 extern "C" void free(void* block) {
-    if (block && !KeepForReuse(block)) gBS->FreePool(HeaderOf(block).allocation);
+    if (block && !KeepForReuse(block)) GiveBack(block);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
