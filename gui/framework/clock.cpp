@@ -10,15 +10,18 @@ namespace {
 
 uint64_t MeasureTscFrequency() {
     // An interrupt, or an emulator that is still translating, only ever makes a stall longer. The shortest one is true.
+    // The first call comes while setup opens, so the stalls are short: the firmware counts them out on a timer of a
+    // few megahertz, which keeps even a quarter of a millisecond exact to a thousandth.
     constexpr int kSamples = 8;
-    constexpr size_t kStallMicroseconds = 1000;
-    uint64_t ticksPerMillisecond = UINT64_MAX;
+    constexpr uint64_t kStallMicroseconds = 250;
+    constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
+    uint64_t ticksPerStall = UINT64_MAX;
     for (int i = 0; i < kSamples; ++i) {
         const uint64_t start = hw::ReadTimeStamp();
         gBS->Stall(kStallMicroseconds);
-        ticksPerMillisecond = std::min(ticksPerMillisecond, hw::ReadTimeStamp() - start);
+        ticksPerStall = std::min(ticksPerStall, hw::ReadTimeStamp() - start);
     }
-    return std::max<uint64_t>(ticksPerMillisecond, 1) * kMillisecondsPerSecond;
+    return std::max<uint64_t>(ticksPerStall, 1) * (kMicrosecondsPerSecond / kStallMicroseconds);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct FreeBlock {
 constexpr int kStepBits = 2;
 constexpr size_t kLargestKept = 256 * 1024;
 constexpr size_t kLargestCut = 16 * 1024;
-constexpr size_t kChunkSize = 128 * 1024;
+constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills its pages.
 /// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
 constexpr size_t kMostIdleBytes = 1024 * 1024;
 
@@ -64,27 +64,31 @@ BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]
 
 constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
 constexpr size_t kPageSize = 4096;
+/// Pages are aligned, so the header alone stands before a block on them.
+constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
 /// From this size on a block takes whole pages: the pool spends time in proportion to the size of a large block, and
 /// the page allocator does not.
 constexpr size_t kSmallestOnPages = 64 * 1024;
 
 bool IsOnPages(size_t size) { return size >= kSmallestOnPages; }
-size_t PagesFor(size_t size) { return (size + kOverhead + kPageSize - 1) / kPageSize; }
+size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
 
 void* AllocateFromPool(size_t size) {
-    void* allocation = nullptr;
     if (size > SIZE_MAX - kOverhead - kPageSize) return nullptr;
+    void* block = nullptr;
+    void* allocation = nullptr;
     if (IsOnPages(size)) {
         EFI_PHYSICAL_ADDRESS address = 0;
         if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, PagesFor(size), &address))) {
             return nullptr;
         }
         allocation = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
-    } else if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) {
-        return nullptr;
+        block = static_cast<uint8_t*>(allocation) + kPageOverhead;
+    } else {
+        if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) return nullptr;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
+        block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
     }
-    const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
-    void* block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
     HeaderOf(block) = {allocation, size};
     return block;
 }
@@ -116,11 +120,12 @@ void* TakeAtHand(const SizeClass& sizeClass) {
 }
 
 bool StartChunk() {
-    void* chunk = AllocateFromPool(kChunkSize);
+    constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
+    void* chunk = AllocateFromPool(kChunkRoom);
     if (!chunk) return false;
     const InterruptsHeld held;
     gChunkRest = static_cast<uint8_t*>(chunk);
-    gChunkRestSize = kChunkSize;
+    gChunkRestSize = kChunkRoom;
     return true;
 }
 
