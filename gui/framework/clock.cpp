@@ -11,7 +11,7 @@ namespace {
 // The shortest of a few stalls of this length, in ticks.
 uint64_t ShortestStall(uint64_t microseconds) {
     // An interrupt, or an emulator that is still translating, only ever makes a stall longer. The shortest one is true.
-    constexpr int kSamples = 6;
+    constexpr int kSamples = 4;
     uint64_t ticks = UINT64_MAX;
     for (int i = 0; i < kSamples; ++i) {
         const uint64_t start = hw::ReadTimeStamp();
@@ -24,8 +24,8 @@ uint64_t ShortestStall(uint64_t microseconds) {
 uint64_t MeasureTscFrequency() {
     // The first call comes while setup opens, so the stalls are short. What a call of the service costs besides the
     // waiting is the same in both lengths, and drops out of their difference.
-    constexpr uint64_t kShortStall = 50;
-    constexpr uint64_t kLongStall = 300;
+    constexpr uint64_t kShortStall = 20;
+    constexpr uint64_t kLongStall = 270;
     constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
     const uint64_t shortTicks = ShortestStall(kShortStall);
     const uint64_t longTicks = ShortestStall(kLongStall);
