@@ -1,4 +1,4 @@
-// The C and C++ heaps, over the boot-services pool.
+// The C and C++ heaps, over the boot-services pool and, for large blocks, its pages.
 //
 // A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
 // and freed ones wait in a list for each size. A block of a few kilobytes counts as small: the pool serves those from
@@ -66,11 +66,12 @@ constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
 constexpr size_t kPageSize = 4096;
 /// Pages are aligned, so the header alone stands before a block on them.
 constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
-/// From this size on a block takes whole pages: the pool spends time in proportion to the size of a large block, and
-/// the page allocator does not.
-constexpr size_t kSmallestOnPages = 64 * 1024;
+/// What a chunk holds, so that with its header it fills its pages.
+constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
 
-bool IsOnPages(size_t size) { return size >= kSmallestOnPages; }
+/// Chunks and the blocks too large to be kept take whole pages: the pool spends time in proportion to the size of a
+/// large block, and the page allocator does not. The kept sizes stay in the pool, where they waste no part of a page.
+bool IsOnPages(size_t size) { return size > kLargestKept || size == kChunkRoom; }
 size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
 
 void* AllocateFromPool(size_t size) {
@@ -120,7 +121,6 @@ void* TakeAtHand(const SizeClass& sizeClass) {
 }
 
 bool StartChunk() {
-    constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
     void* chunk = AllocateFromPool(kChunkRoom);
     if (!chunk) return false;
     const InterruptsHeld held;
