@@ -8,17 +8,29 @@
 
 namespace {
 
-uint64_t MeasureTscFrequency() {
+// The shortest of a few stalls of this length, in ticks.
+uint64_t ShortestStall(uint64_t microseconds) {
     // An interrupt, or an emulator that is still translating, only ever makes a stall longer. The shortest one is true.
-    constexpr int kSamples = 8;
-    constexpr size_t kStallMicroseconds = 1000;
-    uint64_t ticksPerMillisecond = UINT64_MAX;
+    constexpr int kSamples = 4;
+    uint64_t ticks = UINT64_MAX;
     for (int i = 0; i < kSamples; ++i) {
         const uint64_t start = hw::ReadTimeStamp();
-        gBS->Stall(kStallMicroseconds);
-        ticksPerMillisecond = std::min(ticksPerMillisecond, hw::ReadTimeStamp() - start);
+        gBS->Stall(microseconds);
+        ticks = std::min(ticks, hw::ReadTimeStamp() - start);
     }
-    return std::max<uint64_t>(ticksPerMillisecond, 1) * kMillisecondsPerSecond;
+    return ticks;
+}
+
+uint64_t MeasureTscFrequency() {
+    // The first call comes while setup opens, so the stalls are short. What a call of the service costs besides the
+    // waiting is the same in both lengths, and drops out of their difference.
+    constexpr uint64_t kShortStall = 20;
+    constexpr uint64_t kLongStall = 270;
+    constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
+    const uint64_t shortTicks = ShortestStall(kShortStall);
+    const uint64_t longTicks = ShortestStall(kLongStall);
+    const uint64_t difference = longTicks > shortTicks ? longTicks - shortTicks : 1;
+    return difference * kMicrosecondsPerSecond / (kLongStall - kShortStall);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The C and C++ heaps, over the boot-services pool.
+// The C and C++ heaps, over the boot-services pool and, for large blocks, its pages.
 //
 // A page of setup takes tens of thousands of small blocks, and the pool is slow. So small blocks are cut from chunks,
 // and freed ones wait in a list for each size. A block of a few kilobytes counts as small: the pool serves those from
@@ -35,7 +35,7 @@ struct FreeBlock {
 constexpr int kStepBits = 2;
 constexpr size_t kLargestKept = 256 * 1024;
 constexpr size_t kLargestCut = 16 * 1024;
-constexpr size_t kChunkSize = 128 * 1024;
+constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills its pages.
 /// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
 constexpr size_t kMostIdleBytes = 1024 * 1024;
 
@@ -62,15 +62,45 @@ size_t gChunkRestSize;
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
+constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
+constexpr size_t kPageSize = 4096;
+/// Pages are aligned, so the header alone stands before a block on them.
+constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
+/// What a chunk holds, so that with its header it fills its pages.
+constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
+
+/// Chunks and the blocks too large to be kept take whole pages: the pool spends time in proportion to the size of a
+/// large block, and the page allocator does not. The kept sizes stay in the pool, where they waste no part of a page.
+bool IsOnPages(size_t size) { return size > kLargestKept || size == kChunkRoom; }
+size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
+
 void* AllocateFromPool(size_t size) {
-    constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment;
+    if (size > SIZE_MAX - kOverhead - kPageSize) return nullptr;
+    void* block = nullptr;
     void* allocation = nullptr;
-    if (size > SIZE_MAX - kOverhead) return nullptr;
-    if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
-    void* block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
+    if (IsOnPages(size)) {
+        EFI_PHYSICAL_ADDRESS address = 0;
+        if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, PagesFor(size), &address))) {
+            return nullptr;
+        }
+        allocation = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+        block = static_cast<uint8_t*>(allocation) + kPageOverhead;
+    } else {
+        if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kOverhead, &allocation))) return nullptr;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(allocation) + sizeof(BlockHeader);
+        block = reinterpret_cast<void*>(AlignUp(start, kAlignment));
+    }
     HeaderOf(block) = {allocation, size};
     return block;
+}
+
+void GiveBack(void* block) {
+    const auto [allocation, size] = HeaderOf(block);
+    if (IsOnPages(size)) {
+        gBS->FreePages(reinterpret_cast<uintptr_t>(allocation), PagesFor(size));
+    } else {
+        gBS->FreePool(allocation);
+    }
 }
 
 /// A freed block of the class, else a new one from the present chunk, else null.
@@ -91,11 +121,11 @@ void* TakeAtHand(const SizeClass& sizeClass) {
 }
 
 bool StartChunk() {
-    void* chunk = AllocateFromPool(kChunkSize);
+    void* chunk = AllocateFromPool(kChunkRoom);
     if (!chunk) return false;
     const InterruptsHeld held;
     gChunkRest = static_cast<uint8_t*>(chunk);
-    gChunkRestSize = kChunkSize;
+    gChunkRestSize = kChunkRoom;
     return true;
 }
 
@@ -122,7 +152,7 @@ extern "C" void* malloc(size_t size) {
 }
 
 extern "C" void free(void* block) {
-    if (block && !KeepForReuse(block)) gBS->FreePool(HeaderOf(block).allocation);
+    if (block && !KeepForReuse(block)) GiveBack(block);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {

@@ -41,7 +41,7 @@ TEST_F(GesturesTest, AThrowGlidesAsFarAsItsSpeedCarriesIt) {
         int reports;
         int pageHeight;
         int restsAt;
-    } cases[] = {{4, 0, 180}, {6, 0, 220 + 500 * 500 / 2800}, {6, 200, 400}};
+    } cases[] = {{4, 0, 180}, {6, 0, 220 + 500 * 500 / 2800}, {6, 160, 320}};
     for (const auto& [reports, pageHeight, restsAt] : cases) {
         CWidget* widget = AddDraggable(GestureMode::Fling);
         widget->GetFlingScroller().pageHeight = pageHeight;

@@ -212,6 +212,8 @@ private:
 
 decltype(EFI_BOOT_SERVICES::AllocatePool) gRealAllocatePool;
 decltype(EFI_BOOT_SERVICES::FreePool) gRealFreePool;
+decltype(EFI_BOOT_SERVICES::AllocatePages) gRealAllocatePages;
+decltype(EFI_BOOT_SERVICES::FreePages) gRealFreePages;
 Ledger gLedger;
 bool gLedgerFull = false;
 // Until the driver's image is known, every caller's blocks are kept.
@@ -236,38 +238,61 @@ BlockSizes gSizesAtPeak;
 
 bool IsDriverCode(uintptr_t address) { return gDriverStart <= address && address < gDriverEnd; }
 
+void CountBlock(const Ledger::Block& block) {
+    const InterruptsHeld held;
+    gLedgerFull |= !gLedger.Add(block);
+    gLiveBytes += block.size;
+    gLiveSizes.ClassOf(block.size) += block.size;
+    if (gLiveBytes > gPeakBytes) {
+        gPeakBytes = gLiveBytes;
+        gSizesAtPeak = gLiveSizes;
+    }
+}
+
+void ForgetBlock(uintptr_t address) {
+    const InterruptsHeld held;
+    if (const auto removed = gLedger.Remove(address)) {
+        gLiveBytes -= removed->size;
+        gLiveSizes.ClassOf(removed->size) -= removed->size;
+    }
+}
+
 // Plain functions, not lambdas, so that the return address is the caller's. An event's notify function may allocate
 // in the middle of a change to the ledger, so each change holds the interrupts.
 [[gnu::noinline]] EFI_STATUS WatchAllocatePool(EFI_MEMORY_TYPE type, size_t size, void** block) {
     const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     const EFI_STATUS status = gRealAllocatePool(type, size, block);
-    if (EFI_ERROR(status) || !IsDriverCode(caller)) return status;
-    const InterruptsHeld held;
-    gLedgerFull |= !gLedger.Add({reinterpret_cast<uintptr_t>(*block), size, caller});
-    gLiveBytes += size;
-    gLiveSizes.ClassOf(size) += size;
-    if (gLiveBytes > gPeakBytes) {
-        gPeakBytes = gLiveBytes;
-        gSizesAtPeak = gLiveSizes;
-    }
+    if (!EFI_ERROR(status) && IsDriverCode(caller)) CountBlock({reinterpret_cast<uintptr_t>(*block), size, caller});
     return status;
 }
 
 [[gnu::noinline]] EFI_STATUS WatchFreePool(void* block) {
-    {
-        const InterruptsHeld held;
-        if (const auto removed = gLedger.Remove(reinterpret_cast<uintptr_t>(block))) {
-            gLiveBytes -= removed->size;
-            gLiveSizes.ClassOf(removed->size) -= removed->size;
-        }
-    }
+    ForgetBlock(reinterpret_cast<uintptr_t>(block));
     return gRealFreePool(block);
+}
+
+// The driver's heap takes its large blocks as whole pages, which count as pool memory all the same.
+[[gnu::noinline]] EFI_STATUS WatchAllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages,
+                                                EFI_PHYSICAL_ADDRESS* memory) {
+    constexpr size_t kPageSize = 4096;
+    const auto caller = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+    const EFI_STATUS status = gRealAllocatePages(type, memoryType, pages, memory);
+    if (!EFI_ERROR(status) && IsDriverCode(caller))
+        CountBlock({static_cast<uintptr_t>(*memory), pages * kPageSize, caller});
+    return status;
+}
+
+[[gnu::noinline]] EFI_STATUS WatchFreePages(EFI_PHYSICAL_ADDRESS memory, size_t pages) {
+    ForgetBlock(static_cast<uintptr_t>(memory));
+    return gRealFreePages(memory, pages);
 }
 
 bool WatchPool() {
     if (!gLedger.Reserve(gBS->AllocatePool)) return false;
     gRealAllocatePool = std::exchange(gBS->AllocatePool, WatchAllocatePool);
     gRealFreePool = std::exchange(gBS->FreePool, WatchFreePool);
+    gRealAllocatePages = std::exchange(gBS->AllocatePages, WatchAllocatePages);
+    gRealFreePages = std::exchange(gBS->FreePages, WatchFreePages);
     return true;
 }
 

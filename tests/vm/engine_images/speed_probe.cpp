@@ -59,6 +59,7 @@ void TimeFormCallbacks() {
 }
 
 decltype(EFI_BOOT_SERVICES::AllocatePool) gRealAllocatePool;
+decltype(EFI_BOOT_SERVICES::AllocatePages) gRealAllocatePages;
 uint64_t gAllocations;
 
 // The unit of all other figures: a plain loop blends one layer of the screen's size and copies the result out.
@@ -209,6 +210,10 @@ void InstallProbes() {
     gRealAllocatePool = std::exchange(gBS->AllocatePool, [](auto type, size_t size, void** block) {
         ++gAllocations;
         return gRealAllocatePool(type, size, block);
+    });
+    gRealAllocatePages = std::exchange(gBS->AllocatePages, [](auto type, auto memoryType, size_t pages, auto* memory) {
+        ++gAllocations;
+        return gRealAllocatePages(type, memoryType, pages, memory);
     });
     TypeKeys([] { return KeyRecord{.scanCode = gStopwatch.NextKey()}; });
     Event::OnInstall(kBootWaitStartGuid, [](EFI_EVENT, void*) { gStopwatch.Arm(); }).Release();
