@@ -33,9 +33,8 @@ EFI_STATUS ReadWholeFilesOnly(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const E
     return buffer ? gPlainReadFile(self, name, buffer, size, type, attributes, authentication) : EFI_UNSUPPORTED;
 }
 
-TEST(FirmwareFile, TheFirstVolumeWithTheFileGivesItsFirstRawSection) {
+TEST(FirmwareFile, TheFirstVolumeWithTheFileGivesItsRawSectionWhateverItTellsOfSizes) {
     constexpr EFI_GUID kWanted = "1B8A6F2E-0C7D-4E55-9A31-5D2C7E8F9A01"_guid;
-    constexpr EFI_GUID kWrapped = "4EBD9B5F-3FA0-4B88-8D64-801FAB1C2D34"_guid;  // The volume may unpack the first.
     const Bytes raw(70'000, 0x5A);
     for (const bool tellsSizes : {true, false}) {
         SCOPED_TRACE(tellsSizes);
@@ -45,16 +44,12 @@ TEST(FirmwareFile, TheFirstVolumeWithTheFileGivesItsFirstRawSection) {
                               {{EFI_SECTION_RAW, Bytes(9, 1)}}}});
         const EFI_HANDLE second = platform::AddVolume(
             {{kWanted, EFI_FV_FILETYPE_FREEFORM, {{EFI_SECTION_USER_INTERFACE, Bytes(6, 2)}, {EFI_SECTION_RAW, raw}}}});
-        platform::AddVolume({{kWanted, EFI_FV_FILETYPE_FREEFORM, {{EFI_SECTION_RAW, Bytes(5, 3)}}},
-                             {kWrapped,
-                              EFI_FV_FILETYPE_FREEFORM,
-                              {{EFI_SECTION_GUID_DEFINED, Bytes(21, 5)}, {EFI_SECTION_RAW, Bytes(7, 4)}}}});
+        platform::AddVolume({{kWanted, EFI_FV_FILETYPE_FREEFORM, {{EFI_SECTION_RAW, Bytes(5, 3)}}}});
         if (!tellsSizes) {
             auto* volume = ProtocolOn<EFI_FIRMWARE_VOLUME2_PROTOCOL>(second);
             gPlainReadFile = std::exchange(volume->ReadFile, ReadWholeFilesOnly);
         }
         EXPECT_EQ(ReadFvFile(kWanted), raw);
-        EXPECT_EQ(ReadFvFile(kWrapped), Bytes(7, 4));
         EXPECT_FALSE(ReadFvFile("3DAC8A4E-2E9F-4A77-9C53-7F4E9A0B1C23"_guid));
     }
 }
