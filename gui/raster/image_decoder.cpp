@@ -11,6 +11,12 @@ namespace {
 constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t kJpegSignature[] = {0xFF, 0xD8, 0xFF};
 
+std::optional<Bytes> ReadWhole(Stream& stream) {
+    auto data = TryAllocateBytes(stream.Length());
+    if (data && stream.Read(*data) != data->size()) return std::nullopt;
+    return data;
+}
+
 std::optional<Bitmap> MakeOpaqueBitmap(ImageSize size) {
     Bitmap bitmap;
     if (size.IsEmpty() || !size.FitsIn({Bitmap::kMaxSide, Bitmap::kMaxSide}) ||

@@ -1,7 +1,6 @@
 #include "gui/raster/stream.h"
 
 #include "uefi/base/bytes.h"
-#include "uefi/base/pool.h"
 
 namespace raster {
 
@@ -9,12 +8,6 @@ bool Stream::StartsWith(std::span<const uint8_t> signature) {
     Bytes start(signature.size());
     const bool matches = Read(start) == start.size() && SameBytes(start, signature);
     return Rewind() && matches;
-}
-
-std::optional<Bytes> ReadWhole(Stream& stream) {
-    auto data = TryAllocateBytes(stream.Length());
-    if (data && stream.Read(*data) != data->size()) return std::nullopt;
-    return data;
 }
 
 size_t MemoryStream::Read(std::span<uint8_t> buffer) { return Skip(CopyBytes(buffer, bytes_.subspan(position_))); }

@@ -3,10 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-
-#include "uefi/base/bytes.h"
 
 namespace raster {
 
@@ -19,15 +16,10 @@ public:
     virtual size_t Read(std::span<uint8_t> buffer) = 0;
     virtual size_t Skip(size_t count) = 0;
     virtual bool Rewind() = 0;
-    // The whole stream, for one that lies in memory.
-    virtual std::optional<ByteView> InMemory() const { return std::nullopt; }
 
     // Tests the first bytes and rewinds.
     bool StartsWith(std::span<const uint8_t> signature);
 };
-
-// The rest of the stream; nothing when there is no room for it or it ends early.
-std::optional<Bytes> ReadWhole(Stream& stream);
 
 // The bytes are not copied.
 class MemoryStream final : public Stream {
@@ -38,7 +30,6 @@ public:
     size_t Read(std::span<uint8_t> buffer) override;
     size_t Skip(size_t count) override;
     bool Rewind() override;
-    std::optional<ByteView> InMemory() const override { return bytes_; }
 
 private:
     std::span<const uint8_t> bytes_;

@@ -11,7 +11,6 @@ struct PngSample {
     uint8_t depth = 8;
     uint8_t colorType = 6;
     Bytes row;
-    Bytes filters;  // Of the rows in turn; none when empty.
     Bytes palette;
     Bytes alphas;
 
