@@ -22,19 +22,24 @@ using namespace probe;
 // The time spent inside other drivers, without what they spend calling back into ours.
 uint64_t gForeignTime;
 
+// Whose code runs now, and since when. One for all services: a service that calls another (a driver's callback
+// reading a variable) is other drivers' time once, not once for each.
+bool gInForeignCode = false;
+uint64_t gForeignSince = 0;
+
+// Counts the time since the last change of side, if it was other drivers', and says whose code runs from now on.
+bool EnterSide(bool foreignCode) {
+    const uint64_t now = Now();
+    if (gInForeignCode) gForeignTime += now - gForeignSince;
+    gForeignSince = now;
+    return std::exchange(gInForeignCode, foreignCode);
+}
+
 template <typename Service, typename... Arguments>
 EFI_STATUS CallAs(bool foreign, Service service, Arguments... arguments) {
-    static bool inForeignCode = false;
-    static uint64_t since = 0;
-    const auto enter = [](bool foreignCode) {
-        const uint64_t now = Now();
-        if (inForeignCode) gForeignTime += now - since;
-        since = now;
-        return std::exchange(inForeignCode, foreignCode);
-    };
-    const bool caller = enter(foreign);
+    const bool caller = EnterSide(foreign);
     const EFI_STATUS status = service(arguments...);
-    enter(caller);
+    EnterSide(caller);
     return status;
 }
 
