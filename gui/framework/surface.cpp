@@ -1,12 +1,42 @@
 #include "gui/framework/surface.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 size_t gPixelBytes = 0;
 
+// The pixels given up while a PixelReuse lives; null outside one.
+std::vector<raster::Bitmap>* gSparePixels = nullptr;
+
+// Blocks of a surface's size are slow to get from the pool and to give back, and a pass that hides one page and shows
+// another would do both for each row.
+bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
+    if (!gSparePixels) return false;
+    const auto spare = std::ranges::find_if(*gSparePixels, [&](const raster::Bitmap& candidate) {
+        return candidate.Width() == width && candidate.Height() == height;
+    });
+    if (spare == gSparePixels->end()) return false;
+    bitmap = std::move(*spare);
+    *spare = std::move(gSparePixels->back());
+    gSparePixels->pop_back();
+    bitmap.Erase(raster::kTransparent);
+    return true;
+}
+
 }  // namespace
 
 size_t COffscreenSurface::TotalPixelBytes() { return gPixelBytes; }
+
+COffscreenSurface::PixelReuse::PixelReuse() : outermost_{gSparePixels == nullptr} {
+    if (outermost_) gSparePixels = new std::vector<raster::Bitmap>;
+}
+
+COffscreenSurface::PixelReuse::~PixelReuse() {
+    if (outermost_) delete std::exchange(gSparePixels, nullptr);
+}
 
 raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
     backdropChanged_ = !rendered_ || backdrop != backdrop_;
@@ -79,13 +109,14 @@ bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {
 
 bool COffscreenSurface::AllocatePixels(int width, int height) {
     FreePixels();
-    bitmap_.Allocate(width, height);
+    if (!TakeSparePixels(bitmap_, width, height)) bitmap_.Allocate(width, height);
     gPixelBytes += bitmap_.ByteCount();
     return !bitmap_.IsEmpty();
 }
 
 void COffscreenSurface::FreePixels() {
     gPixelBytes -= bitmap_.ByteCount();
+    if (gSparePixels && !bitmap_.IsEmpty()) gSparePixels->push_back(std::move(bitmap_));
     bitmap_.Free();
     exposed_ = false;
 }

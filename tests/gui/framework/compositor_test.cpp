@@ -301,6 +301,34 @@ TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
     }
 }
 
+// A page that is hidden gives up its caches in the pass that draws the page shown in its place, whose labels of the
+// same size take over those pixels: they must come to them clear, also where the new text does not reach at first.
+TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
+    const size_t before = COffscreenSurface::TotalPixelBytes();
+    std::vector<std::pair<CView*, CTextLabel*>> pages;
+    for (const std::u16string_view text : {u"oooooooooooooooo", u"WWWWWWWWWWWWWWWW", u"i"}) {
+        CView* page = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768), 0xFF102030);
+        auto* label = Create<CTextLabel>(page);
+        label->GetView()->SetSize(200, 30);
+        label->GetView()->SetForegroundColor(raster::kWhite);
+        label->SetLabelText(text);
+        page->SetVisible(pages.empty());
+        pages.emplace_back(page, label);
+    }
+    Pass();
+    const platform::Picture fresh = platform::Screen();
+
+    for (size_t shown = 1; shown < pages.size(); ++shown) {
+        pages[shown - 1].first->SetVisible(false);
+        pages[shown].first->SetVisible(true);
+        Pass();
+    }
+    pages.back().second->SetLabelText(u"oooooooooooooooo");
+    Pass();
+    EXPECT_TRUE(platform::Screen() == fresh);
+    EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, 200u * 30 * 4);
+}
+
 TEST_F(CompositorTest, BlurSpreadsAnEdgeOverTwentyOnePixels) {
     AddBox(PageArea(), IntRect::At(0, 0, 100, 768), 0xFFD22A00);
     AddBox(PageArea(), IntRect::At(500, 500, 1, 1))->SetBlurBehind(true);
