@@ -45,7 +45,10 @@ struct Setting {
     size_t offset;
 
     // The saved value; zero when the variable is missing.
-    T Stored() const { return ReadAt<T>(variable.Read().value_or(Bytes{}), offset).value_or(T{}); }
+    T Stored() const { return StoredIn(variable.Read().value_or(Bytes{})); }
+
+    // The value within the variable's saved bytes, read once by the caller for several settings.
+    T StoredIn(ByteView saved) const { return ReadAt<T>(saved, offset).value_or(T{}); }
 
     EFI_STATUS Store(const T& value) const {
         Bytes bytes = variable.Read().value_or(Bytes(variable.size));

@@ -42,18 +42,19 @@ uint32_t DriveStrengthCode(uint8_t ohms, std::initializer_list<std::pair<uint8_t
 // The memory controller runs with the timings that were saved.
 void TrainMemory(Registers& registers, uint64_t dct) {
     using namespace form::Overclock;
-    const MemoryProfile timings = ActiveMemoryTimings();
+    const Bytes saved = SavedOverclock();
+    const MemoryProfile timings = ActiveMemoryTimings(saved);
     const uint64_t base = dct + kDctRegisters;
     registers[base + 0x40] = 1;  // Chip selects: one rank.
     registers[base + 0x48] = 0;
-    registers[base + 0x94] = (SettingOr(kCommandRate, 1) - 1u) << 20;
+    registers[base + 0x94] = (SettingOr(saved, kCommandRate, 1) - 1u) << 20;
     registers[base + 0x200] =
         timings.casLatency | timings.rasToCas << 8 | timings.rasPrecharge << 16 | uint32_t{timings.rasActive} << 24;
-    registers[base + 0x204] = SettingOr(kRowCycle, timings.rasActive + timings.rasPrecharge);
-    registers[dct + kPhySpace + 0x3041] =
-        DriveStrengthCode(SettingOr(kAddressDrive, 24), {{120, 1}, {60, 3}, {40, 7}, {30, 15}, {24, 31}, {20, 63}});
-    registers[dct + kPhySpace + 0x10041] =
-        DriveStrengthCode(SettingOr(kDataDrive, 40), {{120, 12}, {80, 15}, {60, 48}, {48, 52}, {40, 112}, {30, 124}});
+    registers[base + 0x204] = SettingOr(saved, kRowCycle, timings.rasActive + timings.rasPrecharge);
+    registers[dct + kPhySpace + 0x3041] = DriveStrengthCode(SettingOr(saved, kAddressDrive, 24),
+                                                            {{120, 1}, {60, 3}, {40, 7}, {30, 15}, {24, 31}, {20, 63}});
+    registers[dct + kPhySpace + 0x10041] = DriveStrengthCode(
+        SettingOr(saved, kDataDrive, 40), {{120, 12}, {80, 15}, {60, 48}, {48, 52}, {40, 112}, {30, 124}});
 }
 
 Registers& AllRegisters() {

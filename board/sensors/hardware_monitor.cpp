@@ -53,7 +53,7 @@ HardwareMonitorProtocol gMonitor{ReadTemperature, ReadVoltage, ReadFanSpeed};
 }  // namespace
 
 void InstallHardwareMonitor() {
-    gCoreMillivolts = CoreMillivolts();
+    gCoreMillivolts = CoreMillivolts(SavedOverclock());
     InstallOnNewHandle(gMonitor);
 }
 

@@ -56,22 +56,25 @@ EFI_STATUS SetMemoryProfile(uint8_t choice) {
 constexpr ChipsetRecord kChipset{{}, ChipsetRecord::kNoChipset, {}, 0};
 StorageInfoProtocol gStorageInfo{{}, &kChipset};
 
-template <uint32_t (*Millivolts)()>
+// Each reading reads the saved settings once.
+template <uint32_t (*Millivolts)(ByteView saved)>
 void InstallRegulator(const EFI_GUID& guid) {
     static VoltageInfoProtocol regulator{[](uint64_t* value) -> EFI_STATUS {
-        *value = Millivolts();
+        *value = Millivolts(SavedOverclock());
         return EFI_SUCCESS;
     }};
     InstallOnNewHandle(guid, &regulator);
 }
 
 template <const Setting<uint16_t>& setting, uint32_t automatic>
-uint32_t Regulated() {
-    return SettingOr(setting, automatic);
+uint32_t Regulated(ByteView saved) {
+    return SettingOr(saved, setting, automatic);
 }
 
-uint32_t DramMillivolts() { return ActiveMemoryTimings().millivolts; }
-uint32_t TerminationMillivolts() { return SettingOr(kTerminationVoltage, DramMillivolts() / 2); }
+uint32_t DramMillivolts(ByteView saved) { return ActiveMemoryTimings(saved).millivolts; }
+uint32_t TerminationMillivolts(ByteView saved) {
+    return SettingOr(saved, kTerminationVoltage, DramMillivolts(saved) / 2);
+}
 
 void InstallRegulators() {
     InstallRegulator<DramMillivolts>(VoltageInfoProtocol::kGuid);
@@ -88,11 +91,12 @@ void InstallRegulators() {
 }  // namespace
 
 void InstallInformation() {
+    const Bytes saved = SavedOverclock();
     gPlatformInfo = {
-        .cpuClockMhz = CpuRatio() * kBaseClockMhz,
+        .cpuClockMhz = CpuRatio(saved) * kBaseClockMhz,
         .baseClockTenthsMhz = kBaseClockMhz * 10,
-        .cpuRatioThousandths = CpuRatio() * 1000,
-        .memoryClockMhz = ActiveMemoryTimings().clockMhz,
+        .cpuRatioThousandths = CpuRatio(saved) * 1000,
+        .memoryClockMhz = ActiveMemoryTimings(saved).clockMhz,
         .memorySizeMb = kModuleSizeMb * std::size(kMemorySlots),
     };
     InstallOnNewHandle(gPlatformInfo);

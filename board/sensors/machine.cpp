@@ -4,16 +4,19 @@
 
 namespace board {
 
-uint32_t CpuRatio() {
+uint32_t CpuRatio(ByteView saved) {
     using namespace form::Overclock;
-    return SettingOr(kCoreRatio, kPowerSaving.Stored() ? 31 : kPerformanceBoost.Stored() ? 39 : 35);
+    return SettingOr(saved, kCoreRatio,
+                     kPowerSaving.StoredIn(saved)        ? 31
+                     : kPerformanceBoost.StoredIn(saved) ? 39
+                                                         : 35);
 }
 
-uint32_t CoreMillivolts() {
+uint32_t CoreMillivolts(ByteView saved) {
     using namespace form::Overclock;
-    const uint32_t requested = 390 + 24 * CpuRatio();
-    const uint32_t offset = kCoreVoltageMode.Stored() ? kCoreOffset.Stored() : 0;
-    return kOffsetSign.Stored() ? requested - offset : requested + offset;
+    const uint32_t requested = 390 + 24 * CpuRatio(saved);
+    const uint32_t offset = kCoreVoltageMode.StoredIn(saved) ? kCoreOffset.StoredIn(saved) : 0;
+    return kOffsetSign.StoredIn(saved) ? requested - offset : requested + offset;
 }
 
 std::u16string DescribeMemoryProfile(const MemoryProfile& profile) {

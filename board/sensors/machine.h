@@ -31,24 +31,27 @@ inline constexpr char16_t kModulePart[] = u"NW4-3200C16-8G";
 inline constexpr uint32_t kModuleSizeMb = 8192;
 inline constexpr uint32_t kBaseClockMhz = 100;
 
+// The saved overclocking settings, read once for all the values that one reading derives from them.
+inline Bytes SavedOverclock() { return form::Overclock::kVariable.Read().value_or(Bytes{}); }
+
 // A setting whose value 0 means "Auto".
 template <typename T>
-T SettingOr(const Setting<T>& setting, uint32_t automatic) {
-    const T value = setting.Stored();
+T SettingOr(ByteView saved, const Setting<T>& setting, uint32_t automatic) {
+    const T value = setting.StoredIn(saved);
     return value ? value : static_cast<T>(automatic);
 }
 
-inline MemoryProfile ActiveMemoryTimings() {
+inline MemoryProfile ActiveMemoryTimings(ByteView saved) {
     using namespace form::Overclock;
-    const uint8_t choice = kMemoryProfile.Stored();
+    const uint8_t choice = kMemoryProfile.StoredIn(saved);
     const MemoryProfile& profile = kMemoryProfiles[choice < kStandardMemoryProfile ? choice : kStandardMemoryProfile];
-    return {SettingOr(kMemoryClock, profile.clockMhz), SettingOr(kCasLatency, profile.casLatency),
-            SettingOr(kRasToCas, profile.rasToCas),    SettingOr(kRasPrecharge, profile.rasPrecharge),
-            SettingOr(kRasActive, profile.rasActive),  SettingOr(kDramVoltage, profile.millivolts)};
+    return {SettingOr(saved, kMemoryClock, profile.clockMhz), SettingOr(saved, kCasLatency, profile.casLatency),
+            SettingOr(saved, kRasToCas, profile.rasToCas),    SettingOr(saved, kRasPrecharge, profile.rasPrecharge),
+            SettingOr(saved, kRasActive, profile.rasActive),  SettingOr(saved, kDramVoltage, profile.millivolts)};
 }
 
-uint32_t CpuRatio();
-uint32_t CoreMillivolts();
+uint32_t CpuRatio(ByteView saved);
+uint32_t CoreMillivolts(ByteView saved);
 
 // Such as "DDR4-3200 16-18-18-38 1.35V".
 std::u16string DescribeMemoryProfile(const MemoryProfile& profile);

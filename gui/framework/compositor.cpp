@@ -105,7 +105,10 @@ void CCompositor::AddDirtyRect(IntRect rect) {
 
 void CCompositor::OnPhase(Phase phase, uint32_t) {
     if (!rootView_) return;
-    if (phase == Phase::Layout) rootView_->Render();
+    if (phase == Phase::Layout) {
+        const COffscreenSurface::PixelReuse reuse;
+        rootView_->Render();
+    }
     if (phase == Phase::Paint) Paint();
 }
 

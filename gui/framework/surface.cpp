@@ -1,12 +1,59 @@
 #include "gui/framework/surface.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 size_t gPixelBytes = 0;
 
+struct SparePixels {
+    std::unique_ptr<raster::Pixel[]> pixels;
+    size_t count;
+};
+
+// The pixels given up while a PixelReuse lives; null outside one.
+std::vector<SparePixels>* gSparePixels = nullptr;
+
+// A surface takes spare pixels that are at most this part more than it needs.
+constexpr size_t kMostSpareWasteDivisor = 8;
+
+// Blocks of a surface's size are slow to get from the pool and to give back, and a pass that hides one page and shows
+// another would do both for each row. The best fit is taken.
+bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
+    if (!gSparePixels || width <= 0 || height <= 0) return false;
+    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
+    auto best = gSparePixels->end();
+    for (auto spare = gSparePixels->begin(); spare != gSparePixels->end(); ++spare) {
+        const bool fits = spare->count >= needed && spare->count - needed <= needed / kMostSpareWasteDivisor;
+        if (fits && (best == gSparePixels->end() || spare->count < best->count)) best = spare;
+    }
+    if (best == gSparePixels->end()) return false;
+    bitmap.AdoptPixels(std::move(best->pixels), width, height);
+    *best = std::move(gSparePixels->back());
+    gSparePixels->pop_back();
+    bitmap.Erase(raster::kTransparent);
+    return true;
+}
+
+void KeepSparePixels(raster::Bitmap& bitmap) {
+    const size_t count = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
+    if (std::unique_ptr<raster::Pixel[]> pixels = bitmap.TakePixels())
+        gSparePixels->push_back({std::move(pixels), count});
+}
+
 }  // namespace
 
 size_t COffscreenSurface::TotalPixelBytes() { return gPixelBytes; }
+
+COffscreenSurface::PixelReuse::PixelReuse() : outermost_{gSparePixels == nullptr} {
+    if (outermost_) gSparePixels = new std::vector<SparePixels>;
+}
+
+COffscreenSurface::PixelReuse::~PixelReuse() {
+    if (outermost_) delete std::exchange(gSparePixels, nullptr);
+}
 
 raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
     backdropChanged_ = !rendered_ || backdrop != backdrop_;
@@ -79,13 +126,14 @@ bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {
 
 bool COffscreenSurface::AllocatePixels(int width, int height) {
     FreePixels();
-    bitmap_.Allocate(width, height);
+    if (!TakeSparePixels(bitmap_, width, height)) bitmap_.Allocate(width, height);
     gPixelBytes += bitmap_.ByteCount();
     return !bitmap_.IsEmpty();
 }
 
 void COffscreenSurface::FreePixels() {
     gPixelBytes -= bitmap_.ByteCount();
+    if (gSparePixels) KeepSparePixels(bitmap_);
     bitmap_.Free();
     exposed_ = false;
 }

@@ -27,6 +27,19 @@ public:
     // The pixel memory of all surfaces, in bytes.
     static size_t TotalPixelBytes();
 
+    // While one lives, pixels that surfaces give up wait for a surface of the same size to take them, and go back to
+    // the heap only when it ends. A render pass is one: a page that was hidden drops its caches in the same pass that
+    // draws the page shown in its place, whose rows are mostly of the same sizes.
+    class PixelReuse {
+    public:
+        PixelReuse();
+        PixelReuse(const PixelReuse&) = delete;
+        ~PixelReuse();
+
+    private:
+        bool outermost_;
+    };
+
     // A rendering is Begin, painting on the canvas that it returns, and End. End gives the area that changed.
     raster::Canvas Begin(const Backdrop& backdrop, bool keepContents);
     raster::IntRect End(const raster::Canvas& canvas, bool markOpaque);

@@ -71,6 +71,17 @@ void Bitmap::Wrap(Pixel* pixels, int width, int height) {
     height_ = height;
 }
 
+std::unique_ptr<Pixel[]> Bitmap::TakePixels() {
+    std::unique_ptr<Pixel[]> pixels = std::move(owned_);
+    Free();
+    return pixels;
+}
+
+void Bitmap::AdoptPixels(std::unique_ptr<Pixel[]> pixels, int width, int height) {
+    Wrap(pixels.get(), width, height);
+    if (!IsEmpty()) owned_ = std::move(pixels);
+}
+
 void Bitmap::Erase(const IntRect& area, Color color) {
     const IntRect inside = area.Intersection(Bounds());
     if (inside.IsEmpty()) return;

@@ -34,6 +34,10 @@ public:
     bool AllocateUncleared(int width, int height);
     // Uses pixels that the caller keeps alive.
     void Wrap(Pixel* pixels, int width, int height);
+    // Hands its own pixel memory over, leaving the bitmap empty; null when it has none of its own.
+    std::unique_ptr<Pixel[]> TakePixels();
+    // Owns memory of at least width x height pixels, which keep what they hold.
+    void AdoptPixels(std::unique_ptr<Pixel[]> pixels, int width, int height);
     void Free() { *this = Bitmap{}; }
 
     void Erase(Color color) { Erase(Bounds(), color); }

@@ -351,6 +351,40 @@ TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
     }
 }
 
+// A page that is hidden gives up its caches in the pass that draws the page shown in its place, whose labels of about
+// the same size take over those pixels: they must come to them clear, also where the new text does not reach at first.
+TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
+    struct Page {
+        std::u16string_view text;
+        int labelWidth;
+        CView* view = nullptr;
+        CTextLabel* label = nullptr;
+    };
+    // The second label is too large for the first one's pixels, and the third fits into the second one's.
+    Page pages[] = {{u"oooooooooooooooo", 200}, {u"WWWWWWWWWWWWWWWW", 210}, {u"i", 200}};
+    const size_t before = COffscreenSurface::TotalPixelBytes();
+    for (Page& page : pages) {
+        page.view = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768), 0xFF102030);
+        page.label = Create<CTextLabel>(page.view);
+        page.label->GetView()->SetSize(page.labelWidth, 30);
+        page.label->GetView()->SetForegroundColor(raster::kWhite);
+        page.label->SetLabelText(page.text);
+        page.view->SetVisible(&page == pages);
+    }
+    Pass();
+    const platform::Picture fresh = platform::Screen();
+
+    for (size_t shown = 1; shown < std::size(pages); ++shown) {
+        pages[shown - 1].view->SetVisible(false);
+        pages[shown].view->SetVisible(true);
+        Pass();
+    }
+    pages[2].label->SetLabelText(pages[0].text);
+    Pass();
+    EXPECT_TRUE(platform::Screen() == fresh);
+    EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, 200u * 30 * 4);
+}
+
 TEST_F(CompositorTest, BlurSpreadsAnEdgeOverTwentyOnePixels) {
     AddBox(PageArea(), IntRect::At(0, 0, 100, 768), 0xFFD22A00);
     AddBox(PageArea(), IntRect::At(500, 500, 1, 1))->SetBlurBehind(true);
