@@ -72,6 +72,8 @@ void Bitmap::Wrap(Pixel* pixels, int width, int height) {
 }
 
 std::unique_ptr<Pixel[]> Bitmap::TakePixels() {
+    // Whoever takes them counts on a row for every line.
+    UnshareRows();
     std::unique_ptr<Pixel[]> pixels = std::move(owned_);
     Free();
     return pixels;

@@ -36,8 +36,10 @@ constexpr int kStepBits = 2;
 constexpr size_t kLargestKept = 256 * 1024;
 constexpr size_t kLargestCut = 16 * 1024;
 constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills its pages.
-/// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle.
-constexpr size_t kMostIdleBytes = 1024 * 1024;
+/// Freed blocks that are allocations of their own go back to the pool once this many bytes of them lie idle. The
+/// firmware's pool is slow to hand out and take back blocks of a surface's size, and a switch of page gives up and
+/// asks again for a few megabytes of them.
+constexpr size_t kMostIdleBytes = 8 * 1024 * 1024;
 
 struct SizeClass {
     size_t index;
