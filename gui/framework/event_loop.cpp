@@ -7,6 +7,7 @@
 #include "gui/framework/compositor.h"
 #include "gui/framework/deferred_updates.h"
 #include "gui/framework/window_manager.h"
+#include "uefi/base/heap.h"
 #include "uefi/base/protocols.h"
 #include "uefi/hardware.h"
 #include "uefi/protocol/simple_pointer.h"
@@ -89,10 +90,12 @@ void CEventLoop::Draw() {
 }
 
 void CEventLoop::DrawAndPoll() {
+    const bool drawing = std::ranges::any_of(phaseRequested_, std::identity{});
     Draw();
-    PollKeys();
-    PollPointer();
+    const bool keyed = PollKeys();
+    const bool pointed = PollPointer();
     RunPeriodicTimers();
+    if (!drawing && !keyed && !pointed) ReleaseIdleMemory();
     hw::Pause();
 }
 

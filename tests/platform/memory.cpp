@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "tests/platform/internal.h"
+#include "uefi/base/heap.h"
+#include "uefi/base/pool.h"
 
 namespace platform {
 namespace {
@@ -118,3 +120,15 @@ void SetUpMemory() {
 }
 
 }  // namespace platform
+
+// The host's heap is the C library's, which cannot run out: a size from outside is tried on the pool, whose failures
+// the tests set, with the room that the product's heap leaves.
+bool CanAllocate(size_t size) {
+    constexpr size_t kAllocationHeadroom = 4096;
+    if (size > SIZE_MAX / 2) return false;
+    Pool<void> trial;
+    return !EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kAllocationHeadroom, trial.Out()));
+}
+
+// Nor does it keep anything back for the event loop to release.
+void ReleaseIdleMemory() {}

@@ -1,12 +1,5 @@
 #include "uefi/base/pool.h"
 
-namespace {
-
-// Covers the heap's own header, and keeps a block from being the one that leaves nothing for small objects.
-constexpr size_t kAllocationHeadroom = 4096;
-
-}  // namespace
-
 void* AllocateZeroPool(size_t size) {
     void* buffer = nullptr;
     if (EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size, &buffer))) return nullptr;
@@ -23,12 +16,6 @@ Pool<char16_t> PoolCopy(std::u16string_view text) {
     auto copy = Pool<char16_t>::Allocate(text.size() + 1);
     if (copy) text.copy(copy.Get(), text.size());
     return copy;
-}
-
-bool CanAllocate(size_t size) {
-    if (size > SIZE_MAX / 2) return false;
-    Pool<void> probe;
-    return !EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, size + kAllocationHeadroom, probe.Out()));
 }
 
 std::optional<Bytes> TryAllocateBytes(size_t size) {

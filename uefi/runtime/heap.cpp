@@ -5,6 +5,10 @@
 // pages of their own, and thousands of them at once (the controls of every form of a large form set) make each further
 // allocation and free cost more than the last. Chunks are never given back: little lies free in them, and giving back
 // those that empty would let what the heap holds creep with the order of frees.
+//
+// The firmware takes time in proportion to a block's size to take it back, several milliseconds for a picture's
+// pixels. So a freed block too large to be kept in a list waits until the event loop is idle before it goes back, and
+// an allocation of its size in the meantime takes it again.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -12,6 +16,8 @@
 #include <new>
 
 #include "uefi/base/bytes.h"
+#include "uefi/base/heap.h"
+#include "uefi/base/pool.h"
 #include "uefi/base/report.h"
 #include "uefi/runtime/interrupts_held.h"
 #include "uefi/system_table.h"
@@ -40,6 +46,9 @@ constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills 
 /// firmware's pool is slow to hand out and take back blocks of a surface's size, and a switch of page gives up and
 /// asks again for a few megabytes of them.
 constexpr size_t kMostIdleBytes = 8 * 1024 * 1024;
+/// What a trial block holds beyond the size asked for: it covers the block's header, and keeps a block whose size comes
+/// from outside from being the one that leaves nothing for small objects.
+constexpr size_t kAllocationHeadroom = 4096;
 
 struct SizeClass {
     size_t index;
@@ -71,9 +80,9 @@ constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
 /// What a chunk holds, so that with its header it fills its pages.
 constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
 
-/// Chunks and the blocks too large to be kept take whole pages: the pool spends time in proportion to the size of a
-/// large block, and the page allocator does not. The kept sizes stay in the pool, where they waste no part of a page.
-bool IsOnPages(size_t size) { return size > kLargestKept || size == kChunkRoom; }
+/// Chunks and the blocks too large to be cut from one take whole pages: the pool spends time in proportion to the size
+/// of a block, a third of a millisecond for one of 80 KiB, and the page allocator does not.
+bool IsOnPages(size_t size) { return size > kLargestCut; }
 size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
 
 void* AllocateFromPool(size_t size) {
@@ -102,6 +111,55 @@ void GiveBack(void* block) {
         gBS->FreePages(reinterpret_cast<uintptr_t>(allocation), PagesFor(size));
     } else {
         gBS->FreePool(allocation);
+    }
+}
+
+/// Large blocks freed since the event loop was last idle, oldest first.
+struct RetiredBlock {
+    void* block;
+    size_t pages;
+};
+constexpr size_t kMostRetiredBlocks = 8;
+constexpr size_t kMostRetiredPages = 8 * 1024 * 1024 / kPageSize;
+RetiredBlock gRetired[kMostRetiredBlocks];
+size_t gRetiredCount;
+size_t gRetiredPages;
+
+/// Takes the retired block at that place off the list.
+void* Unretire(size_t index) {
+    void* block = gRetired[index].block;
+    gRetiredPages -= gRetired[index].pages;
+    std::copy(gRetired + index + 1, gRetired + gRetiredCount, gRetired + index);
+    --gRetiredCount;
+    return block;
+}
+
+/// A retired block with room for the size that wastes at most an eighth of its pages, else null.
+void* TakeRetired(size_t size) {
+    const size_t needed = PagesFor(size);
+    const InterruptsHeld held;
+    for (size_t i = 0; i < gRetiredCount; ++i) {
+        if (gRetired[i].pages >= needed && gRetired[i].pages - needed <= needed / 8) return Unretire(i);
+    }
+    return nullptr;
+}
+
+/// Puts a freed large block on the list, first giving back the oldest ones that leave it no room.
+void Retire(void* block) {
+    const size_t pages = PagesFor(HeaderOf(block).size);
+    if (pages > kMostRetiredPages) return GiveBack(block);
+    for (;;) {
+        void* oldest = nullptr;
+        {
+            const InterruptsHeld held;
+            if (gRetiredCount < kMostRetiredBlocks && gRetiredPages + pages <= kMostRetiredPages) {
+                gRetired[gRetiredCount++] = {block, pages};
+                gRetiredPages += pages;
+                return;
+            }
+            oldest = Unretire(0);
+        }
+        GiveBack(oldest);
     }
 }
 
@@ -145,8 +203,31 @@ bool KeepForReuse(void* block) {
 
 }  // namespace
 
+bool CanAllocate(size_t size) {
+    if (size > SIZE_MAX / 2) return false;
+    // The trial block is kept for reuse, so the allocation that follows takes it without asking the firmware again.
+    void* trial = malloc(size + kAllocationHeadroom);
+    free(trial);
+    return trial != nullptr;
+}
+
+void ReleaseIdleMemory() {
+    for (;;) {
+        void* block = nullptr;
+        {
+            const InterruptsHeld held;
+            if (gRetiredCount == 0) return;
+            block = Unretire(gRetiredCount - 1);
+        }
+        GiveBack(block);
+    }
+}
+
 extern "C" void* malloc(size_t size) {
-    if (size > kLargestKept) return AllocateFromPool(size);
+    if (size > kLargestKept) {
+        void* block = TakeRetired(size);
+        return block ? block : AllocateFromPool(size);
+    }
     const SizeClass sizeClass = ClassOf(size);
     void* block = TakeAtHand(sizeClass);
     if (!block && sizeClass.size <= kLargestCut && StartChunk()) block = TakeAtHand(sizeClass);
@@ -154,7 +235,9 @@ extern "C" void* malloc(size_t size) {
 }
 
 extern "C" void free(void* block) {
-    if (block && !KeepForReuse(block)) GiveBack(block);
+    if (!block || KeepForReuse(block)) return;
+    if (HeaderOf(block).size > kLargestKept) return Retire(block);
+    GiveBack(block);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
