@@ -1,4 +1,5 @@
 #include <limits>
+#include <vector>
 
 #include "gui/framework/animation.h"
 #include "gui/framework/clock.h"
@@ -31,7 +32,8 @@ TEST_F(TimeTest, ALateTimerCatchesUpAndKeepsItsPhase) {
 TEST_F(TimeTest, AFullTableAndFreedViewsDoNoHarm) {
     CTimerManager& timers = GetTimerManager();
     int fired = 0;
-    for (int i = 0; i < 64; ++i) timers.AddCallbackTimer([&] { ++fired; }, 10);
+    std::vector<TimerId> taken;
+    for (int i = 0; i < 64; ++i) taken.push_back(timers.AddCallbackTimer([&] { ++fired; }, 10));
     const TimerId refused = timers.AddCallbackTimer([] {}, 1);
     EXPECT_EQ(refused, kNoTimer);
     timers.RemoveTimer(refused);
@@ -41,6 +43,8 @@ TEST_F(TimeTest, AFullTableAndFreedViewsDoNoHarm) {
     view->Destroy();
     RunFor(2050);
     EXPECT_EQ(fired, 2 * 64);
+    // The table outlives the test, and the timers count into this frame.
+    for (const TimerId timer : taken) timers.RemoveTimer(timer);
 }
 
 TEST_F(TimeTest, ATimerOfLessThanOneTickIsRefused) {
@@ -66,7 +70,9 @@ TEST_F(TimeTest, ANestedDialogEndsAloneAndDoesNotRefireTheTimerThatOpenedIt) {
     std::string log;
     CallbackTimer opener;
     CallbackTimer closer;
+    uint64_t opened = 0;
     opener.Start(1, [&] {
+        opened = GetMilliseconds();
         log += "open ";
         loop.RunModalLoop();
         log += "inner-done ";
@@ -76,10 +82,10 @@ TEST_F(TimeTest, ANestedDialogEndsAloneAndDoesNotRefireTheTimerThatOpenedIt) {
         log += "end ";
         loop.EndModalLoop();
     });
-    const uint64_t start = GetMilliseconds();
     loop.RunModalLoop();
     EXPECT_EQ(log, "open end inner-done end ");
-    EXPECT_NEAR(GetMilliseconds() - start, 1000, 5);
+    // From the first tick to the tenth, whatever the phase of the ticks that earlier tests left.
+    EXPECT_NEAR(GetMilliseconds() - opened, 9 * CTimerManager::kTickMs, 5);
 }
 
 TEST_F(TimeTest, AnimationsFollowTheClockAndPausesDoNotCount) {
