@@ -66,12 +66,6 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
     return pieces;
 }
 
-std::optional<unsigned> DigitValue(char16_t c, unsigned base) {
-    const size_t value = std::u16string_view{u"0123456789ABCDEF"}.find(ToUpper(c));
-    if (value >= base) return std::nullopt;
-    return static_cast<unsigned>(value);
-}
-
 std::optional<uint64_t> ParseUnsigned(std::u16string_view text, unsigned base) {
     if (text.empty()) return std::nullopt;
     uint64_t value = 0;
