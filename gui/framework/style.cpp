@@ -96,6 +96,7 @@ void StyleRow::AppendTo(AttributeList& list) const {
 
 AttributeList BuildAttributeList(std::initializer_list<StyleRow> rows) {
     AttributeList list;
+    list.reserve(rows.size());
     for (const StyleRow& row : rows) row.AppendTo(list);
     return list;
 }

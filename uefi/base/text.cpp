@@ -86,8 +86,10 @@ SecretBytes SecretBytes::Joined(std::initializer_list<ByteView> pieces) {
     return whole;
 }
 
-SecretText::SecretText(std::u16string_view text) {
-    for (const char16_t unit : text) Append(unit);
+// One buffer, with room for the terminator, so that no shorter copy is left behind to be wiped.
+SecretText::SecretText(std::u16string_view text)
+    : storage_(text.empty() ? 0 : (text.size() + 1) * sizeof(char16_t)), length_(text.size()) {
+    CopyBytes(storage_.View(), BytesOfElements(text));
 }
 
 SecretText& SecretText::operator=(const SecretText& other) {
