@@ -68,6 +68,9 @@ bool KeepsUnlockOverReset(const DriveFeatureDevice& drive) {
 }  // namespace
 
 void InvokeHook(HookId id) {
+    // What a port's function does to storage is not known here.
+    const auto* row = FindHookRun<void()>(gHookTable.plain, id);
+    if (!row || row->functions.size() != 0) ForgetSharedStorageRead();
     Dispatch(gHookTable.plain, id, [id] {
         for (const auto& row : kPlainDefaults) {
             if (row.id == id) row.function();

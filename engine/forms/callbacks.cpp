@@ -175,15 +175,16 @@ void SnapshotControlBuffer(const ControlRecord* control, ByteView value) {
 }
 
 EFI_STATUS CallDriverCallback(const ControlRecord& original, DriverAction action) {
-    const ControlRecord control = original;  // The driver's request may close the page that owns the original.
     const auto previous = std::exchange(gValueSnapshot, std::nullopt);
     const auto typedText = std::exchange(gBufferSnapshot, std::nullopt);
 
-    if (control.hiiHandle == kEnginePackage || control.hiiHandle == gEngineHiiHandle) return EFI_SUCCESS;
+    if (original.hiiHandle == kEnginePackage || original.hiiHandle == gEngineHiiHandle) return EFI_SUCCESS;
     if (action == DriverAction::FormOpen) {
+        // Nothing of the control is read once the driver has been called.
         CallbackValue none{IfrType::Undefined};
-        return Tell(control, EFI_BROWSER_ACTION_FORM_OPEN, none);
+        return Tell(original, EFI_BROWSER_ACTION_FORM_OPEN, none);
     }
+    const ControlRecord control = original;  // The driver's request may close the page that owns the original.
     if (control.ifr.Is(IfrOpcode::Action, IfrOpcode::Ref)) return CallWithoutValue(control, action);
 
     const auto type = ValueTypeOf(control.ifr);

@@ -154,11 +154,16 @@ std::optional<FormSetTitle> GetFormSetTitleTokens(EFI_HII_HANDLE handle) {
 }
 
 std::vector<PageRecord*> ListDriverPages() {
-    std::vector<PageRecord*> pages;
+    // Each page's form set is looked up once, not at every comparison of the sort.
+    std::vector<std::pair<ptrdiff_t, PageRecord*>> placed;
     for (PageRecord& page : gPageList) {
-        if ((page.flags & PageFlag::kDriverPage) && page.IsLive()) pages.push_back(&page);
+        if (!(page.flags & PageFlag::kDriverPage) || !page.IsLive()) continue;
+        placed.emplace_back(FindItemPlace(page.hiiHandle) - gFormSetItems.begin(), &page);
     }
-    std::ranges::stable_sort(pages, {}, [](const PageRecord* page) { return FindItemPlace(page->hiiHandle); });
+    std::ranges::stable_sort(placed, {}, [](const auto& entry) { return entry.first; });
+    std::vector<PageRecord*> pages;
+    pages.reserve(placed.size());
+    for (const auto& entry : placed) pages.push_back(entry.second);
     return pages;
 }
 

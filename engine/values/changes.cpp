@@ -72,8 +72,12 @@ void LoadControlDefault(const ControlRecord& control, const ValueCache& defaults
 EFI_STATUS BuildSetupData() {
     if (const EFI_STATUS status = ParseAllFormSets(); EFI_ERROR(status)) return status;
     CallAllDriverCallbacks(DriverAction::FormOpen);
-    LoadDefaultCaches();
-    LoadVariableCache(&gStdDefaultsCache);
+    {
+        // The defaults start from what storage holds, and so do the current values, a moment later.
+        const SharedStorageRead sharedRead;
+        LoadDefaultCaches();
+        LoadVariableCache(&gStdDefaultsCache);
+    }
     CallAllDriverCallbacks(DriverAction::Retrieve);
     FreeCacheTemplate();
     return EFI_SUCCESS;

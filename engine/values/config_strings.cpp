@@ -1,6 +1,7 @@
 #include "engine/values/config_strings.h"
 
 #include <algorithm>
+#include <array>
 
 #include "uefi/base/format.h"
 #include "uefi/base/text.h"
@@ -10,8 +11,21 @@ namespace {
 constexpr unsigned kHex = 16;
 constexpr size_t kDigitsPerUnit = 4;
 
+constexpr uint8_t kNotHex = 0xFF;
+constexpr size_t kAsciiEnd = 0x80;
+constexpr unsigned kBitsPerDigit = 4;
+
+// A value a character, so that a long value string costs one load a digit.
+constexpr auto kHexValues = [] {
+    std::array<uint8_t, kAsciiEnd> values{};
+    for (size_t c = 0; c < kAsciiEnd; ++c) values[c] = DigitValue(static_cast<char16_t>(c), kHex).value_or(kNotHex);
+    return values;
+}();
+
+uint8_t HexValue(char16_t c) { return c < kAsciiEnd ? kHexValues[c] : kNotHex; }
+
 std::u16string_view LeadingDigits(std::u16string_view text) {
-    const auto end = std::ranges::find_if(text, [](char16_t c) { return !DigitValue(c, kHex); });
+    const auto end = std::ranges::find_if(text, [](char16_t c) { return HexValue(c) == kNotHex; });
     return text.substr(0, end - text.begin());
 }
 
@@ -47,8 +61,12 @@ std::u16string BufferToHexString(ByteView data) { return ToUpper(BytesToConfigHe
 Bytes HexStringToBytes(std::u16string_view text) {
     const std::u16string_view digits = LeadingDigits(text);
     Bytes bytes((digits.size() + 1) / 2);
-    for (size_t i = 0; i < digits.size(); ++i)
-        bytes[i / 2] |= *DigitValue(digits[digits.size() - 1 - i], kHex) << i % 2 * 4;
+    // The last digit is the low half of the first byte; an odd count leaves the last byte a single digit.
+    auto digit = digits.rbegin();
+    for (uint8_t& byte : bytes) {
+        byte = HexValue(*digit++);
+        if (digit != digits.rend()) byte |= HexValue(*digit++) << kBitsPerDigit;
+    }
     return bytes;
 }
 

@@ -34,9 +34,7 @@ Bytes ReadOrEmpty(const VariableId& id) { return ReadVariable(id).value_or(Bytes
 Bytes ReadPlatformDefault(const VariableId& id) { return ReadFirmwareOnlyVariable(id).value_or(Bytes{}); }
 
 void BuildDefaultCaches() {
-    ValueCache stored;
-    for (uint32_t index = 0; index < gVariableList.size(); ++index) stored.push_back(ReadSetupVariable(index));
-    gStdDefaultsCache = gMfgDefaultsCache = stored;
+    gStdDefaultsCache = gMfgDefaultsCache = ReadAllSetupVariables();
     for (const PageRecord& page : gPageList) {
         if (page.IsLive()) StorePageDefaults(page, UINT32_MAX);
     }

@@ -1,6 +1,7 @@
 #include "engine/values/variables.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot/options/boot_order.h"
 #include "engine/boot_flow.h"
@@ -36,6 +37,9 @@ constexpr uint32_t kSpecialVarStoreId = 0xF017;
 
 ValueCache gCacheTemplate;
 ValueCache gLoadedValues;  // The current values as they were loaded.
+
+bool gSharingStorageRead = false;
+ValueCache gSharedRead;  // The last full read, while it may serve the next one.
 
 // One of this driver's own variables that it keeps without runtime access: a copy that an operating system could
 // have written is not its value. Other drivers' stores are read as those drivers keep them.
@@ -133,6 +137,7 @@ Bytes ReadSetupVariable(uint32_t index) {
 
 EFI_STATUS WriteToStorage(uint32_t index, ByteView data) {
     if (index >= gVariableList.size() || data.empty()) return EFI_INVALID_PARAMETER;
+    ForgetSharedStorageRead();
     const VariableRecord& variable = gVariableList[index];
     if (variable.flags & VariableFlag::kNeverWritten) return EFI_SUCCESS;
     if (!IsPlainVariable(index)) return RouteVarStore(index, data);
@@ -211,11 +216,31 @@ EFI_STATUS WriteVariableNumber(uint32_t index, size_t offset, size_t width, uint
     return WriteVariableField(index, offset, BytesOf(value).first(std::min(width, sizeof value)));
 }
 
+ValueCache ReadAllSetupVariables() {
+    const bool shared = gSharedRead.size() == gVariableList.size();
+    ValueCache stored = std::exchange(gSharedRead, {});
+    stored.resize(gVariableList.size());
+    for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+        // A value held only in the cache is whatever the cache holds now.
+        if (!shared || (gVariableList[index].flags & VariableFlag::kCacheOnly))
+            stored[index] = ReadSetupVariable(index);
+    }
+    if (gSharingStorageRead && !shared) gSharedRead = stored;
+    return stored;
+}
+
+SharedStorageRead::SharedStorageRead() { gSharingStorageRead = true; }
+
+SharedStorageRead::~SharedStorageRead() {
+    gSharingStorageRead = false;
+    ForgetSharedStorageRead();
+}
+
+void ForgetSharedStorageRead() { gSharedRead.clear(); }
+
 ValueCache BuildCacheTemplate() {
     if (gCacheTemplate.size() != gVariableList.size() || gPostStatus <= PostStatus::EnteringSetup) {
-        ValueCache stored;
-        for (uint32_t index = 0; index < gVariableList.size(); ++index) stored.push_back(ReadSetupVariable(index));
-        gCacheTemplate = std::move(stored);
+        gCacheTemplate = ReadAllSetupVariables();
     } else {
         ReloadCacheEntry(gCacheTemplate, VariableIndex::kDynamicPageCount);
     }

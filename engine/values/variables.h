@@ -74,6 +74,18 @@ EFI_STATUS ReplaceVariableValue(uint32_t index, ByteView value);
 EFI_STATUS ReadCacheBytes(ValueCache& cache, uint32_t index, size_t offset, std::span<uint8_t> out);
 EFI_STATUS WriteCacheBytes(ValueCache& cache, uint32_t index, size_t offset, ByteView data);
 
+// Every variable as storage holds it. While a SharedStorageRead lives, the next full read takes the values of this one
+// instead of asking storage again; a write to storage in between makes it read again.
+ValueCache ReadAllSetupVariables();
+class SharedStorageRead {
+public:
+    SharedStorageRead();
+    ~SharedStorageRead();
+    SharedStorageRead(const SharedStorageRead&) = delete;
+    SharedStorageRead& operator=(const SharedStorageRead&) = delete;
+};
+void ForgetSharedStorageRead();
+
 // Builds the current values from storage; variables that storage lacks are taken from the defaults, when given.
 void LoadVariableCache(const ValueCache* defaults = nullptr);
 // What storage holds, read again unless a setup visit has just read it.

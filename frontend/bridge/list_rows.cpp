@@ -243,18 +243,22 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
     return elements;
 }
 
-void ShowElement(PageNode& row, Element& element) {
-    *row.ownedControl = std::move(element.control);
+void ShowElementTexts(PageNode& row, Element& element) {
     row.model.payload.text = std::move(element.texts.help);
     PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt);
     if (prompt) prompt->model.payload = std::move(element.texts.prompt);
 }
 
+void ShowElement(PageNode& row, Element& element) {
+    *row.ownedControl = std::move(element.control);
+    ShowElementTexts(row, element);
+}
+
 void AppendElementRow(PageNode& body, Element& element) {
-    const auto control = std::make_shared<ControlRecord>(element.control);
+    const auto control = std::make_shared<ControlRecord>(std::move(element.control));
     PageNode& row = AppendControlRow(body, *control);
     row.ownedControl = control;
-    ShowElement(row, element);
+    ShowElementTexts(row, element);
 }
 
 bool FitsRow(const PageNode* row, const Element& element) {

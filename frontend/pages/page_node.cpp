@@ -56,9 +56,14 @@ std::unique_ptr<PageNode> RemoveChildNode(PageNode& parent, PageNode& child) {
 }
 
 void ApplyStyleTable(PageNode& tree, const StyleTable& table) {
+    // A page repeats a few classes over many rows: each class's list is built once for the walk.
+    std::vector<std::pair<uint32_t, std::optional<AttributeList>>> built;
     ForEachNode(tree, [&](PageNode& node) {
         node.RaiseDirty(DirtyLevel::Content);
         if (!node.style) return;
-        if (auto attributes = table.BuildAttributeList(node.style.Value())) node.attributes = std::move(*attributes);
+        const uint32_t styleClass = node.style.Value();
+        auto list = std::ranges::find(built, styleClass, &decltype(built)::value_type::first);
+        if (list == built.end()) list = built.emplace(built.end(), styleClass, table.BuildAttributeList(styleClass));
+        if (list->second) node.attributes = *list->second;
     });
 }

@@ -1,6 +1,7 @@
 #include "gui/framework/style.h"
 
 #include <algorithm>
+#include <array>
 
 float gXScale = 1;
 float gYScale = 1;
@@ -33,14 +34,26 @@ constexpr std::pair<std::span<const IdRange>, Treatment> kTreatments[] = {
     {kPointers, Treatment::Whole},
 };
 
-std::optional<Treatment> TreatmentOf(Attr attribute) {
-    const auto id = static_cast<uint16_t>(attribute);
+// The lists above, looked up by id: every attribute of every styled node passes through here.
+constexpr uint16_t kTreatedIdEnd = 1026;
+constexpr uint8_t kDropped = UINT8_MAX;
+constexpr auto kTreatmentById = [] {
+    std::array<uint8_t, kTreatedIdEnd> table{};
+    table.fill(kDropped);
     for (const auto& [ranges, treatment] : kTreatments) {
         for (const IdRange& range : ranges) {
-            if (id >= range.first && id <= range.last) return treatment;
+            for (uint16_t id = range.first; id <= range.last; ++id) {
+                if (table[id] == kDropped) table[id] = static_cast<uint8_t>(treatment);
+            }
         }
     }
-    return std::nullopt;
+    return table;
+}();
+
+std::optional<Treatment> TreatmentOf(Attr attribute) {
+    const auto id = static_cast<uint16_t>(attribute);
+    if (id >= kTreatedIdEnd || kTreatmentById[id] == kDropped) return std::nullopt;
+    return static_cast<Treatment>(kTreatmentById[id]);
 }
 
 void AppendScaled(AttributeList& list, const Attribute& attribute) {
@@ -83,6 +96,7 @@ void StyleRow::AppendTo(AttributeList& list) const {
 
 AttributeList BuildAttributeList(std::initializer_list<StyleRow> rows) {
     AttributeList list;
+    list.reserve(rows.size());
     for (const StyleRow& row : rows) row.AppendTo(list);
     return list;
 }

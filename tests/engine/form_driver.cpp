@@ -19,6 +19,7 @@ FormDriver& FormDriver::From(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self) {
 void FormDriver::InstallAccess() {
     ExtractConfig = [](auto* self, const char16_t* request, char16_t** progress, char16_t** results) {
         FormDriver& driver = From(self);
+        ++driver.extracts;
         if (driver.cannedResponse.empty()) {
             return gHii.routing->BlockToConfig(gHii.routing, request, driver.store.data(), driver.store.size(), results,
                                                progress);

@@ -39,6 +39,7 @@ public:
     std::vector<std::u16string> routed;
     EFI_STATUS routeStatus = EFI_SUCCESS;
     std::u16string cannedResponse;  // What ExtractConfig answers instead, when it is not empty.
+    int extracts = 0;               // Calls of ExtractConfig.
     /// When not empty, the name of a variable (of kGuid) that keeps the store over a reset, as a driver keeps its
     /// settings. Install reads it; a route that cannot write it fails and changes nothing.
     std::u16string keptIn;

@@ -72,6 +72,39 @@ TEST_F(ValuesTest, SaveDiscardAndBothKindsOfDefaults) {
     EXPECT_EQ(StoredSetting(), 1);
 }
 
+TEST_F(ValuesTest, ASetupVisitAsksADriverForItsStoreOnceAndStillSeesAWriteInBetween) {
+    Open(Form(1, Numeric16({1})));
+    const uint32_t store = Question(1).variableIndex;
+    constexpr size_t kUncontrolled = 20;
+    driver.store[0] = 9;
+    driver.store[kUncontrolled] = 7;
+    driver.extracts = 0;
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    EXPECT_EQ(driver.extracts, 1);
+    EXPECT_EQ(*ReadControlNumber(Question(1)), 9u);
+    EXPECT_EQ(*ReadVariableNumber(store, 0, 1), 9u);
+    EXPECT_EQ(gStdDefaultsCache[store][kUncontrolled], 7) << "the defaults start from the same read";
+
+    {
+        const SharedStorageRead shared;
+        EXPECT_EQ(ReadAllSetupVariables()[store][0], 9);
+        ASSERT_EQ(WriteSetupVariable(store, Bytes{4}), EFI_SUCCESS);
+        EXPECT_EQ(ReadAllSetupVariables()[store][0], 4);
+        // A value held only in the cache is read from the cache each time.
+        const uint32_t cacheOnly = static_cast<uint32_t>(
+            std::ranges::find_if(gVariableList, [](auto& v) { return v.flags & VariableFlag::kCacheOnly; }) -
+            gVariableList.begin());
+        ASSERT_LT(cacheOnly, gVariableList.size());
+        ASSERT_EQ(WriteCacheBytes(gVariableCache, cacheOnly, 0, Bytes{0x5A}), EFI_SUCCESS);
+        EXPECT_EQ(ReadAllSetupVariables()[cacheOnly][0], 0x5A);
+    }
+    driver.store[0] = 6;
+    const int extracts = driver.extracts;
+    EXPECT_EQ(ReadAllSetupVariables()[store][0], 6);
+    EXPECT_EQ(ReadAllSetupVariables()[store][0], 6);
+    EXPECT_EQ(driver.extracts, extracts + 2) << "outside a shared read, each read asks the driver";
+}
+
 TEST_F(ValuesTest, AFailedWriteIsReportedAndLosesNothingElse) {
     Open(Form(1, Numeric16({1})));
     platform::FailVariableWrites(kSetupVariableName);
@@ -163,6 +196,31 @@ TEST_F(ValuesTest, NameValueQuestionsEachHaveAVariable) {
     ASSERT_EQ(driver.routed.size(), 2u);
     EXPECT_TRUE(driver.routed[0].ends_with(u"&ID=0BEE&"));
     EXPECT_TRUE(driver.routed[1].ends_with(u"&Label=006F006B&"));
+}
+
+TEST(ConfigStringsTest, NumberFormHexReadsFromTheLastDigitAndStopsAtTheFirstOther) {
+    const struct {
+        std::u16string_view text;
+        Bytes bytes;
+    } kCases[] = {
+        {u"", {}},
+        {u"&VALUE=12", {}},
+        {u"7", {0x07}},
+        {u"123", {0x23, 0x01}},
+        {u"00ff", {0xFF, 0x00}},
+        {u"abCDef09", {0x09, 0xEF, 0xCD, 0xAB}},
+        {u"1234&WIDTH=2", {0x34, 0x12}},
+        {u"12g4", {0x12}},
+        {u"9:", {0x09}},
+        {u"0F\uFF10", {0x0F}},
+    };
+    for (const auto& [text, bytes] : kCases) EXPECT_EQ(HexStringToBytes(text), bytes) << ToAscii(text);
+
+    // A store's whole value, as large stores answer.
+    Bytes store(4096);
+    for (size_t i = 0; i < store.size(); ++i) store[i] = static_cast<uint8_t>(i * 7);
+    EXPECT_EQ(HexStringToBytes(BufferToHexString(store)), store);
+    EXPECT_EQ(HexStringToBytes(ToLower(BufferToHexString(store))), store);
 }
 
 TEST(ConfigStringsTest, Responses) {

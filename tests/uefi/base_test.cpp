@@ -89,6 +89,14 @@ TEST(Text, NumbersAndFields) {
     EXPECT_EQ(ParseUnsigned(u"fF", 16), 255u);
     EXPECT_EQ(ParseUnsigned(u"18446744073709551615"), UINT64_MAX);
     for (const auto* bad : {u"", u"18446744073709551616", u"1a", u"-1"}) EXPECT_FALSE(ParseUnsigned(bad));
+    EXPECT_EQ(ParseUnsigned(u"0777", 8), 0777u);
+    EXPECT_EQ(ParseUnsigned(u"09aAfF", 16), 0x09AAFFu);
+    // The neighbours of each range of digits, and a digit that is not ASCII.
+    for (const char16_t c : {u'/', u':', u'@', u'G', u'`', u'g', u'\uFF11', u'\u0141'}) {
+        EXPECT_FALSE(DigitValue(c, 16)) << static_cast<unsigned>(c);
+    }
+    EXPECT_FALSE(DigitValue(u'8', 8));
+    EXPECT_FALSE(DigitValue(u'a', 10));
 
     SecretText secret{u"passworx"};
     secret.RemoveLast();

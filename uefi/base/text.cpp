@@ -66,12 +66,6 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
     return pieces;
 }
 
-std::optional<unsigned> DigitValue(char16_t c, unsigned base) {
-    const size_t value = std::u16string_view{u"0123456789ABCDEF"}.find(ToUpper(c));
-    if (value >= base) return std::nullopt;
-    return static_cast<unsigned>(value);
-}
-
 std::optional<uint64_t> ParseUnsigned(std::u16string_view text, unsigned base) {
     if (text.empty()) return std::nullopt;
     uint64_t value = 0;
@@ -92,8 +86,10 @@ SecretBytes SecretBytes::Joined(std::initializer_list<ByteView> pieces) {
     return whole;
 }
 
-SecretText::SecretText(std::u16string_view text) {
-    for (const char16_t unit : text) Append(unit);
+// One buffer, with room for the terminator, so that no shorter copy is left behind to be wiped.
+SecretText::SecretText(std::u16string_view text)
+    : storage_(text.empty() ? 0 : (text.size() + 1) * sizeof(char16_t)), length_(text.size()) {
+    CopyBytes(storage_.View(), BytesOfElements(text));
 }
 
 SecretText& SecretText::operator=(const SecretText& other) {

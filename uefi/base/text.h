@@ -35,7 +35,16 @@ std::u16string_view Trimmed(std::u16string_view text);
 std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator);
 
 /// The value of a digit in the base (at most 16).
-std::optional<unsigned> DigitValue(char16_t c, unsigned base);
+constexpr std::optional<unsigned> DigitValue(char16_t c, unsigned base) {
+    constexpr unsigned kFirstLetterValue = 10;
+    constexpr char16_t kLastLetter = u'F';
+    const char16_t upper = ToUpper(c);
+    unsigned value = base;
+    if (IsDigit(upper)) value = upper - u'0';
+    if (upper >= u'A' && upper <= kLastLetter) value = upper - u'A' + kFirstLetterValue;
+    if (value >= base) return std::nullopt;
+    return value;
+}
 
 /// The number that the whole text spells; nothing when it is empty, holds another character or exceeds 64 bits.
 std::optional<uint64_t> ParseUnsigned(std::u16string_view text, unsigned base = 10);
