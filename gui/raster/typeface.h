@@ -44,6 +44,11 @@ public:
 private:
     friend class Typeface;
 
+    // Most text is measured and never drawn, so the outline is loaded for the first picture: until then this is the
+    // face of the chain that has the character.
+    class Typeface* source_ = nullptr;
+    char32_t character_ = 0;
+    int size_ = 0;
     std::unique_ptr<class Outline> outline_;
     std::array<std::optional<Mask>, kPhases> pictures_;
 };
@@ -65,10 +70,12 @@ public:
     void PurgeGlyphCache();
 
 private:
+    friend class Glyph;
     struct Face;
 
     explicit Typeface(std::unique_ptr<Face> face);
     Glyph& LoadGlyph(char32_t character, int size);
+    void LoadOutline(Glyph& glyph);
 
     std::unique_ptr<Face> face_;
     Typeface* fallback_ = nullptr;
