@@ -114,15 +114,35 @@ std::unique_ptr<Typeface> Typeface::FromMemory(std::span<const uint8_t> bytes) {
     return std::unique_ptr<Typeface>{new Typeface{std::move(face)}};
 }
 
+namespace {
+
+Typeface* gDefault = nullptr;
+
+}  // namespace
+
 Typeface& Typeface::Default() {
-    static Typeface* const typeface = FromMemory(BuiltInFont()).release();
-    if (!typeface) Fatal("The built-in font is unusable");
-    return *typeface;
+    if (!gDefault) gDefault = FromMemory(BuiltInFont()).release();
+    if (!gDefault) Fatal("The built-in font is unusable");
+    return *gDefault;
 }
+
+Typeface* Typeface::DefaultIfOpen() { return gDefault; }
 
 void Typeface::SetFallback(Typeface* fallback) {
     fallback_ = fallback;
+    fallsBackOnDefault_ = false;
     PurgeGlyphCache();
+}
+
+void Typeface::SetFallbackToDefault() {
+    fallback_ = nullptr;
+    fallsBackOnDefault_ = true;
+    PurgeGlyphCache();
+}
+
+Typeface* Typeface::Fallback() const {
+    if (fallsBackOnDefault_ && this != gDefault) return &Default();
+    return fallback_;
 }
 
 FontMetrics Typeface::Metrics(int size) const {
@@ -147,7 +167,7 @@ Glyph& Typeface::LoadGlyph(char32_t character, int size) {
     if (!isNew) return glyph;
 
     Typeface* source = this;
-    while (source && FT_Get_Char_Index(source->face_->face, character) == 0) source = source->fallback_;
+    while (source && FT_Get_Char_Index(source->face_->face, character) == 0) source = source->Fallback();
     if (!source) source = this;
     // Hinting only moves points up and down, so the design's own advance is the one that fits. The TrueType hinter
     // leaves the side bearings where they are (only an auto-hinter moves them, and the build has none), so the deltas

@@ -253,5 +253,21 @@ TEST_F(CanvasTest, EveryCharacterOfOurFontsMeasuresAsItsLoadedOutlineAdvances) {
     }
 }
 
+TEST(Typeface, TheBuiltInFaceOpensOnlyWhenACharacterComesToNeedIt) {
+    platform::PowerOn();
+    const Bytes font = ReadHostFile(BuildPath("generated/resources/east_asian.ttf"));
+    const auto eastAsian = Typeface::FromMemory(font);
+    ASSERT_TRUE(eastAsian);
+    eastAsian->SetFallbackToDefault();
+    EXPECT_GT(eastAsian->FindGlyph(U'日', 16).advance, 0);
+    EXPECT_EQ(Typeface::DefaultIfOpen(), nullptr);
+
+    // The east Asian font has no Latin letters.
+    const Fixed latin = eastAsian->FindGlyph(U'A', 16).advance;
+    ASSERT_NE(Typeface::DefaultIfOpen(), nullptr);
+    EXPECT_EQ(latin, Typeface::Default().FindGlyph(U'A', 16).advance);
+    EXPECT_FALSE(eastAsian->FindGlyph(U'A', 16).Picture(0).Bounds().IsEmpty());
+}
+
 }  // namespace
 }  // namespace raster
