@@ -36,13 +36,13 @@ void LoadGuiFonts() {
     raster::Typeface* const eastAsian = FindLoaded(kEastAsianFont);
     for (const GuiFont& font : GuiFontTable()) {
         const bool endsChain = !eastAsian || font.typeface.get() == eastAsian;
-        font.typeface->SetFallback(endsChain ? &raster::Typeface::Default() : eastAsian);
+        endsChain ? font.typeface->SetFallbackToDefault() : font.typeface->SetFallback(eastAsian);
     }
 }
 
 void ReleaseGuiFonts() {
     GuiFontTable().clear();
-    raster::Typeface::Default().PurgeGlyphCache();
+    if (raster::Typeface* builtIn = raster::Typeface::DefaultIfOpen()) builtIn->PurgeGlyphCache();
 }
 
 raster::Typeface& FindTypeface(const std::optional<EFI_GUID>& key) {

@@ -26,25 +26,26 @@ std::string_view KeyOf(const T& value) {
     return {reinterpret_cast<const char*>(&value), sizeof value};
 }
 
-std::optional<raster::Bitmap> Decode(raster::Stream& stream) {
-    return raster::CreateImageDecoder(stream)->Decode(stream);
+std::optional<raster::Bitmap> Decode(raster::Stream& stream, raster::ImageOrigin origin) {
+    return raster::CreateImageDecoder(stream, origin)->Decode(stream);
 }
 
-std::optional<raster::Bitmap> DecodeBytes(ByteView bytes) {
+// Firmware files and the picture service's pictures both come from the firmware's own volume.
+std::optional<raster::Bitmap> DecodeOwnBytes(ByteView bytes) {
     raster::MemoryStream stream{bytes};
-    return Decode(stream);
+    return Decode(stream, raster::ImageOrigin::OwnVolume);
 }
 
 }  // namespace
 
 std::optional<raster::Bitmap> DecodeImageFile(std::string_view path) {
     FileStream stream{path};
-    return stream.IsOpen() ? Decode(stream) : std::nullopt;
+    return stream.IsOpen() ? Decode(stream, raster::ImageOrigin::Outside) : std::nullopt;
 }
 
 std::optional<raster::Bitmap> DecodeFvImage(const EFI_GUID& file) {
     const auto data = ReadFvFile(file);
-    return data ? DecodeBytes(*data) : std::nullopt;
+    return data ? DecodeOwnBytes(*data) : std::nullopt;
 }
 
 std::optional<raster::Bitmap> DecodeImageById(const EFI_GUID& file, uint16_t imageId) {
@@ -57,7 +58,7 @@ std::optional<raster::Bitmap> DecodeImageById(const EFI_GUID& file, uint16_t ima
         frame < kSeries * kIdsPerSeries
             ? service->GetImageByIdAndIndex(&file, imageId, kFramesPerSeries, frame % kIdsPerSeries, &data, &size)
             : service->GetImageById(&file, imageId, &data, &size);
-    return status == EFI_SUCCESS && data ? DecodeBytes(ViewBytes(data, size)) : std::nullopt;
+    return status == EFI_SUCCESS && data ? DecodeOwnBytes(ViewBytes(data, size)) : std::nullopt;
 }
 
 struct CImageCache::Entry {

@@ -102,9 +102,14 @@ bool Bitmap::CopyPixelsFrom(std::span<const uint8_t> bytes) {
     return true;
 }
 
-void Bitmap::ShareRepeatedRows() {
+bool Bitmap::SharingPays(int width, int height, size_t repeated) {
     // Below this the row table and a second copy while sharing cost more than they save.
     constexpr size_t kLeastSavedBytes = 16 * 1024;
+    const size_t tableBytes = static_cast<size_t>(height) * sizeof(uint16_t);
+    return repeated * static_cast<size_t>(width) * sizeof(Pixel) >= kLeastSavedBytes + tableBytes;
+}
+
+void Bitmap::ShareRepeatedRows() {
     if (sharedRows_ || !owned_ || height_ < 2) return;
     const size_t height = static_cast<size_t>(height_);
     std::vector<bool> repeats(height);
@@ -113,8 +118,7 @@ void Bitmap::ShareRepeatedRows() {
         repeats[y] = RowsEqual(pixels_ + ptrdiff_t{y} * width_, pixels_ + ptrdiff_t{y - 1} * width_, width_);
         distinct -= repeats[y];
     }
-    const size_t tableBytes = height * sizeof(uint16_t);
-    if ((height - distinct) * RowBytes() < kLeastSavedBytes + tableBytes) return;
+    if (!SharingPays(width_, height_, height - distinct)) return;
 
     const size_t width = static_cast<size_t>(width_);
     std::unique_ptr<Pixel[]> kept{new (std::nothrow) Pixel[distinct * width]};
@@ -125,6 +129,21 @@ void Bitmap::ShareRepeatedRows() {
         if (!repeats[y]) CopyRow(kept.get() + next++ * width, pixels_ + ptrdiff_t{y} * width_, width_);
         rows[y] = static_cast<uint16_t>(next - 1);
     }
+    KeepSharedRows(std::move(kept), std::move(rows), distinct);
+}
+
+bool Bitmap::AllocateSharedRows(int width, int height, std::unique_ptr<uint16_t[]> rows, size_t distinct) {
+    if (!rows || distinct == 0 || distinct > static_cast<size_t>(height) ||
+        !AllocateUncleared(width, static_cast<int>(distinct)) || IsEmpty()) {
+        Free();
+        return false;
+    }
+    height_ = height;
+    KeepSharedRows(std::move(owned_), std::move(rows), distinct);
+    return true;
+}
+
+void Bitmap::KeepSharedRows(std::unique_ptr<Pixel[]> kept, std::unique_ptr<uint16_t[]> rows, size_t distinct) {
     owned_ = std::move(kept);
     pixels_ = owned_.get();
     sharedRows_ = std::move(rows);

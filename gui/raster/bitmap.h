@@ -46,6 +46,12 @@ public:
     bool CopyPixelsFrom(std::span<const uint8_t> bytes);
     // Keeps each run of equal rows as one, when that saves enough to be worth it. Only an owned bitmap shares rows.
     void ShareRepeatedRows();
+    // Whether keeping `repeated` rows of a picture that size as the rows above them saves enough to be worth it.
+    static bool SharingPays(int width, int height, size_t repeated);
+    // Makes room, uncleared, for a picture of `distinct` different rows, where row y is the rows[y]-th of them (0 at
+    // the top, and one more at each row that differs from the one above). Writing Row(y) writes every row that repeats
+    // it. False, leaving the bitmap empty, as for AllocateUncleared.
+    bool AllocateSharedRows(int width, int height, std::unique_ptr<uint16_t[]> rows, size_t distinct);
     // The bytes that hold the pixels: ByteCount, or less while rows are shared.
     size_t StoredBytes() const;
 
@@ -92,6 +98,7 @@ private:
             CopySharedRowsApart();
     }
     void CopySharedRowsApart() const;
+    void KeepSharedRows(std::unique_ptr<Pixel[]> kept, std::unique_ptr<uint16_t[]> rows, size_t distinct);
     // Row y at row y: the index of a bitmap that shares no rows. It is read without a test, which costs less.
     static const uint16_t* OwnRows();
 

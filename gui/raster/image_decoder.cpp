@@ -74,8 +74,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ImageDecoder> CreateImageDecoder(Stream& stream) {
-    if (stream.StartsWith(kPngSignature)) return std::make_unique<PngImageDecoder>();
+std::unique_ptr<ImageDecoder> CreateImageDecoder(Stream& stream, ImageOrigin origin) {
+    if (stream.StartsWith(kPngSignature)) return std::make_unique<PngImageDecoder>(origin);
     if (stream.StartsWith(kJpegSignature)) return std::make_unique<CJpegImageDecoder>();
     return std::make_unique<BmpImageDecoder>();
 }

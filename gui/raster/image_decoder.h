@@ -11,6 +11,11 @@ namespace raster {
 
 enum class ImageFormat : uint8_t { Bmp, Jpeg, Png };
 
+// Where the data comes from. The firmware's own volume is written only by a verified update, so its pictures need no
+// checksums against damage on the way; every bound and size is checked all the same, so a damaged picture can give
+// wrong pixels but never unsafe memory use.
+enum class ImageOrigin : uint8_t { Outside, OwnVolume };
+
 class ImageDecoder {
 public:
     virtual ~ImageDecoder() = default;
@@ -21,6 +26,6 @@ public:
 };
 
 // Chooses by the stream's first bytes, and leaves it rewound. Unknown data gets the BMP decoder, which refuses it.
-std::unique_ptr<ImageDecoder> CreateImageDecoder(Stream& stream);
+std::unique_ptr<ImageDecoder> CreateImageDecoder(Stream& stream, ImageOrigin origin = ImageOrigin::Outside);
 
 }  // namespace raster

@@ -2,8 +2,25 @@
 
 #include <png.h>
 
+#include <new>
+
+#include "gui/raster/rows.h"
+
 namespace raster {
 namespace {
+
+struct Palette {
+    Pixel colors[PNG_MAX_PALETTE_LENGTH];
+    bool opaque = true;
+};
+
+// The rows as libpng hands them out once it knows how to lay them out.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    bool indexed = false;  // A byte a pixel, an index into the palette.
+    int passes = 1;
+};
 
 void ReadFromStream(png_structp png, png_bytep data, size_t size) {
     if (static_cast<Stream*>(png_get_io_ptr(png))->Read({data, size}) != size) png_error(png, "truncated");
@@ -19,8 +36,8 @@ void PremultiplyPixels(Bitmap& bitmap) {
     }
 }
 
-// Each row starts with a byte a pixel, which is widened in place from the back.
-void ApplyPalette(png_structp png, png_infop info, Bitmap& bitmap) {
+// Every index has a colour: those past the end of the file's palette are opaque black.
+Palette ReadPalette(png_structp png, png_infop info) {
     png_colorp colors = nullptr;
     png_bytep alphas = nullptr;
     int colorCount = 0;
@@ -28,26 +45,46 @@ void ApplyPalette(png_structp png, png_infop info, Bitmap& bitmap) {
     png_get_PLTE(png, info, &colors, &colorCount);
     png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
 
-    Pixel palette[PNG_MAX_PALETTE_LENGTH];
-    bool opaque = true;
+    Palette palette;
     for (int i = 0; i < PNG_MAX_PALETTE_LENGTH; ++i) {
         const png_color color = i < colorCount ? colors[i] : png_color{};
-        palette[i] = Premultiply(Argb(i < alphaCount ? alphas[i] : kOpaque, color.red, color.green, color.blue));
-        opaque &= AlphaOf(palette[i]) == kOpaque;
+        palette.colors[i] = Premultiply(Argb(i < alphaCount ? alphas[i] : kOpaque, color.red, color.green, color.blue));
+        palette.opaque &= AlphaOf(palette.colors[i]) == kOpaque;
     }
+    return palette;
+}
+
+void WidenRow(const Palette& palette, const uint8_t* indexes, Pixel* row, int width) {
+#pragma GCC unroll 8
+    for (int x = 0; x < width; ++x) row[x] = palette.colors[indexes[x]];
+}
+
+// Each row starts with a byte a pixel, which is widened in place from the back.
+void ApplyPalette(const Palette& palette, Bitmap& bitmap) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         Pixel* const row = bitmap.Row(y);
 #pragma GCC unroll 8
-        for (int x = bitmap.Width() - 1; x >= 0; --x) row[x] = palette[reinterpret_cast<const uint8_t*>(row)[x]];
+        for (int x = bitmap.Width() - 1; x >= 0; --x) row[x] = palette.colors[reinterpret_cast<const uint8_t*>(row)[x]];
     }
-    bitmap.SetOpaque(opaque);
+    bitmap.SetOpaque(palette.opaque);
 }
 
-// libpng reports an error by jumping out of this function, so nothing in it may need a destructor.
-bool ReadPixels(png_structp png, png_infop info, Bitmap& bitmap) {
+// libpng reports an error by jumping back into the function that last set the jump, so nothing in the three functions
+// that do may need a destructor.
+bool ReadLayout(png_structp png, png_infop info, ImageOrigin origin, Layout& layout) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    // Text and profile chunks are of no use here, and can inflate to any size.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_check_for_invalid_index(png, 0);  // Our palette has a colour for every index.
+    png_set_user_limits(png, Bitmap::kMaxSide, Bitmap::kMaxSide);
+    if (origin == ImageOrigin::OwnVolume) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
+
     png_read_info(png, info);
-    const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-    if (indexed) {
+    layout.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (layout.indexed) {
         png_set_packing(png);
     } else {
         png_set_expand(png);
@@ -56,33 +93,88 @@ bool ReadPixels(png_structp png, png_infop info, Bitmap& bitmap) {
         png_set_bgr(png);
         png_set_filler(png, kOpaque, PNG_FILLER_AFTER);
     }
-    const int passes = png_set_interlace_handling(png);
+    layout.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    const auto width = static_cast<int>(png_get_image_width(png, info));
-    const auto height = static_cast<int>(png_get_image_height(png, info));
-    if (!bitmap.AllocateUncleared(width, height)) return false;
-    if (png_get_rowbytes(png, info) != bitmap.RowBytes() / (indexed ? sizeof(Pixel) : 1)) return false;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
-    }
+    layout.width = static_cast<int>(png_get_image_width(png, info));
+    layout.height = static_cast<int>(png_get_image_height(png, info));
+    const size_t pixelBytes = layout.indexed ? 1 : sizeof(Pixel);
+    return png_get_rowbytes(png, info) == static_cast<size_t>(layout.width) * pixelBytes;
+}
 
-    if (indexed) {
-        ApplyPalette(png, info, bitmap);
-    } else {
-        bitmap.DetectOpacity();
-        if (!bitmap.IsOpaque()) PremultiplyPixels(bitmap);
+bool ReadRowsInto(png_structp png, const Layout& layout, Bitmap& bitmap) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (int pass = 0; pass < layout.passes; ++pass) {
+        for (int y = 0; y < layout.height; ++y) png_read_row(png, reinterpret_cast<png_bytep>(bitmap.Row(y)), nullptr);
     }
     return true;
 }
 
-bool TryReadPixels(png_structp png, png_infop info, Bitmap& bitmap) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    // Text and profile chunks are of no use here, and can inflate to any size.
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_check_for_invalid_index(png, 0);  // Our palette has a colour for every index.
-    png_set_user_limits(png, Bitmap::kMaxSide, Bitmap::kMaxSide);
-    return ReadPixels(png, info, bitmap);
+// Rows of indexes, a byte a pixel, padded with zeros to whole words so that they compare a word at a time.
+int IndexRowWords(int width) { return (width + static_cast<int>(sizeof(Pixel)) - 1) / static_cast<int>(sizeof(Pixel)); }
+
+// Keeps only the rows of indexes that differ from the one above; row y is the rows[y]-th of those kept. Gives how many
+// were kept, 0 on an error.
+size_t ReadDistinctRows(png_structp png, const Layout& layout, Pixel* kept, uint16_t* rows) {
+    if (setjmp(png_jmpbuf(png))) return 0;
+    const int words = IndexRowWords(layout.width);
+    size_t count = 0;
+    for (int y = 0; y < layout.height; ++y) {
+        Pixel* const row = kept + count * static_cast<size_t>(words);
+        row[words - 1] = 0;
+        png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+        if (count == 0 || !RowsEqual(row, row - words, words)) ++count;
+        rows[y] = static_cast<uint16_t>(count - 1);
+    }
+    return count;
+}
+
+// Most of our pictures are panels and bands whose rows repeat. Those are compared as indexes, a byte a pixel, and only
+// the distinct ones are widened to pixels; a picture where that saves enough keeps them shared.
+std::optional<Bitmap> DecodeIndexedRows(png_structp png, png_infop info, const Layout& layout) {
+    const auto words = static_cast<size_t>(IndexRowWords(layout.width));
+    const auto height = static_cast<size_t>(layout.height);
+    if (static_cast<size_t>(layout.width) * height > Bitmap::kMaxPixels) return std::nullopt;
+    std::unique_ptr<Pixel[]> kept{new (std::nothrow) Pixel[words * height]};
+    std::unique_ptr<uint16_t[]> rows{new (std::nothrow) uint16_t[height]};
+    if (!kept || !rows) return std::nullopt;
+    const size_t distinct = ReadDistinctRows(png, layout, kept.get(), rows.get());
+    if (distinct == 0) return std::nullopt;
+
+    const uint16_t* const rowOf = rows.get();
+    const bool shared = Bitmap::SharingPays(layout.width, layout.height, height - distinct);
+    Bitmap bitmap;
+    if (shared ? !bitmap.AllocateSharedRows(layout.width, layout.height, std::move(rows), distinct)
+               : !bitmap.AllocateUncleared(layout.width, layout.height)) {
+        return std::nullopt;
+    }
+    const Palette palette = ReadPalette(png, info);
+    for (int y = 0; y < layout.height; ++y) {
+        if (shared && y > 0 && rowOf[y] == rowOf[y - 1]) continue;
+        const Pixel* const indexes = kept.get() + rowOf[y] * words;
+        WidenRow(palette, reinterpret_cast<const uint8_t*>(indexes), bitmap.Row(y), layout.width);
+    }
+    bitmap.SetOpaque(palette.opaque);
+    return bitmap;
+}
+
+std::optional<Bitmap> ReadPixels(png_structp png, png_infop info, ImageOrigin origin) {
+    Layout layout;
+    if (!ReadLayout(png, info, origin, layout)) return std::nullopt;
+    // Interlaced rows are filled in over several passes, so each needs a place of its own.
+    if (layout.indexed && layout.passes == 1) return DecodeIndexedRows(png, info, layout);
+
+    Bitmap bitmap;
+    if (!bitmap.AllocateUncleared(layout.width, layout.height) || !ReadRowsInto(png, layout, bitmap)) {
+        return std::nullopt;
+    }
+    if (layout.indexed) {
+        ApplyPalette(ReadPalette(png, info), bitmap);
+    } else {
+        bitmap.DetectOpacity();
+        if (!bitmap.IsOpaque()) PremultiplyPixels(bitmap);
+    }
+    return bitmap;
 }
 
 }  // namespace
@@ -91,10 +183,8 @@ std::optional<Bitmap> PngImageDecoder::Decode(Stream& stream) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &stream, ReadFromStream);
-    Bitmap bitmap;
-    const bool decoded = info && TryReadPixels(png, info, bitmap);
+    std::optional<Bitmap> bitmap = info ? ReadPixels(png, info, origin_) : std::nullopt;
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!decoded) return std::nullopt;
     return bitmap;
 }
 

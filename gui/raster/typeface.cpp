@@ -7,6 +7,7 @@
 #include "gui/raster/outline.h"
 #include "uefi/base/report.h"
 
+#include FT_ADVANCES_H
 #include FT_SIZES_H
 
 namespace raster {
@@ -35,6 +36,7 @@ Glyph::~Glyph() = default;
 const Mask& Glyph::Picture(int phase) {
     std::optional<Mask>& picture = pictures_[static_cast<size_t>(phase)];
     if (picture) return *picture;
+    if (source_) std::exchange(source_, nullptr)->LoadOutline(*this);
     if (!outline_) return picture.emplace();
 
     constexpr IntRect kLargest = IntRect{}.Grown(2 * kMaxTextSize);
@@ -65,7 +67,8 @@ struct Typeface::Face {
         return *lastStrike;
     }
 
-    bool Load(char32_t character, int size) {
+    // Makes the size the face's current one, setting it up at its first use.
+    bool Activate(int size) {
         Strike& strike = StrikeOf(size);
         const bool fresh = !strike.size;
         if (fresh && FT_New_Size(face, &strike.size) != 0) return false;
@@ -75,7 +78,22 @@ struct Typeface::Face {
             FT_Done_Size(std::exchange(strike.size, nullptr));
             return false;
         }
-        return FT_Load_Char(face, character, FT_LOAD_NO_BITMAP) == 0;
+        return true;
+    }
+
+    bool Load(char32_t character, int size) {
+        return Activate(size) && FT_Load_Char(face, character, FT_LOAD_NO_BITMAP) == 0;
+    }
+
+    // The design's advance, scaled as FreeType scales the linear advance of a loaded glyph, read from the metrics
+    // table without loading or hinting the outline.
+    std::optional<Fixed> Advance(char32_t character, int size) {
+        FT_Fixed advance = 0;
+        if (!Activate(size) || FT_Get_Advance(face, FT_Get_Char_Index(face, character),
+                                              FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, &advance) != 0) {
+            return std::nullopt;
+        }
+        return advance;
     }
 
     FT_Face face = nullptr;
@@ -96,15 +114,35 @@ std::unique_ptr<Typeface> Typeface::FromMemory(std::span<const uint8_t> bytes) {
     return std::unique_ptr<Typeface>{new Typeface{std::move(face)}};
 }
 
+namespace {
+
+Typeface* gDefault = nullptr;
+
+}  // namespace
+
 Typeface& Typeface::Default() {
-    static Typeface* const typeface = FromMemory(BuiltInFont()).release();
-    if (!typeface) Fatal("The built-in font is unusable");
-    return *typeface;
+    if (!gDefault) gDefault = FromMemory(BuiltInFont()).release();
+    if (!gDefault) Fatal("The built-in font is unusable");
+    return *gDefault;
 }
+
+Typeface* Typeface::DefaultIfOpen() { return gDefault; }
 
 void Typeface::SetFallback(Typeface* fallback) {
     fallback_ = fallback;
+    fallsBackOnDefault_ = false;
     PurgeGlyphCache();
+}
+
+void Typeface::SetFallbackToDefault() {
+    fallback_ = nullptr;
+    fallsBackOnDefault_ = true;
+    PurgeGlyphCache();
+}
+
+Typeface* Typeface::Fallback() const {
+    if (fallsBackOnDefault_ && this != gDefault) return &Default();
+    return fallback_;
 }
 
 FontMetrics Typeface::Metrics(int size) const {
@@ -129,17 +167,24 @@ Glyph& Typeface::LoadGlyph(char32_t character, int size) {
     if (!isNew) return glyph;
 
     Typeface* source = this;
-    while (source && FT_Get_Char_Index(source->face_->face, character) == 0) source = source->fallback_;
-    Face& face = *(source ? source : this)->face_;
-    if (!face.Load(character, size)) return glyph;
-
-    // Hinting only moves points up and down, so the design's own advance is the one that fits.
-    const FT_GlyphSlotRec& slot = *face.face->glyph;
-    glyph.advance = slot.linearHoriAdvance;
-    glyph.lsbDelta = static_cast<int>(slot.lsb_delta);
-    glyph.rsbDelta = static_cast<int>(slot.rsb_delta);
-    if (slot.outline.n_points > 0) glyph.outline_ = std::make_unique<Outline>(Outline::OfGlyph(slot.outline));
+    while (source && FT_Get_Char_Index(source->face_->face, character) == 0) source = source->Fallback();
+    if (!source) source = this;
+    // Hinting only moves points up and down, so the design's own advance is the one that fits. The TrueType hinter
+    // leaves the side bearings where they are (only an auto-hinter moves them, and the build has none), so the deltas
+    // stay 0 and measuring needs no outline.
+    const std::optional<Fixed> advance = source->face_->Advance(character, size);
+    if (!advance) return glyph;
+    glyph.advance = *advance;
+    glyph.source_ = source;
+    glyph.character_ = character;
+    glyph.size_ = size;
     return glyph;
+}
+
+void Typeface::LoadOutline(Glyph& glyph) {
+    if (!face_->Load(glyph.character_, glyph.size_)) return;
+    const FT_Outline& outline = face_->face->glyph->outline;
+    if (outline.n_points > 0) glyph.outline_ = std::make_unique<Outline>(Outline::OfGlyph(outline));
 }
 
 void Typeface::PurgeGlyphCache() {

@@ -44,6 +44,11 @@ public:
 private:
     friend class Typeface;
 
+    // Most text is measured and never drawn, so the outline is loaded for the first picture: until then this is the
+    // face of the chain that has the character.
+    class Typeface* source_ = nullptr;
+    char32_t character_ = 0;
+    int size_ = 0;
     std::unique_ptr<class Outline> outline_;
     std::array<std::optional<Mask>, kPhases> pictures_;
 };
@@ -52,12 +57,16 @@ class Typeface {
 public:
     // The bytes are not copied. Null when they hold no usable font.
     static std::unique_ptr<Typeface> FromMemory(std::span<const uint8_t> bytes);
-    // The face of the font built into the image.
+    // The face of the font built into the image, opened at the first call.
     static Typeface& Default();
+    // Null until Default has been called.
+    static Typeface* DefaultIfOpen();
     ~Typeface();
 
     // A character that this face lacks is taken from the next one of the chain. Null ends the chain.
     void SetFallback(Typeface* fallback);
+    // Ends the chain with the built-in face, which is opened only when a character comes to need it.
+    void SetFallbackToDefault();
 
     FontMetrics Metrics(int size) const;
     // Valid until the cache is purged or a face of the chain is released.
@@ -65,13 +74,18 @@ public:
     void PurgeGlyphCache();
 
 private:
+    friend class Glyph;
     struct Face;
 
     explicit Typeface(std::unique_ptr<Face> face);
     Glyph& LoadGlyph(char32_t character, int size);
+    void LoadOutline(Glyph& glyph);
+
+    Typeface* Fallback() const;
 
     std::unique_ptr<Face> face_;
     Typeface* fallback_ = nullptr;
+    bool fallsBackOnDefault_ = false;
 };
 
 // The font built into the image. The build generates the definition.

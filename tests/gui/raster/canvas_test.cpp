@@ -10,6 +10,7 @@
 #include "gui/raster/rows.h"
 #include "gui/raster/typeface.h"
 #include "tests/platform/machine.h"
+#include "tests/support/paths.h"
 
 namespace raster {
 namespace {
@@ -221,6 +222,51 @@ TEST_F(CanvasTest, GlyphsAreCachedAndASurrogatePairIsOneOfThem) {
     EXPECT_EQ(&face.FindGlyph(U'Ж', 14).Picture(1), &face.FindGlyph(U'Ж', 14).Picture(1));
     EXPECT_EQ(MeasureAdvance(u"\U0001F600", {}), MeasureAdvance(u"\uE000", {}));
     EXPECT_EQ(Typeface::FromMemory(BuiltInFont().first(100)), nullptr);
+}
+
+// A glyph is measured from the font's metrics and loaded only for its first picture. A full load must agree with the
+// measure, or drawn text would not end where it was measured to end.
+TEST_F(CanvasTest, EveryCharacterOfOurFontsMeasuresAsItsLoadedOutlineAdvances) {
+    for (const char* name : {"regular.ttf", "strong.ttf", "east_asian.ttf"}) {
+        const Bytes font = ReadHostFile(BuildPath(std::string{"generated/resources/"} + name));
+        const auto typeface = Typeface::FromMemory(font);
+        ASSERT_TRUE(typeface) << name;
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(FreeTypeLibrary(), font.data(), static_cast<FT_Long>(font.size()), 0, &face), 0);
+        size_t characters = 0;
+        size_t wrong = 0;
+        for (const int size : {12, 16, 22}) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+            FT_UInt index = 0;
+            for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0;
+                 code = FT_Get_Next_Char(face, code, &index)) {
+                ASSERT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_BITMAP), 0);
+                const FT_GlyphSlotRec& loaded = *face->glyph;
+                const Glyph& glyph = typeface->FindGlyph(static_cast<char32_t>(code), size);
+                wrong += glyph.advance != loaded.linearHoriAdvance || loaded.lsb_delta != 0 || loaded.rsb_delta != 0;
+                ++characters;
+            }
+        }
+        FT_Done_Face(face);
+        EXPECT_GT(characters, 100u) << name;
+        EXPECT_EQ(wrong, 0u) << name;
+    }
+}
+
+TEST(Typeface, TheBuiltInFaceOpensOnlyWhenACharacterComesToNeedIt) {
+    platform::PowerOn();
+    const Bytes font = ReadHostFile(BuildPath("generated/resources/east_asian.ttf"));
+    const auto eastAsian = Typeface::FromMemory(font);
+    ASSERT_TRUE(eastAsian);
+    eastAsian->SetFallbackToDefault();
+    EXPECT_GT(eastAsian->FindGlyph(U'日', 16).advance, 0);
+    EXPECT_EQ(Typeface::DefaultIfOpen(), nullptr);
+
+    // The east Asian font has no Latin letters.
+    const Fixed latin = eastAsian->FindGlyph(U'A', 16).advance;
+    ASSERT_NE(Typeface::DefaultIfOpen(), nullptr);
+    EXPECT_EQ(latin, Typeface::Default().FindGlyph(U'A', 16).advance);
+    EXPECT_FALSE(eastAsian->FindGlyph(U'A', 16).Picture(0).Bounds().IsEmpty());
 }
 
 }  // namespace

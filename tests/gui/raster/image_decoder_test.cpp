@@ -1,18 +1,79 @@
 #include "gui/raster/image_decoder.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "tests/gui/sample_images.h"
 #include "tests/platform/machine.h"
 #include "tests/platform/memory.h"
+#include "tests/support/paths.h"
 
 namespace raster {
 namespace {
 
-std::optional<Bitmap> Decode(ByteView file) {
+std::optional<Bitmap> Decode(ByteView file, ImageOrigin origin = ImageOrigin::Outside) {
     platform::PowerOn();
     MemoryStream stream{file};
-    return CreateImageDecoder(stream)->Decode(stream);
+    return CreateImageDecoder(stream, origin)->Decode(stream);
+}
+
+struct Reference {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;  // Premultiplied, row by row.
+};
+
+void ReadFromMemory(png_structp png, png_bytep data, size_t size) {
+    auto& in = *static_cast<ByteReader*>(png_get_io_ptr(png));
+    const ByteView bytes = in.Bytes(size);
+    if (!in.Ok()) png_error(png, "truncated");
+    std::memcpy(data, bytes.data(), size);
+}
+
+bool ReadExpanded(png_structp png, png_infop info, std::vector<uint8_t>& rgba, int& width, int& height, bool& indexed) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_filler(png, kOpaque, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = &rgba[y * static_cast<size_t>(width) * 4];
+    png_read_image(png, rows.data());
+    return true;
+}
+
+// libpng's own widening of every kind of PNG to RGBA, which the decoder goes round for palettes.
+Reference DecodeWithLibpngAlone(ByteView file) {
+    ByteReader in{file};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &in, ReadFromMemory);
+    Reference reference;
+    std::vector<uint8_t> rgba;
+    bool indexed = false;
+    const bool read = ReadExpanded(png, info, rgba, reference.width, reference.height, indexed);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) return {};
+    // A palette's colours are premultiplied one by one; the pixels of other pictures with the blending weight, which
+    // can round a step the other way.
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const Pixel pixel = Argb(rgba[i + 3], rgba[i], rgba[i + 1], rgba[i + 2]);
+        const uint32_t alpha = AlphaOf(pixel);
+        reference.pixels.push_back(indexed || alpha == kOpaque ? Premultiply(pixel)
+                                   : alpha == 0                ? 0
+                                                               : WithAlpha(Scale(pixel, WeightOf(alpha)), alpha));
+    }
+    return reference;
 }
 
 TEST(ImageDecoder, PngOfEveryColorTypeBecomesPremultipliedPixels) {
@@ -59,6 +120,56 @@ TEST(ImageDecoder, TruncatedAndHugeFilesAreRefused) {
         Bytes bmp = SolidBmp(9, 9, 0);
         WriteAt(bmp, 18, uint64_t{side} << 32 | side);
         EXPECT_FALSE(Decode(bmp)) << side;
+    }
+}
+
+// The picture file: "BPIC", a count, {id, offset, size} for each picture, then the PNG files.
+TEST(ImageDecoder, EveryPictureOfTheBuildKeepsItsPixelsAndItsRepeatedRowsShared) {
+    const Bytes file = ReadHostFile(BuildPath("generated/resources/pictures.bin"));
+    ByteReader in{file};
+    in.Skip(sizeof(uint32_t));
+    const uint32_t count = in.U32();
+    size_t sharing = 0;
+    for (uint32_t n = 0; n < count && in.Ok(); ++n) {
+        const uint32_t id = in.U32();
+        const uint32_t offset = in.U32();
+        const ByteView png = ByteView{file}.subspan(offset, in.U32());
+        const Reference reference = DecodeWithLibpngAlone(png);
+        ASSERT_FALSE(reference.pixels.empty()) << id;
+        const bool opaque = std::all_of(reference.pixels.begin(), reference.pixels.end(),
+                                        [](Pixel pixel) { return AlphaOf(pixel) == kOpaque; });
+        for (const ImageOrigin origin : {ImageOrigin::Outside, ImageOrigin::OwnVolume}) {
+            const auto bitmap = Decode(png, origin);
+            ASSERT_TRUE(bitmap) << id;
+            ASSERT_EQ(bitmap->Bounds(), IntRect::OfSize(reference.width, reference.height)) << id;
+            size_t wrong = 0;
+            for (int y = 0; y < bitmap->Height(); ++y) {
+                const Pixel* row = bitmap->Row(y);
+                const Pixel* expected =
+                    &reference.pixels[static_cast<size_t>(y) * static_cast<size_t>(reference.width)];
+                wrong += !std::equal(row, row + bitmap->Width(), expected);
+            }
+            EXPECT_EQ(wrong, 0u) << "rows of picture " << id;
+            EXPECT_EQ(bitmap->IsOpaque(), opaque) << id;
+            sharing += bitmap->StoredBytes() < bitmap->ByteCount();
+        }
+    }
+    EXPECT_TRUE(in.Ok());
+    EXPECT_GT(sharing, 0u);  // The panels and bands.
+}
+
+TEST(ImageDecoder, OnlyPicturesOfTheOwnVolumeGoWithoutChecksums) {
+    const Bytes png = PngSample{.width = 64, .height = 64, .row = Bytes(256, 90)}.Encode();
+    // Before the last chunk, IEND, the data's CRC, and before that the compressed data's Adler-32.
+    constexpr size_t kEndChunk = 12;
+    const size_t crc = png.size() - kEndChunk - sizeof(uint32_t);
+    for (const size_t damaged : {crc, crc - sizeof(uint32_t)}) {
+        Bytes file = png;
+        file[damaged] ^= 1;
+        EXPECT_FALSE(Decode(file)) << damaged;
+        const auto bitmap = Decode(file, ImageOrigin::OwnVolume);
+        ASSERT_TRUE(bitmap) << damaged;
+        EXPECT_EQ(bitmap->At(63, 63), Decode(png)->At(63, 63));
     }
 }
 
