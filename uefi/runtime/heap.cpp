@@ -6,6 +6,7 @@
 // allocation and free cost more than the last. Chunks are never given back: little lies free in them, and giving back
 // those that empty would let what the heap holds creep with the order of frees.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,16 @@ size_t gIdleBytes;
 uint8_t* gChunkRest;
 size_t gChunkRestSize;
 
-// An event's notify function may allocate in the middle of anything, so the lists change with interrupts held. Raising
-// the task priority would do as well, but costs much of what the free lists save.
+// An event's notify function may allocate in the middle of anything. Holding the interrupts, or raising the task
+// priority, for every block would cost much of what the free lists save under emulation. So the heap only notes that
+// it is at work. A notify function that interrupts it runs to its end before the heap goes on, and finds it at work:
+// it takes its blocks straight from the pool, and a block of a chunk that it frees waits in a list of its own for the
+// heap to take it in when it is done.
+volatile bool gAtWork;
+FreeBlock* volatile gFreedMeanwhile;
+
+// Keeps the compiler from moving the lists' loads and stores across the mark, which is all that an interrupt needs.
+void Fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
@@ -71,10 +80,21 @@ constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
 /// What a chunk holds, so that with its header it fills its pages.
 constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
 
+constexpr size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
+
+/// A kept size may take whole pages when their rest is at most this part of the block.
+constexpr size_t kMostPageWasteDivisor = 8;
+
 /// Chunks and the blocks too large to be kept take whole pages: the pool spends time in proportion to the size of a
-/// large block, and the page allocator does not. The kept sizes stay in the pool, where they waste no part of a page.
-bool IsOnPages(size_t size) { return size > kLargestKept || size == kChunkRoom; }
-size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
+/// large block, and the page allocator does not. So do the kept sizes that are too large to be cut, the pixels of a
+/// row of setup and more, where the rest of the last page is small beside the block; the others stay in the pool,
+/// where they waste no part of a page.
+constexpr bool IsOnPages(size_t size) {
+    if (size > kLargestKept || size == kChunkRoom) return true;
+    const size_t rest = PagesFor(size) * kPageSize - kPageOverhead - size;
+    return size > kLargestCut && rest <= size / kMostPageWasteDivisor;
+}
+static_assert(!IsOnPages(ClassOf(kLargestCut + 1).size) && IsOnPages(ClassOf(40 * 1024).size));
 
 void* AllocateFromPool(size_t size) {
     if (size > SIZE_MAX - kOverhead - kPageSize) return nullptr;
@@ -107,7 +127,6 @@ void GiveBack(void* block) {
 
 /// A freed block of the class, else a new one from the present chunk, else null.
 void* TakeAtHand(const SizeClass& sizeClass) {
-    const InterruptsHeld held;
     if (FreeBlock* block = gFreeLists[sizeClass.index]) {
         gFreeLists[sizeClass.index] = block->next;
         if (HeaderOf(block).allocation) gIdleBytes -= sizeClass.size;
@@ -125,7 +144,6 @@ void* TakeAtHand(const SizeClass& sizeClass) {
 bool StartChunk() {
     void* chunk = AllocateFromPool(kChunkRoom);
     if (!chunk) return false;
-    const InterruptsHeld held;
     gChunkRest = static_cast<uint8_t*>(chunk);
     gChunkRestSize = kChunkRoom;
     return true;
@@ -133,7 +151,6 @@ bool StartChunk() {
 
 bool KeepForReuse(void* block) {
     const auto [allocation, size] = HeaderOf(block);
-    const InterruptsHeld held;
     if (allocation) {
         if (size > kLargestKept || gIdleBytes + size > kMostIdleBytes) return false;
         gIdleBytes += size;
@@ -143,18 +160,59 @@ bool KeepForReuse(void* block) {
     return true;
 }
 
+/// False, changing nothing, when the heap is already at work: the caller has interrupted it.
+bool StartWork() {
+    if (gAtWork) return false;
+    gAtWork = true;
+    Fence();
+    return true;
+}
+
+void EndWork() {
+    // What a notify function freed while the heap was at work. One that frees a block after this test leaves it for
+    // the next time.
+    while (gFreedMeanwhile) {
+        FreeBlock* freed = nullptr;
+        {
+            const InterruptsHeld held;
+            freed = gFreedMeanwhile;
+            gFreedMeanwhile = nullptr;
+        }
+        while (freed) {
+            FreeBlock* const next = freed->next;
+            if (!KeepForReuse(freed)) GiveBack(freed);
+            freed = next;
+        }
+    }
+    Fence();
+    gAtWork = false;
+}
+
+/// Frees a block while the heap is at work below the caller.
+void FreeMeanwhile(void* block) {
+    if (HeaderOf(block).allocation) return GiveBack(block);
+    const InterruptsHeld held;  // Another notify function may interrupt this one.
+    gFreedMeanwhile = new (block) FreeBlock{gFreedMeanwhile};
+}
+
 }  // namespace
 
 extern "C" void* malloc(size_t size) {
     if (size > kLargestKept) return AllocateFromPool(size);
     const SizeClass sizeClass = ClassOf(size);
+    if (!StartWork()) return AllocateFromPool(sizeClass.size);
     void* block = TakeAtHand(sizeClass);
     if (!block && sizeClass.size <= kLargestCut && StartChunk()) block = TakeAtHand(sizeClass);
+    EndWork();
     return block ? block : AllocateFromPool(sizeClass.size);
 }
 
 extern "C" void free(void* block) {
-    if (block && !KeepForReuse(block)) GiveBack(block);
+    if (!block) return;
+    if (!StartWork()) return FreeMeanwhile(block);
+    const bool kept = KeepForReuse(block);
+    EndWork();
+    if (!kept) GiveBack(block);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
