@@ -300,6 +300,27 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
     }
 }
 
+// A change under a flattened view must reach its bitmap also while the whole screen is to be composed anyway, and
+// after the view has stopped flattening or is gone, changes elsewhere must still show.
+TEST_F(CompositorTest, AFlattenedViewTakesInAChangeBelowItWhileTheWholeScreenIsDirty) {
+    CView* parent = AddBox(PageArea(), IntRect::At(10, 10, 50, 50));
+    CView* child = AddBox(parent, IntRect::At(5, 5, 10, 10), 0xFF0000FF);
+    parent->SetFlatten(true);
+    Pass();
+    GetCompositor().InvalidateScreen();
+    child->SetBackgroundColor(0xFF00FF00);
+    Pass();
+    EXPECT_EQ(PixelAt(20, 20), 0x00FF00u);
+
+    parent->SetFlatten(false);
+    Pass();
+    GetCompositor().InvalidateScreen();
+    child->SetBackgroundColor(0xFFFF0000);
+    Pass();
+    EXPECT_EQ(PixelAt(20, 20), 0xFF0000u);
+    EXPECT_TRUE(ShowsAPlainComposite());
+}
+
 // The render walk looks only where something changed. What changes below a view while it cannot show must still be
 // painted when it shows again.
 TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsAgain) {
