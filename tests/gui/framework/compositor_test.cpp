@@ -305,19 +305,15 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
 TEST_F(CompositorTest, AFlattenedViewTakesInAChangeBelowItWhileTheWholeScreenIsDirty) {
     CView* parent = AddBox(PageArea(), IntRect::At(10, 10, 50, 50));
     CView* child = AddBox(parent, IntRect::At(5, 5, 10, 10), 0xFF0000FF);
-    parent->SetFlatten(true);
-    Pass();
-    GetCompositor().InvalidateScreen();
-    child->SetBackgroundColor(0xFF00FF00);
-    Pass();
-    EXPECT_EQ(PixelAt(20, 20), 0x00FF00u);
-
-    parent->SetFlatten(false);
-    Pass();
-    GetCompositor().InvalidateScreen();
-    child->SetBackgroundColor(0xFFFF0000);
-    Pass();
-    EXPECT_EQ(PixelAt(20, 20), 0xFF0000u);
+    for (const auto& [flatten, color] : {std::pair{true, 0xFF00FF00u}, std::pair{false, 0xFFFF0000u}}) {
+        SCOPED_TRACE(flatten);
+        parent->SetFlatten(flatten);
+        Pass();
+        GetCompositor().InvalidateScreen();
+        child->SetBackgroundColor(color);
+        Pass();
+        EXPECT_EQ(PixelAt(20, 20), color & 0xFFFFFF);
+    }
     EXPECT_TRUE(ShowsAPlainComposite());
 }
 
