@@ -65,6 +65,9 @@ void CCompositor::InvalidateLayout(CView& view) {
 }
 
 void CCompositor::InvalidateArea(CView& view, IntRect area) {
+    // While a page is being built the whole screen is to be composed anyway, and only a flattened ancestor would have
+    // to hear of the change.
+    if (dirtyCount_ == 1 && dirtyRects_[0] == screenRect_ && !CView::AnyFlattened()) return;
     area = view.WithShadowAndRotation(area);
     if (!view.visible_ || area.IsEmpty()) return;
 

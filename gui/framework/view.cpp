@@ -18,6 +18,7 @@ CView::CView(CView* parent) {
 
 CView::~CView() {
     lifeline_->alive = false;
+    if (flatten_) --flattenedViews_;
     if (parent_) parent_->Detach(this);
     layout_ = nullptr;
     RemoveAllChildren();

@@ -162,6 +162,8 @@ public:
     void SetScale(float scale);
     bool GetFlatten() const { return flatten_; }
     void SetFlatten(bool on);
+    // Whether any view that lives flattens its subtree.
+    static bool AnyFlattened() { return flattenedViews_ > 0; }
     bool GetBlurBehind() const { return blurBehind_; }
     void SetBlurBehind(bool on);
     bool GetUseColorMatrix() const { return useColorMatrix_; }
@@ -376,6 +378,7 @@ private:
     bool visible_ = true;
     bool clipChildren_ = false;
     bool flatten_ = false;
+    static inline size_t flattenedViews_ = 0;
     bool flattenedValid_ = false;
     bool blurBehind_ = false;
     bool useColorMatrix_ = false;

@@ -71,6 +71,7 @@ void CView::SetShadowSize(int pixels) { SetAndRecompose(shadowSize_, pixels); }
 void CView::SetBlurBehind(bool on) { SetAndRecompose(blurBehind_, on); }
 
 void CView::SetFlatten(bool on) {
+    if (on != flatten_) on ? ++flattenedViews_ : --flattenedViews_;
     SetAndRecompose(flatten_, on);
     flattenedValid_ = false;
     MarkForRenderWalk();

@@ -38,7 +38,10 @@ public:
     std::unique_ptr<Pixel[]> TakePixels();
     // Owns memory of at least width x height pixels, which keep what they hold.
     void AdoptPixels(std::unique_ptr<Pixel[]> pixels, int width, int height);
-    void Free() { *this = Bitmap{}; }
+    void Free() {
+        // Views let go of many surfaces that never took pixels, and of flattened bitmaps that they never made.
+        if (pixels_ || owned_ || sharedRows_ || runs_ || width_ != 0 || height_ != 0 || opaque_) *this = Bitmap{};
+    }
 
     void Erase(Color color) { Erase(Bounds(), color); }
     void Erase(const IntRect& area, Color color);

@@ -17,6 +17,8 @@ Brush::Brush(Bitmap& target, const IntRect& area, const Mask* clipMask, const Pa
         gradient_ = paint.gradient;
         gradient_->center = matrix.Map(gradient_->center);
         gradient_->radius *= matrix.MeanScale();
+        inner_ = Premultiply(gradient_->inner);
+        outer_ = Premultiply(gradient_->outer);
     }
 }
 
@@ -28,7 +30,8 @@ void Brush::FillRect(const IntRect& rect, uint8_t coverage) {
         if (IsPlainColor()) {
             BlendColorRow(target_->Row(y) + inside.left, inside.Width(), pixel);
         } else {
-            for (int x = inside.left; x < inside.right; ++x) Plot(x, y, ColorAt(x, y), coverage);
+            const Pixel* colors = RowColors(inside.left, inside.right, y);
+            for (int x = inside.left; x < inside.right; ++x) Plot(x, y, colors[x - inside.left], coverage);
         }
     }
 }
@@ -80,7 +83,9 @@ void Brush::FillCoverage(int x, int y, const uint8_t* coverage, int count) {
     const int end = std::min(x + count, area_.right);
     if (first >= end) return;
     if (IsPlainColor()) return BlendCoverageRow(target_->Row(y) + first, coverage + (first - x), end - first, pixel_);
-    for (int i = first; i < end; ++i) Plot(i, y, ColorAt(i, y), coverage[i - x]);
+    for (int i = first; i < end; ++i) {
+        if (coverage[i - x] != 0) Plot(i, y, ColorAt(i, y), coverage[i - x]);
+    }
 }
 
 Pixel Brush::ColorAt(int x, int y) const {
@@ -89,9 +94,24 @@ Pixel Brush::ColorAt(int x, int y) const {
     const float dy = static_cast<float>(y) + 0.5f - gradient_->center.y;
     const int weight =
         std::clamp<int>(Round(std::sqrt(dx * dx + dy * dy) / gradient_->radius * kFullWeight), 0, kFullWeight);
-    const Pixel mixed =
-        Mix(Premultiply(gradient_->inner), Premultiply(gradient_->outer), static_cast<uint32_t>(weight));
-    return Scale(mixed, WeightOf(AlphaOf(pixel_)));
+    return Scale(Mix(inner_, outer_, static_cast<uint32_t>(weight)), WeightOf(AlphaOf(pixel_)));
+}
+
+const Pixel* Brush::RowColors(int first, int end, int y) {
+    float distance = -1;
+    if (gradient_) {
+        const float dy = static_cast<float>(y) + 0.5f - gradient_->center.y;
+        distance = dy * dy;
+    }
+    // Rows at the same distance above and below the centre have the same colours; so do all rows of a plain colour.
+    if (distance != rowDistance_ || first != rowFirst_ || end != rowEnd_ || rowColors_.empty()) {
+        rowColors_.resize(static_cast<size_t>(end - first));
+        for (int x = first; x < end; ++x) rowColors_[static_cast<size_t>(x - first)] = ColorAt(x, y);
+        rowDistance_ = distance;
+        rowFirst_ = first;
+        rowEnd_ = end;
+    }
+    return rowColors_.data();
 }
 
 void Brush::Plot(int x, int y, Pixel pixel, uint32_t coverage) {

@@ -1,6 +1,8 @@
 // Puts a paint's colour, or rows of pixels, on a bitmap inside a clip.
 #pragma once
 
+#include <vector>
+
 #include "gui/raster/bitmap.h"
 #include "gui/raster/mask.h"
 
@@ -27,6 +29,9 @@ private:
     void FillCoverage(int x, int y, const uint8_t* coverage, int count);
     bool IsPlainColor() const { return !clipMask_ && !gradient_; }
     Pixel ColorAt(int x, int y) const;
+    // The colours of a row of the area for x from first to end, made again only when the row lies at another distance
+    // from the gradient's centre than the last one did.
+    const Pixel* RowColors(int first, int end, int y);
     void Plot(int x, int y, Pixel pixel, uint32_t coverage);
 
     Bitmap* target_ = nullptr;
@@ -35,6 +40,12 @@ private:
     const ColorMatrix* colorMatrix_ = nullptr;
     Pixel pixel_ = 0;
     std::optional<RadialGradient> gradient_;  // In device pixels.
+    Pixel inner_ = 0;                         // The gradient's colours, premultiplied.
+    Pixel outer_ = 0;
+    std::vector<Pixel> rowColors_;
+    float rowDistance_ = -1;  // The vertical distance squared of the row in rowColors_; negative for none.
+    int rowFirst_ = 0;
+    int rowEnd_ = 0;
 };
 
 }  // namespace raster

@@ -10,6 +10,7 @@
 // pixels. So a freed block too large to be kept in a list waits until the event loop is idle before it goes back, and
 // an allocation of its size in the meantime takes it again.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +69,16 @@ size_t gIdleBytes;
 uint8_t* gChunkRest;
 size_t gChunkRestSize;
 
-// An event's notify function may allocate in the middle of anything, so the lists change with interrupts held. Raising
-// the task priority would do as well, but costs much of what the free lists save.
+// An event's notify function may allocate in the middle of anything. Holding the interrupts, or raising the task
+// priority, for every block would cost much of what the free lists save under emulation. So the heap only notes that
+// it is at work. A notify function that interrupts it runs to its end before the heap goes on, and finds it at work:
+// it takes its blocks straight from the pool, and a block of a chunk that it frees waits in a list of its own for the
+// heap to take it in when it is done.
+volatile bool gAtWork;
+FreeBlock* volatile gFreedMeanwhile;
+
+// Keeps the compiler from moving the lists' loads and stores across the mark, which is all that an interrupt needs.
+void Fence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
@@ -80,10 +89,21 @@ constexpr size_t kPageOverhead = AlignUp(sizeof(BlockHeader), kAlignment);
 /// What a chunk holds, so that with its header it fills its pages.
 constexpr size_t kChunkRoom = kChunkSize - kPageOverhead;
 
-/// Chunks and the blocks too large to be cut from one take whole pages: the pool spends time in proportion to the size
-/// of a block, a third of a millisecond for one of 80 KiB, and the page allocator does not.
-bool IsOnPages(size_t size) { return size > kLargestCut; }
-size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
+constexpr size_t PagesFor(size_t size) { return (size + kPageOverhead + kPageSize - 1) / kPageSize; }
+
+/// A kept size may take whole pages when their rest is at most this part of the block.
+constexpr size_t kMostPageWasteDivisor = 8;
+
+/// Chunks and the blocks too large to be kept take whole pages: the pool spends time in proportion to the size of a
+/// large block, and the page allocator does not. So do the kept sizes that are too large to be cut, the pixels of a
+/// row of setup and more, where the rest of the last page is small beside the block; the others stay in the pool,
+/// where they waste no part of a page.
+constexpr bool IsOnPages(size_t size) {
+    if (size > kLargestKept || size == kChunkRoom) return true;
+    const size_t rest = PagesFor(size) * kPageSize - kPageOverhead - size;
+    return size > kLargestCut && rest <= size / kMostPageWasteDivisor;
+}
+static_assert(!IsOnPages(ClassOf(kLargestCut + 1).size) && IsOnPages(ClassOf(40 * 1024).size));
 
 void* AllocateFromPool(size_t size) {
     if (size > SIZE_MAX - kOverhead - kPageSize) return nullptr;
@@ -134,12 +154,14 @@ void* Unretire(size_t index) {
     return block;
 }
 
-/// A retired block with room for the size that wastes at most an eighth of its pages, else null.
+/// A retired block with room for the size that wastes at most the same part of its pages as a kept size may, else null.
 void* TakeRetired(size_t size) {
     const size_t needed = PagesFor(size);
     const InterruptsHeld held;
     for (size_t i = 0; i < gRetiredCount; ++i) {
-        if (gRetired[i].pages >= needed && gRetired[i].pages - needed <= needed / 8) return Unretire(i);
+        if (gRetired[i].pages >= needed && gRetired[i].pages - needed <= needed / kMostPageWasteDivisor) {
+            return Unretire(i);
+        }
     }
     return nullptr;
 }
@@ -165,7 +187,6 @@ void Retire(void* block) {
 
 /// A freed block of the class, else a new one from the present chunk, else null.
 void* TakeAtHand(const SizeClass& sizeClass) {
-    const InterruptsHeld held;
     if (FreeBlock* block = gFreeLists[sizeClass.index]) {
         gFreeLists[sizeClass.index] = block->next;
         if (HeaderOf(block).allocation) gIdleBytes -= sizeClass.size;
@@ -183,7 +204,6 @@ void* TakeAtHand(const SizeClass& sizeClass) {
 bool StartChunk() {
     void* chunk = AllocateFromPool(kChunkRoom);
     if (!chunk) return false;
-    const InterruptsHeld held;
     gChunkRest = static_cast<uint8_t*>(chunk);
     gChunkRestSize = kChunkRoom;
     return true;
@@ -191,7 +211,6 @@ bool StartChunk() {
 
 bool KeepForReuse(void* block) {
     const auto [allocation, size] = HeaderOf(block);
-    const InterruptsHeld held;
     if (allocation) {
         if (size > kLargestKept || gIdleBytes + size > kMostIdleBytes) return false;
         gIdleBytes += size;
@@ -199,6 +218,41 @@ bool KeepForReuse(void* block) {
     FreeBlock*& list = gFreeLists[ClassOf(size).index];
     list = new (block) FreeBlock{list};
     return true;
+}
+
+/// False, changing nothing, when the heap is already at work: the caller has interrupted it.
+bool StartWork() {
+    if (gAtWork) return false;
+    gAtWork = true;
+    Fence();
+    return true;
+}
+
+void EndWork() {
+    // What a notify function freed while the heap was at work. One that frees a block after this test leaves it for
+    // the next time.
+    while (gFreedMeanwhile) {
+        FreeBlock* freed = nullptr;
+        {
+            const InterruptsHeld held;
+            freed = gFreedMeanwhile;
+            gFreedMeanwhile = nullptr;
+        }
+        while (freed) {
+            FreeBlock* const next = freed->next;
+            if (!KeepForReuse(freed)) GiveBack(freed);
+            freed = next;
+        }
+    }
+    Fence();
+    gAtWork = false;
+}
+
+/// Frees a block while the heap is at work below the caller.
+void FreeMeanwhile(void* block) {
+    if (HeaderOf(block).allocation) return GiveBack(block);
+    const InterruptsHeld held;  // Another notify function may interrupt this one.
+    gFreedMeanwhile = new (block) FreeBlock{gFreedMeanwhile};
 }
 
 }  // namespace
@@ -229,13 +283,19 @@ extern "C" void* malloc(size_t size) {
         return block ? block : AllocateFromPool(size);
     }
     const SizeClass sizeClass = ClassOf(size);
+    if (!StartWork()) return AllocateFromPool(sizeClass.size);
     void* block = TakeAtHand(sizeClass);
     if (!block && sizeClass.size <= kLargestCut && StartChunk()) block = TakeAtHand(sizeClass);
+    EndWork();
     return block ? block : AllocateFromPool(sizeClass.size);
 }
 
 extern "C" void free(void* block) {
-    if (!block || KeepForReuse(block)) return;
+    if (!block) return;
+    if (!StartWork()) return FreeMeanwhile(block);
+    const bool kept = KeepForReuse(block);
+    EndWork();
+    if (kept) return;
     if (HeaderOf(block).size > kLargestKept) return Retire(block);
     GiveBack(block);
 }

@@ -300,6 +300,23 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTreeAlsoThroughAFlattenedView) {
     }
 }
 
+// A change under a flattened view must reach its bitmap also while the whole screen is to be composed anyway, and
+// after the view has stopped flattening or is gone, changes elsewhere must still show.
+TEST_F(CompositorTest, AFlattenedViewTakesInAChangeBelowItWhileTheWholeScreenIsDirty) {
+    CView* parent = AddBox(PageArea(), IntRect::At(10, 10, 50, 50));
+    CView* child = AddBox(parent, IntRect::At(5, 5, 10, 10), 0xFF0000FF);
+    for (const auto& [flatten, color] : {std::pair{true, 0xFF00FF00u}, std::pair{false, 0xFFFF0000u}}) {
+        SCOPED_TRACE(flatten);
+        parent->SetFlatten(flatten);
+        Pass();
+        GetCompositor().InvalidateScreen();
+        child->SetBackgroundColor(color);
+        Pass();
+        EXPECT_EQ(PixelAt(20, 20), color & 0xFFFFFF);
+    }
+    EXPECT_TRUE(ShowsAPlainComposite());
+}
+
 // The render walk looks only where something changed. What changes below a view while it cannot show must still be
 // painted when it shows again.
 TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsAgain) {

@@ -197,6 +197,33 @@ TEST_F(CanvasTest, GradientsAndColorMatricesRecolor) {
     EXPECT_EQ(bitmap.At(0, 0), 0xFF0010FF);
 }
 
+// A gradient's colours are worked out once for each row's distance from its centre. Filling a shape whole must give
+// what filling each of its pixels on its own gives, above, at and below the centre.
+TEST_F(CanvasTest, AGradientShapeGivesWhatFillingEachPixelAloneGives) {
+    const Paint paint{.antiAlias = true, .gradient = RadialGradient{{30, 20}, 25, kRed, 0x800000FF}};
+    for (const float radius : {0.0f, 8.0f}) {
+        SCOPED_TRACE(radius);
+        const Rect shape{2, 3, 58, 37};
+        Bitmap whole = Blank(60, 40);
+        Canvas{whole}.DrawRoundRect(shape, radius, paint);
+        Bitmap apart = Blank(60, 40);
+        Canvas each{apart};
+        for (int y = 0; y < apart.Height(); ++y) {
+            for (int x = 0; x < apart.Width(); ++x) {
+                each.Save();
+                each.ClipRect(Rect{IntRect::At(x, y, 1, 1)});
+                each.DrawRoundRect(shape, radius, paint);
+                each.Restore();
+            }
+        }
+        EXPECT_EQ(whole.At(30, 19), whole.At(30, 20));
+        EXPECT_NE(whole.At(30, 18), whole.At(30, 19));
+        for (int y = 0; y < whole.Height(); ++y) {
+            for (int x = 0; x < whole.Width(); ++x) ASSERT_EQ(whole.At(x, y), apart.At(x, y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(CanvasTest, WildCoordinatesStayInsideTheBitmap) {
     const Paint paint{.antiAlias = true, .strokeWidth = 3, .blur = {3}};
     for (const float far : {1e4f, 1e9f, INFINITY, NAN}) {
