@@ -67,17 +67,25 @@ void CCompositor::InvalidateLayout(CView& view) {
 void CCompositor::InvalidateArea(CView& view, IntRect area) {
     area = view.WithShadowAndRotation(area);
     if (!view.visible_ || area.IsEmpty()) return;
+    if (const std::optional<Reach> reach = ReachOf(view)) AddReachedArea(*reach, area);
+}
 
-    bool underRotation = false;
+std::optional<CCompositor::Reach> CCompositor::ReachOf(CView& view) {
+    Reach reach{screenRect_, view.blurBehind_};
     const CView* top = &view;
     for (CView* ancestor = view.parent_; ancestor; ancestor = ancestor->parent_) {
         ancestor->InvalidateFlattened();
-        if (!ancestor->visible_) return;
-        if (ancestor->clipChildren_) area = area.Intersection(ancestor->GetScreenRect());
-        underRotation |= ancestor->rotation_ != 0;
+        if (!ancestor->visible_) return std::nullopt;
+        if (ancestor->clipChildren_) reach.clip = reach.clip.Intersection(ancestor->GetScreenRect());
+        reach.wholeScreen |= ancestor->rotation_ != 0;
         top = ancestor;
     }
-    if (top == rootView_) AddDirtyRect(underRotation || view.blurBehind_ ? screenRect_ : area);
+    if (top != rootView_) return std::nullopt;
+    return reach;
+}
+
+void CCompositor::AddReachedArea(const Reach& reach, IntRect area) {
+    AddDirtyRect(reach.wholeScreen ? screenRect_ : area.Intersection(reach.clip));
 }
 
 void CCompositor::AddDirtyRect(IntRect rect) {
