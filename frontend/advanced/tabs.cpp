@@ -176,6 +176,7 @@ PageNode* PageArea() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::Page
 void PrepareNextPage() {
     PageNode* page = FindChild(PageArea(), [](const WidgetBinding& model) { return !model.node->widget; });
     if (!page) return;
+    if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
     CreateNodeWidgets(*page);
     page->View()->SetVisible(false);
 }
