@@ -84,6 +84,21 @@ void ReadNodeTexts(PageNode& tree, bool keep) {
     });
 }
 
+// Numbers a redraw for as long as it runs. A handler may redraw another tree meanwhile; the nodes of this one then
+// still know their redraw. Widgets made during a redraw join it, and show the texts that it read ahead.
+enum class RedrawKind { Own, JoinOuter };
+class RedrawScope {
+public:
+    explicit RedrawScope(RedrawKind kind = RedrawKind::Own) : outer_(gRedraw) {
+        if (kind == RedrawKind::Own || gRedraw == 0) gRedraw = ++gRedrawsStarted;
+    }
+    RedrawScope(const RedrawScope&) = delete;
+    ~RedrawScope() { gRedraw = outer_; }
+
+private:
+    uint32_t outer_;
+};
+
 void RecreateWidgets(PageNode& node) {
     ReleaseNodeWidgets(node);
     CreateNodeWidgets(node);
@@ -107,6 +122,7 @@ void BindNodeTree(PageNode& node, BindMode mode) {
 void CreateNodeWidgets(PageNode& node) {
     RealizeNodeTree(node);
     BindNodeTree(node, BindMode::Attach);
+    const RedrawScope redraw{RedrawKind::JoinOuter};
     BindNodeTree(node, BindMode::Content);
 }
 
@@ -182,9 +198,9 @@ void RefreshNodeTree(PageNode& node) {
 // Each text is read once: what the first walk reads, the refresh shows. Reading a text asks the string packages, which
 // costs more than the rest of a refresh.
 void RedrawNodeTree(PageNode& node) {
-    // A handler may redraw another tree meanwhile; the nodes of this one then still know their redraw.
-    const uint32_t outer = std::exchange(gRedraw, ++gRedrawsStarted);
+    const RedrawScope redraw;
     ReadNodeTexts(node, true);
     RefreshNodeTree(node);
-    gRedraw = outer;
 }
+
+uint32_t RedrawUnderWay() { return gRedraw; }

@@ -32,3 +32,6 @@ void RefreshNodeTree(PageNode& node);
 
 // UpdateNodeTexts, then RefreshNodeTree.
 void RedrawNodeTree(PageNode& node);
+
+// The number of the redraw or widget binding under way, 0 outside any. What it reads may be used again until it ends.
+uint32_t RedrawUnderWay();
