@@ -81,6 +81,7 @@ std::optional<size_t> FindOption(const std::vector<uint64_t>& options, uint64_t 
 // Stores the default, or else the smallest option, and returns its index.
 size_t RepairOneOf(const ControlRecord& control, const std::vector<uint64_t>& options) {
     if (options.empty()) return 0;
+    ForgetControlConditions();  // Other questions' conditions may depend on the value written.
     if (!control.standardDefault.empty()) {
         uint64_t value = 0;
         const size_t width = std::min({control.standardDefault.size(), size_t{control.storageWidth}, sizeof value});
@@ -95,7 +96,7 @@ size_t RepairOneOf(const ControlRecord& control, const std::vector<uint64_t>& op
 
 WidgetValue CurrentOption(WidgetBinding& model) {
     const ControlRecord& control = *model.control;
-    const ConditionState condition = EvaluateControlCondition(control);
+    const ConditionState condition = ControlCondition(control);
     if (condition != ConditionState::Shown && condition != ConditionState::GreyedOut) return {};
 
     BuildOptionStore(model);

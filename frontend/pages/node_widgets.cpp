@@ -1,6 +1,7 @@
 #include "frontend/pages/node_widgets.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/forms/conditions.h"
@@ -99,6 +100,13 @@ private:
     uint32_t outer_;
 };
 
+// What the redraw under way has worked out; valid while no value is written.
+struct KnownConditions {
+    uint32_t redraw = 0;
+    std::unordered_map<const ControlRecord*, ConditionState> states;
+};
+KnownConditions gKnownConditions;
+
 void RecreateWidgets(PageNode& node) {
     ReleaseNodeWidgets(node);
     CreateNodeWidgets(node);
@@ -160,9 +168,22 @@ void PushNodeTexts(PageNode& node) {
     node.widget->SetValue(node.model.shown);
 }
 
+ConditionState ControlCondition(const ControlRecord& control) {
+    // A form map's question reads its value through expressions at each evaluation.
+    if (gRedraw == 0 || (control.flags & ControlFlag::kMapExpressions)) return EvaluateControlCondition(control);
+    KnownConditions& known = gKnownConditions;
+    if (std::exchange(known.redraw, gRedraw) != gRedraw) known.states.clear();
+    if (const auto found = known.states.find(&control); found != known.states.end()) return found->second;
+    const ConditionState state = EvaluateControlCondition(control);
+    known.states.emplace(&control, state);
+    return state;
+}
+
+void ForgetControlConditions() { gKnownConditions.states.clear(); }
+
 VisualState ComputeNodeState(const WidgetBinding& model) {
     if (!model.control || model.code == ModelCode::PasswordField) return VisualState::Normal;
-    switch (EvaluateControlCondition(*model.control)) {
+    switch (ControlCondition(*model.control)) {
         case ConditionState::Hidden: return VisualState::Hidden;
         case ConditionState::GreyedOut: return VisualState::Greyed;
         case ConditionState::Shown:

@@ -1,6 +1,7 @@
 // Turns page nodes into widgets and keeps the widgets in step with them.
 #pragma once
 
+#include "engine/forms/conditions.h"
 #include "frontend/pages/page_node.h"
 
 enum class BindMode { Attach, Content };
@@ -23,6 +24,12 @@ void UpdateNodeState(PageNode& node);
 
 // Greyed or hidden, as the conditions around the model's control say.
 VisualState ComputeNodeState(const WidgetBinding& model);
+
+// The state of the control's conditions. The nodes of a row share their control, so a redraw works it out once, until
+// a value is written.
+ConditionState ControlCondition(const ControlRecord& control);
+// Tells the redraw under way that a value has changed, which other conditions may depend on.
+void ForgetControlConditions();
 
 // Works out the subtree's values again, and marks the nodes for the next RefreshNodeTree.
 void UpdateNodeTexts(PageNode& node);
