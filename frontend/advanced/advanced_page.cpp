@@ -21,7 +21,6 @@
 #include "frontend/session/pointer.h"
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
-#include "gui/framework/compositor.h"
 
 namespace {
 
@@ -40,9 +39,7 @@ void OnMonitorTick(WidgetBinding& panel, NodeEvent event) {
     // The work takes its time, so none is done while the user drags.
     if (event.action != NodeAction::Tick || IsPointerBusy()) return;
     RefreshMonitorValue(*panel.node);
-    // Making a page ready costs about a frame, so it waits for a pass that has nothing to show: one that follows a key
-    // would hold back the picture that the key asked for.
-    if (GetCompositor().GetDirtyRects().empty()) PrepareNextPage();
+    PrepareNextPage();
 }
 
 void OnBriskModeButton() {
