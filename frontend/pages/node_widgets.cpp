@@ -112,14 +112,25 @@ void RecreateWidgets(PageNode& node) {
     CreateNodeWidgets(node);
 }
 
+// False when the node has no place to go.
+bool RealizeNode(PageNode& node) {
+    if (node.View()) return true;
+    CView* parentView = ParentViewOf(node);
+    if (!parentView) return false;
+    WidgetFactory(node, parentView);
+    return true;
+}
+
+void BindNewWidgets(PageNode& node) {
+    BindNodeTree(node, BindMode::Attach);
+    const RedrawScope redraw{RedrawKind::JoinOuter};
+    BindNodeTree(node, BindMode::Content);
+}
+
 }  // namespace
 
 void RealizeNodeTree(PageNode& node) {
-    if (!node.View()) {
-        CView* parentView = ParentViewOf(node);
-        if (!parentView) return;
-        WidgetFactory(node, parentView);
-    }
+    if (!RealizeNode(node)) return;
     for (const auto& child : node.children) RealizeNodeTree(*child);
 }
 
@@ -129,9 +140,15 @@ void BindNodeTree(PageNode& node, BindMode mode) {
 
 void CreateNodeWidgets(PageNode& node) {
     RealizeNodeTree(node);
-    BindNodeTree(node, BindMode::Attach);
-    const RedrawScope redraw{RedrawKind::JoinOuter};
-    BindNodeTree(node, BindMode::Content);
+    BindNewWidgets(node);
+}
+
+void CreateHiddenPageWidgets(PageNode& page) {
+    if (!RealizeNode(page)) return;
+    page.View()->SetVisible(false);
+    for (const auto& child : page.children) RealizeNodeTree(*child);
+    BindNewWidgets(page);
+    page.View()->SetVisible(false);  // Its attributes may have shown it.
 }
 
 void ReleaseNodeWidgets(PageNode& node) {

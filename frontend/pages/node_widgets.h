@@ -14,6 +14,9 @@ void BindNodeTree(PageNode& node, BindMode mode);
 
 // Realises a subtree and binds it in both modes.
 void CreateNodeWidgets(PageNode& node);
+// The same for a page that is not on the screen yet: it is hidden before anything is put into it, so that nothing in it
+// asks for the screen to be composed again until it is shown.
+void CreateHiddenPageWidgets(PageNode& page);
 
 // Takes the subtree's widgets off the screen. The nodes stay.
 void ReleaseNodeWidgets(PageNode& node);
