@@ -1,6 +1,7 @@
 #include "frontend/advanced/favourites.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/forms/conditions.h"
 #include "frontend/advanced/page_rows.h"
@@ -44,6 +45,8 @@ constexpr DefaultFavourite kDefaults[] = {
 // Read at the first visit and kept until the next reset, so that edits outlive a visit that saves nothing.
 std::optional<std::vector<Favourite>> gFavourites;
 bool gFavouritesChanged = false;
+// Rows built while the page was made ready ahead of its first visit, which must open on the list itself.
+bool gFavouriteRowsUnseen = false;
 
 std::vector<Favourite>& Favourites() {
     if (!gFavourites) gFavourites = ElementsOf<Favourite>(ReadVariable(kStoredList).value_or(Bytes{}));
@@ -141,14 +144,18 @@ void RecoverDefaultFavourites() {
     StoreAllDeleted(false);
 }
 
+void BuildChangedFavouriteRows(PageNode& page) {
+    if (!std::exchange(gFavouritesChanged, false)) return;
+    BuildFavouriteRows(page);
+    gFavouriteRowsUnseen = true;
+}
+
 void OpenFavouritesTab(WidgetBinding& tab) {
     gTreeNavigation = true;
     gTreeBackStep = TreeStep::Stay;
-    PageNode* page = FindTabNode(tab.pageNumber);
-    if (page && gFavouritesChanged) {
-        gFavouritesChanged = false;
-        BuildFavouriteRows(*page);
-        tab.payload.tab.pageToOpen = tab.pageNumber;
+    if (PageNode* page = FindTabNode(tab.pageNumber)) {
+        BuildChangedFavouriteRows(*page);
+        if (std::exchange(gFavouriteRowsUnseen, false)) tab.payload.tab.pageToOpen = tab.pageNumber;
     }
     if (tab.payload.tab.pageToOpen == tab.pageNumber) gTreeBackDepth = 0;
     OpenTab(tab);

@@ -22,5 +22,9 @@ bool RemoveFavourite(const ControlRecord& control);
 void DeleteAllFavourites();
 void RecoverDefaultFavourites();
 
+// Builds the rows again when the list has changed since they were built. A page made ready before it is shown gets its
+// rows then, and keeps its widgets when it opens.
+void BuildChangedFavouriteRows(PageNode& page);
+
 // The handler of the favourites tab.
 void OpenFavouritesTab(WidgetBinding& tab);

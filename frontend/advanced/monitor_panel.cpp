@@ -36,9 +36,14 @@ constexpr Reading kReadings[] = {
 };
 
 size_t gMonitorPosition = 0;
+// What each value's string holds, as this panel set it; a reading that has not moved is not set again, which asks the
+// string package once for each language.
+std::u16string gShownTexts[std::size(kReadings)];
 
-void Measure(const Reading& reading) {
-    if (const auto info = GetInfoItemText(reading.source)) SetHiiStringAllLanguages(reading.value, info->text);
+void Measure(size_t index) {
+    const auto info = GetInfoItemText(kReadings[index].source);
+    if (!info || info->text == gShownTexts[index]) return;
+    if (!EFI_ERROR(SetHiiStringAllLanguages(kReadings[index].value, info->text))) gShownTexts[index] = info->text;
 }
 
 void AppendText(PageNode& parent, Style style, Str text) {
@@ -52,7 +57,9 @@ void BuildMonitorPanel() {
     if (!list) return;
     Str group = {};
     PageNode* line = nullptr;
-    for (const Reading& reading : kReadings) {
+    for (std::u16string& text : gShownTexts) text.clear();  // A new visit starts from the strings of the package.
+    for (size_t index = 0; index < std::size(kReadings); ++index) {
+        const Reading& reading = kReadings[index];
         if (reading.group != group) {
             group = reading.group;
             AppendNode(*list, {.kind = WidgetKind::Separator, .style = Style::GroupRule});
@@ -65,7 +72,7 @@ void BuildMonitorPanel() {
         PageNode& cell = AppendNode(*line, {.kind = WidgetKind::SetupRow, .style = Style::Reading});
         AppendText(cell, Style::ReadingLabel, reading.label);
         AppendText(cell, Style::ReadingValue, reading.value);
-        Measure(reading);
+        Measure(index);
     }
     ApplyStyleTable(*list, AdvancedPageStyles());
 }
@@ -75,5 +82,5 @@ void RefreshMonitorValue(PageNode& panel) {
         RedrawNodeTree(panel);
         gMonitorPosition = 0;
     }
-    Measure(kReadings[gMonitorPosition++]);
+    Measure(gMonitorPosition++);
 }

@@ -84,7 +84,7 @@ void ShowOnlyPage(const PageNode& shown) {
 
 void RefreshPageRows(PageNode& page) {
     SyncDynamicRows(page);
-    if (!page.widget) return CreateNodeWidgets(page);
+    if (!page.widget) return CreateHiddenPageWidgets(page);  // Shown when it has all its widgets.
     const bool wasChanged = std::exchange(gPageChanged, true);
     RedrawNodeTree(page);
     gPageChanged = wasChanged;
@@ -176,8 +176,8 @@ PageNode* PageArea() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::Page
 void PrepareNextPage() {
     PageNode* page = FindChild(PageArea(), [](const WidgetBinding& model) { return !model.node->widget; });
     if (!page) return;
-    CreateNodeWidgets(*page);
-    page->View()->SetVisible(false);
+    if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
+    CreateHiddenPageWidgets(*page);
 }
 
 PageNode* FindTabNode(uint16_t pageNumber) {

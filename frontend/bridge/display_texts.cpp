@@ -1,6 +1,8 @@
 #include "frontend/bridge/display_texts.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "engine/boot/options/boot_options.h"
 #include "engine/forms/conditions.h"
@@ -14,6 +16,7 @@
 #include "frontend/bridge/edited_values.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/dialogs/progress_panel.h"
+#include "frontend/pages/node_widgets.h"
 #include "uefi/base/format.h"
 
 namespace {
@@ -51,6 +54,18 @@ WidgetValue PromptText(const WidgetBinding& model) {
     return WidgetValue::OfText(NumberedPrompt(prompt, model.payload.number));
 }
 
+// Lists of one form share most option texts, and each look-up walks the whole string package. A redraw reads each once.
+std::u16string OptionText(EFI_HII_HANDLE handle, uint16_t token) {
+    static uint32_t redraw = 0;
+    static std::map<std::pair<EFI_HII_HANDLE, uint16_t>, std::u16string> texts;
+    const uint32_t current = RedrawUnderWay();
+    if (current == 0) return HiiText(handle, token);
+    if (std::exchange(redraw, current) != current) texts.clear();
+    const auto [entry, added] = texts.try_emplace({handle, token});
+    if (added) entry->second = HiiText(handle, token);
+    return entry->second;
+}
+
 ControlOptions BuildOptionStore(WidgetBinding& model) {
     ControlOptions offered = GetOptionList(*model.control);
     model.optionValues.clear();
@@ -66,6 +81,7 @@ std::optional<size_t> FindOption(const std::vector<uint64_t>& options, uint64_t 
 // Stores the default, or else the smallest option, and returns its index.
 size_t RepairOneOf(const ControlRecord& control, const std::vector<uint64_t>& options) {
     if (options.empty()) return 0;
+    ForgetControlConditions();  // Other questions' conditions may depend on the value written.
     if (!control.standardDefault.empty()) {
         uint64_t value = 0;
         const size_t width = std::min({control.standardDefault.size(), size_t{control.storageWidth}, sizeof value});
@@ -80,7 +96,7 @@ size_t RepairOneOf(const ControlRecord& control, const std::vector<uint64_t>& op
 
 WidgetValue CurrentOption(WidgetBinding& model) {
     const ControlRecord& control = *model.control;
-    const ConditionState condition = EvaluateControlCondition(control);
+    const ConditionState condition = ControlCondition(control);
     if (condition != ConditionState::Shown && condition != ConditionState::GreyedOut) return {};
 
     BuildOptionStore(model);
@@ -126,7 +142,7 @@ WidgetData ControlData(WidgetBinding& model) {
             const ControlOptions offered = BuildOptionStore(model);
             OptionTexts list;
             for (const Option& option : offered.options)
-                list.entries.push_back(HiiText(offered.hiiHandle, option.text));
+                list.entries.push_back(OptionText(offered.hiiHandle, option.text));
             return list;
         }
         case ControlType::Numeric:

@@ -1,6 +1,7 @@
 #include "frontend/pages/node_widgets.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/forms/conditions.h"
@@ -84,19 +85,52 @@ void ReadNodeTexts(PageNode& tree, bool keep) {
     });
 }
 
+// Numbers a redraw for as long as it runs. A handler may redraw another tree meanwhile; the nodes of this one then
+// still know their redraw. Widgets made during a redraw join it, and show the texts that it read ahead.
+enum class RedrawKind { Own, JoinOuter };
+class RedrawScope {
+public:
+    explicit RedrawScope(RedrawKind kind = RedrawKind::Own) : outer_(gRedraw) {
+        if (kind == RedrawKind::Own || gRedraw == 0) gRedraw = ++gRedrawsStarted;
+    }
+    RedrawScope(const RedrawScope&) = delete;
+    ~RedrawScope() { gRedraw = outer_; }
+
+private:
+    uint32_t outer_;
+};
+
+// What the redraw under way has worked out; valid while no value is written.
+struct KnownConditions {
+    uint32_t redraw = 0;
+    std::unordered_map<const ControlRecord*, ConditionState> states;
+};
+KnownConditions gKnownConditions;
+
 void RecreateWidgets(PageNode& node) {
     ReleaseNodeWidgets(node);
     CreateNodeWidgets(node);
 }
 
+// False when the node has no place to go.
+bool RealizeNode(PageNode& node) {
+    if (node.View()) return true;
+    CView* parentView = ParentViewOf(node);
+    if (!parentView) return false;
+    WidgetFactory(node, parentView);
+    return true;
+}
+
+void BindNewWidgets(PageNode& node) {
+    BindNodeTree(node, BindMode::Attach);
+    const RedrawScope redraw{RedrawKind::JoinOuter};
+    BindNodeTree(node, BindMode::Content);
+}
+
 }  // namespace
 
 void RealizeNodeTree(PageNode& node) {
-    if (!node.View()) {
-        CView* parentView = ParentViewOf(node);
-        if (!parentView) return;
-        WidgetFactory(node, parentView);
-    }
+    if (!RealizeNode(node)) return;
     for (const auto& child : node.children) RealizeNodeTree(*child);
 }
 
@@ -106,8 +140,15 @@ void BindNodeTree(PageNode& node, BindMode mode) {
 
 void CreateNodeWidgets(PageNode& node) {
     RealizeNodeTree(node);
-    BindNodeTree(node, BindMode::Attach);
-    BindNodeTree(node, BindMode::Content);
+    BindNewWidgets(node);
+}
+
+void CreateHiddenPageWidgets(PageNode& page) {
+    if (!RealizeNode(page)) return;
+    page.View()->SetVisible(false);
+    for (const auto& child : page.children) RealizeNodeTree(*child);
+    BindNewWidgets(page);
+    page.View()->SetVisible(false);  // Its attributes may have shown it.
 }
 
 void ReleaseNodeWidgets(PageNode& node) {
@@ -144,9 +185,22 @@ void PushNodeTexts(PageNode& node) {
     node.widget->SetValue(node.model.shown);
 }
 
+ConditionState ControlCondition(const ControlRecord& control) {
+    // A form map's question reads its value through expressions at each evaluation.
+    if (gRedraw == 0 || (control.flags & ControlFlag::kMapExpressions)) return EvaluateControlCondition(control);
+    KnownConditions& known = gKnownConditions;
+    if (std::exchange(known.redraw, gRedraw) != gRedraw) known.states.clear();
+    if (const auto found = known.states.find(&control); found != known.states.end()) return found->second;
+    const ConditionState state = EvaluateControlCondition(control);
+    known.states.emplace(&control, state);
+    return state;
+}
+
+void ForgetControlConditions() { gKnownConditions.states.clear(); }
+
 VisualState ComputeNodeState(const WidgetBinding& model) {
     if (!model.control || model.code == ModelCode::PasswordField) return VisualState::Normal;
-    switch (EvaluateControlCondition(*model.control)) {
+    switch (ControlCondition(*model.control)) {
         case ConditionState::Hidden: return VisualState::Hidden;
         case ConditionState::GreyedOut: return VisualState::Greyed;
         case ConditionState::Shown:
@@ -182,9 +236,9 @@ void RefreshNodeTree(PageNode& node) {
 // Each text is read once: what the first walk reads, the refresh shows. Reading a text asks the string packages, which
 // costs more than the rest of a refresh.
 void RedrawNodeTree(PageNode& node) {
-    // A handler may redraw another tree meanwhile; the nodes of this one then still know their redraw.
-    const uint32_t outer = std::exchange(gRedraw, ++gRedrawsStarted);
+    const RedrawScope redraw;
     ReadNodeTexts(node, true);
     RefreshNodeTree(node);
-    gRedraw = outer;
 }
+
+uint32_t RedrawUnderWay() { return gRedraw; }

@@ -70,17 +70,25 @@ void CCompositor::InvalidateArea(CView& view, IntRect area) {
     if (dirtyCount_ == 1 && dirtyRects_[0] == screenRect_ && !CView::AnyFlattened()) return;
     area = view.WithShadowAndRotation(area);
     if (!view.visible_ || area.IsEmpty()) return;
+    if (const std::optional<Reach> reach = ReachOf(view)) AddReachedArea(*reach, area);
+}
 
-    bool underRotation = false;
+std::optional<CCompositor::Reach> CCompositor::ReachOf(CView& view) {
+    Reach reach{screenRect_, view.blurBehind_};
     const CView* top = &view;
     for (CView* ancestor = view.parent_; ancestor; ancestor = ancestor->parent_) {
         ancestor->InvalidateFlattened();
-        if (!ancestor->visible_) return;
-        if (ancestor->clipChildren_) area = area.Intersection(ancestor->GetScreenRect());
-        underRotation |= ancestor->rotation_ != 0;
+        if (!ancestor->visible_) return std::nullopt;
+        if (ancestor->clipChildren_) reach.clip = reach.clip.Intersection(ancestor->GetScreenRect());
+        reach.wholeScreen |= ancestor->rotation_ != 0;
         top = ancestor;
     }
-    if (top == rootView_) AddDirtyRect(underRotation || view.blurBehind_ ? screenRect_ : area);
+    if (top != rootView_) return std::nullopt;
+    return reach;
+}
+
+void CCompositor::AddReachedArea(const Reach& reach, IntRect area) {
+    AddDirtyRect(reach.wholeScreen ? screenRect_ : area.Intersection(reach.clip));
 }
 
 void CCompositor::AddDirtyRect(IntRect rect) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "gui/framework/draw_list.h"
@@ -35,6 +36,16 @@ public:
     // These have a part of the screen composed again: the view's, some of the view's, or all of it.
     void InvalidateViewRect(CView& view) { InvalidateArea(view, view.GetScreenRect()); }
     void InvalidateArea(CView& view, raster::IntRect area);
+    // How much of the screen a change of the view can reach through its ancestors.
+    struct Reach {
+        raster::IntRect clip;  // What its clipping ancestors leave of the screen.
+        bool wholeScreen;      // Under a turned ancestor, or blurring what lies behind it.
+    };
+    // Marks the flattened ancestors stale either way. Nothing when an ancestor is hidden or the view is not on the
+    // root.
+    std::optional<Reach> ReachOf(CView& view);
+    // Adds the view's area, which the caller has taken from the same reach.
+    void AddReachedArea(const Reach& reach, raster::IntRect area);
     void InvalidateScreen() { AddDirtyRect(screenRect_); }
     // They never overlap.
     std::span<const raster::IntRect> GetDirtyRects() const { return {dirtyRects_.data(), dirtyCount_}; }

@@ -1,13 +1,19 @@
 // Editing the questions of the forms in Advanced Mode.
+#include <map>
+
 #include "engine/boot/options/boot_options.h"
 #include "engine/boot_flow.h"
+#include "engine/forms/options.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
 #include "engine/values/changes.h"
 #include "engine/values/variables.h"
 #include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/edited_values.h"
+#include "frontend/pages/page_manager.h"
 #include "frontend/pages/run_time_text.h"
+#include "gui/framework/text_label.h"
+#include "gui/widgets/combo_box.h"
 #include "tests/engine/boot/boot_fixture.h"
 #include "tests/frontend/setup_fixture.h"
 #include "uefi/base/format.h"
@@ -241,4 +247,33 @@ TEST_F(Editing, WhatIsTypedWhileACommitRunsIsKept) {
     platform::TypeAhead({kEnter, u'a', u'-', u'b', kBackspace, u'c'});
     machine.Press(kEnter);
     EXPECT_EQ(ValueOf("Asset Tag"), "a-c");
+}
+
+// Lists of a page share option texts, which a redraw reads once. A text that its driver changes shows on every list at
+// the next visit of the page.
+TEST_F(Editing, AnOptionTextThatItsDriverChangesShowsOnEveryListAtTheNextVisit) {
+    EnterSetup();
+    Open("Tuning");
+    std::map<std::pair<EFI_HII_HANDLE, uint16_t>, std::vector<PageNode*>> listsByText;
+    ForEachNode(*gCurrentTabPage, [&](PageNode& node) {
+        const ControlRecord* control = node.model.control;
+        if (node.kind != WidgetKind::ComboBox || !control || node.model.code != ModelCode::Value) return;
+        const ControlOptions offered = GetOptionList(*control);
+        const uint64_t shown = node.model.shown.Number();
+        if (shown < offered.options.size())
+            listsByText[{offered.hiiHandle, offered.options[shown].text}].push_back(&node);
+    });
+    const auto shared =
+        std::ranges::max_element(listsByText, {}, [](const auto& entry) { return entry.second.size(); });
+    ASSERT_NE(shared, listsByText.end());
+    ASSERT_GE(shared->second.size(), 2u);
+    const auto shownText = [](PageNode& list) { return ToAscii(list.WidgetAs<CComboBox>()->GetLabel().GetText()); };
+    const std::string before = shownText(*shared->second.front());
+    for (PageNode* list : shared->second) EXPECT_EQ(shownText(*list), before);
+
+    const auto [handle, token] = shared->first;
+    ASSERT_EQ(SetHiiStringAllLanguages(handle, token, u"Changed by its driver"), EFI_SUCCESS);
+    Click("Main");
+    Click("Tuning");
+    for (PageNode* list : shared->second) EXPECT_EQ(shownText(*list), "Changed by its driver");
 }

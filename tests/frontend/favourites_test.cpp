@@ -1,6 +1,7 @@
 #include "frontend/advanced/favourites.h"
 #include "engine/forms/records.h"
 #include "engine/hii_strings.h"
+#include "frontend/advanced/tabs.h"
 #include "frontend/advanced/tree_map.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/pages/page_manager.h"
@@ -8,6 +9,7 @@
 #include "uefi/base/text.h"
 
 using namespace platform::keys;
+using namespace std::chrono_literals;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -62,6 +64,27 @@ TEST_F(FavouritesTest, AddedSettingShowsOnTheTabAndIsStoredByTheReview) {
     machine.RunToEnd();
     EXPECT_THAT(ElementsOf<uint16_t>(ReadVariable(kStoredList).value()),
                 ElementsAre(control.key, control.subKey, kStartFormId));
+}
+
+// Idle passes make the page ready before its first visit, which then keeps its widgets. A later change shows too.
+TEST_F(FavouritesTest, PageMadeReadyAheadOpensWithItsWidgetsAndFollowsChanges) {
+    EnterSetup();
+    const auto ready = [] {
+        const PageNode* page = FindTabPage(kFavouritesFormId);
+        return page && page->widget;
+    };
+    ASSERT_TRUE(machine.RunUntil(ready, 20s));
+    const CView* view = FindTabPage(kFavouritesFormId)->View();
+    Click("My Favorites");
+    EXPECT_EQ(gCurrentTabPage->View(), view);
+    EXPECT_TRUE(Shows("Fast Boot"));
+
+    Click("Main");
+    const std::string removed = Favourites().front();
+    RemoveFavourite(*FavouriteControls().front());
+    Click("My Favorites");
+    EXPECT_FALSE(Shows(removed));
+    EXPECT_TRUE(Shows(Favourites().front()));
 }
 
 TEST_F(FavouritesTest, StoredListKeepsEntriesWhoseSettingIsGone) {
