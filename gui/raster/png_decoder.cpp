@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <new>
 
 #include "gui/raster/rows.h"
@@ -19,6 +20,7 @@ struct Layout {
     int width = 0;
     int height = 0;
     bool indexed = false;  // A byte a pixel, an index into the palette.
+    int channels = 1;      // Otherwise red, green, blue and perhaps alpha, a byte each.
     int passes = 1;
 };
 
@@ -29,11 +31,30 @@ void ReadFromStream(png_structp png, png_bytep data, size_t size) {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-void PremultiplyPixels(Bitmap& bitmap) {
-    for (Pixel& pixel : std::span{bitmap.Pixels(), bitmap.ByteCount() / sizeof(Pixel)}) {
-        const uint32_t alpha = AlphaOf(pixel);
-        if (alpha != kOpaque) pixel = alpha == 0 ? 0 : WithAlpha(Scale(pixel, WeightOf(alpha)), alpha);
+// libpng leaves the channels in the file's order, a byte each. Each row is turned into pixels in place, from the back,
+// since a pixel never takes less room than its channels. Gives whether every pixel is opaque.
+bool ColorRowsToPixels(Bitmap& bitmap, int channels) {
+    constexpr int kRgb = 3;
+    bool opaque = true;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        Pixel* const row = bitmap.Row(y);
+        const auto* const bytes = reinterpret_cast<const uint8_t*>(row);
+        if (channels == kRgb) {
+            for (int x = bitmap.Width() - 1; x >= 0; --x) {
+                const uint8_t* const from = bytes + x * kRgb;
+                row[x] = Argb(kOpaque, from[0], from[1], from[2]);
+            }
+            continue;
+        }
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const uint8_t* const from = bytes + x * static_cast<int>(sizeof(Pixel));
+            const uint32_t alpha = from[3];
+            const Pixel pixel = Argb(alpha, from[0], from[1], from[2]);
+            opaque &= alpha == kOpaque;
+            row[x] = alpha == kOpaque ? pixel : alpha == 0 ? 0 : WithAlpha(Scale(pixel, WeightOf(alpha)), alpha);
+        }
     }
+    return opaque && !bitmap.IsEmpty();
 }
 
 // Every index has a colour: those past the end of the file's palette are opaque black.
@@ -54,9 +75,31 @@ Palette ReadPalette(png_structp png, png_infop info) {
     return palette;
 }
 
+// Where the run of equal indexes that starts at x ends. Eight are compared at a time, which matters under emulation:
+// our panels and backgrounds have a few long runs a row.
+int RunEnd(const uint8_t* indexes, int x, int width) {
+    using Eight = uint64_t;
+    constexpr Eight kEveryByte = UINT64_MAX / UINT8_MAX;
+    constexpr int kBitsPerIndex = 8;
+    const uint8_t index = indexes[x];
+    const Eight repeated = kEveryByte * index;
+    int end = x + 1;
+    for (; end + static_cast<int>(sizeof(Eight)) <= width; end += static_cast<int>(sizeof(Eight))) {
+        Eight next;
+        __builtin_memcpy(&next, indexes + end, sizeof next);
+        // Little-endian: the lowest byte that differs is the first index that does.
+        if (const Eight differs = next ^ repeated) return end + std::countr_zero(differs) / kBitsPerIndex;
+    }
+    while (end < width && indexes[end] == index) ++end;
+    return end;
+}
+
 void WidenRow(const Palette& palette, const uint8_t* indexes, Pixel* row, int width) {
-#pragma GCC unroll 8
-    for (int x = 0; x < width; ++x) row[x] = palette.colors[indexes[x]];
+    for (int x = 0; x < width;) {
+        const int end = RunEnd(indexes, x, width);
+        FillRow(row + x, end - x, palette.colors[indexes[x]]);
+        x = end;
+    }
 }
 
 // Each row starts with a byte a pixel, which is widened in place from the back.
@@ -90,16 +133,15 @@ bool ReadLayout(png_structp png, png_infop info, ImageOrigin origin, Layout& lay
         png_set_expand(png);
         png_set_strip_16(png);
         png_set_gray_to_rgb(png);
-        png_set_bgr(png);
-        png_set_filler(png, kOpaque, PNG_FILLER_AFTER);
     }
     layout.passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     layout.width = static_cast<int>(png_get_image_width(png, info));
     layout.height = static_cast<int>(png_get_image_height(png, info));
-    const size_t pixelBytes = layout.indexed ? 1 : sizeof(Pixel);
-    return png_get_rowbytes(png, info) == static_cast<size_t>(layout.width) * pixelBytes;
+    layout.channels = png_get_channels(png, info);
+    const bool fits = layout.indexed || layout.channels == 3 || layout.channels == 4;
+    return fits && png_get_rowbytes(png, info) == static_cast<size_t>(layout.width) * layout.channels;
 }
 
 bool ReadRowsInto(png_structp png, const Layout& layout, Bitmap& bitmap) {
@@ -171,8 +213,7 @@ std::optional<Bitmap> ReadPixels(png_structp png, png_infop info, ImageOrigin or
     if (layout.indexed) {
         ApplyPalette(ReadPalette(png, info), bitmap);
     } else {
-        bitmap.DetectOpacity();
-        if (!bitmap.IsOpaque()) PremultiplyPixels(bitmap);
+        bitmap.SetOpaque(ColorRowsToPixels(bitmap, layout.channels));
     }
     return bitmap;
 }
