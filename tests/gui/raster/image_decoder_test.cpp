@@ -102,22 +102,37 @@ TEST(ImageDecoder, PngOfEveryColorTypeBecomesPremultipliedPixels) {
     }
 }
 
-// Each palette row is widened a run of equal indexes at a time: runs that cross or end on a word of indexes, and rows
-// whose last run is cut short by their end.
+// Each palette row is widened a run of equal indexes at a time: runs that cross or end on a word of indexes, rows whose
+// last run is cut short by their end, and indexes narrower than a byte.
 TEST(ImageDecoder, PaletteRowsKeepEveryPixelOfTheirRuns) {
     const Bytes palette = {10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0};
-    const Bytes rows[] = {
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3},
-        {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
-        {1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 1},
-        {2},
+    const struct {
+        uint8_t depth;
+        Bytes packed;
+        Bytes indexes;
+    } cases[] = {
+        {8, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}},
+        {8, {}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+        {8, {}, {1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {8, {}, {2}},
+        {1, {0b10110000, 0b11100000}, {1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1}},
+        {2, {0b11000110, 0b10010000}, {3, 0, 1, 2, 2, 1}},
+        {4, {0x23, 0x10}, {2, 3, 1}},
     };
-    for (const Bytes& row : rows) {
-        const PngSample png{.width = static_cast<uint32_t>(row.size()), .colorType = 3, .row = row, .palette = palette};
+    for (const auto& [depth, packed, indexes] : cases) {
+        const PngSample png{.width = static_cast<uint32_t>(indexes.size()),
+                            .height = 3,
+                            .depth = depth,
+                            .colorType = 3,
+                            .row = packed.empty() ? indexes : packed,
+                            .palette = palette};
         const auto bitmap = Decode(png.Encode());
-        ASSERT_TRUE(bitmap) << row.size();
-        for (int x = 0; x < bitmap->Width(); ++x) {
-            EXPECT_EQ(bitmap->At(x, 0), Argb(kOpaque, palette[row[x] * 3u], 0, 0)) << row.size() << " at " << x;
+        ASSERT_TRUE(bitmap) << indexes.size();
+        for (int y = 0; y < bitmap->Height(); ++y) {
+            for (int x = 0; x < bitmap->Width(); ++x) {
+                EXPECT_EQ(bitmap->At(x, y), Argb(kOpaque, palette[indexes[x] * 3u], 0, 0))
+                    << int{depth} << "-bit, " << indexes.size() << " wide, at " << x;
+            }
         }
     }
 }
