@@ -39,8 +39,8 @@ void ReadFromStream(png_structp png, png_bytep data, size_t size) {
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
 
-// libpng leaves the channels in the file's order, a byte each. Each row is turned into pixels in place, from the back,
-// since a pixel never takes less room than its channels. Gives whether every pixel is opaque.
+// libpng leaves the channels in the file's order, a byte each, and each row becomes pixels in place: one without alpha
+// from the back, since its pixels take more room than its channels. Gives whether every pixel is opaque.
 bool ColorRowsToPixels(Bitmap& bitmap, int channels) {
     constexpr int kRgb = 3;
     bool opaque = true;
