@@ -25,6 +25,7 @@ import re
 import struct
 import subprocess
 import sys
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
@@ -34,6 +35,8 @@ from PIL import Image
 ICON_FOLDER = Path("/usr/share/bootstrap-icons/svg")
 FIRST_FREE_ID = 3000
 PALETTE_SIZE = 256
+PACKING = "unfiltered"  # Part of the cache's key: a change of how pictures are packed must render them again.
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 SIGNATURE = b"BPIC"
 ENTRY = struct.Struct("<III")
 ICON_TEMPLATE = """<svg xmlns="http://www.w3.org/2000/svg" width="{{width}}" height="{{height}}">
@@ -134,14 +137,33 @@ def with_palette(png):
     return output.getvalue()
 
 
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def unfiltered(png):
+    """The same pixels with no row filters, packed as tightly as zlib can. Undoing a filter costs the driver more than
+    inflating a few more bytes, and most of our drawings even come out smaller."""
+    image = Image.open(io.BytesIO(png))
+    color_types = {"RGB": 2, "RGBA": 6}
+    if image.mode not in color_types:
+        return png
+    stride = image.width * len(image.mode)
+    pixels = image.tobytes()
+    rows = b"".join(b"\0" + pixels[y * stride : (y + 1) * stride] for y in range(image.height))
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, color_types[image.mode], 0, 0, 0)
+    return PNG_SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
 def render(picture, svg, cache):
     size = ["--width", str(picture.width), "--height", str(picture.height)]
-    cached = cache / f"{picture.name}-{hashlib.sha1(f'{size}{PALETTE_SIZE}{svg}'.encode()).hexdigest()[:12]}.png"
+    key = f"{size}{PALETTE_SIZE}{PACKING}{svg}"
+    cached = cache / f"{picture.name}-{hashlib.sha1(key.encode()).hexdigest()[:12]}.png"
     if not cached.exists():
         result = subprocess.run(["rsvg-convert", *size], input=svg.encode(), capture_output=True)
         if result.returncode:
             raise ManifestError(f"{picture.name}: {result.stderr.decode().strip()}")
-        return with_palette(result.stdout), cached
+        return unfiltered(with_palette(result.stdout)), cached
     return cached.read_bytes(), cached
 
 

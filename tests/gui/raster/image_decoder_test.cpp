@@ -83,6 +83,12 @@ TEST(ImageDecoder, PngOfEveryColorTypeBecomesPremultipliedPixels) {
     } cases[] = {
         {{.colorType = 6, .row = {255, 128, 0, 255, 200, 100, 0, 128}}, 0xFFFF8000, 0x80643200},
         {{.colorType = 2, .row = {1, 2, 3, 4, 5, 6}}, 0xFF010203, 0xFF040506},
+        {{.colorType = 2, .row = {1, 2, 3, 4, 5, 6}, .alphas = {0, 1, 0, 2, 0, 3}}, 0, 0xFF040506},
+        {{.depth = 16,
+          .colorType = 6,
+          .row = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0x80, 0}},
+         0xFF12569A,
+         0x80800000},
         {{.depth = 16, .colorType = 0, .row = {0x12, 0x34, 0xFF, 0xFF}}, 0xFF121212, 0xFFFFFFFF},
         {{.colorType = 4, .row = {90, 0, 90, 255}}, 0, 0xFF5A5A5A},
         {{.depth = 1, .colorType = 3, .row = {0x40}, .palette = {9, 9, 9, 7, 8, 9}, .alphas = {0}}, 0, 0xFF070809},
@@ -93,6 +99,41 @@ TEST(ImageDecoder, PngOfEveryColorTypeBecomesPremultipliedPixels) {
         EXPECT_EQ(bitmap->At(0, 0), first);
         EXPECT_EQ(bitmap->At(1, 0), second);
         EXPECT_EQ(bitmap->IsOpaque(), AlphaOf(first & second) == kOpaque);
+    }
+}
+
+// Each palette row is widened a run of equal indexes at a time: runs that cross or end on a word of indexes, rows whose
+// last run is cut short by their end, and indexes narrower than a byte.
+TEST(ImageDecoder, PaletteRowsKeepEveryPixelOfTheirRuns) {
+    const Bytes palette = {10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0};
+    const struct {
+        uint8_t depth;
+        Bytes packed;
+        Bytes indexes;
+    } cases[] = {
+        {8, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3}},
+        {8, {}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+        {8, {}, {1, 2, 1, 2, 1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {8, {}, {2}},
+        {1, {0b10110000, 0b11100000}, {1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1}},
+        {2, {0b11000110, 0b10010000}, {3, 0, 1, 2, 2, 1}},
+        {4, {0x23, 0x10}, {2, 3, 1}},
+    };
+    for (const auto& [depth, packed, indexes] : cases) {
+        const PngSample png{.width = static_cast<uint32_t>(indexes.size()),
+                            .height = 3,
+                            .depth = depth,
+                            .colorType = 3,
+                            .row = packed.empty() ? indexes : packed,
+                            .palette = palette};
+        const auto bitmap = Decode(png.Encode());
+        ASSERT_TRUE(bitmap) << indexes.size();
+        for (int y = 0; y < bitmap->Height(); ++y) {
+            for (int x = 0; x < bitmap->Width(); ++x) {
+                EXPECT_EQ(bitmap->At(x, y), Argb(kOpaque, palette[indexes[x] * 3u], 0, 0))
+                    << int{depth} << "-bit, " << indexes.size() << " wide, at " << x;
+            }
+        }
     }
 }
 
