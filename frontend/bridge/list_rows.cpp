@@ -1,5 +1,6 @@
 // Controls that stand for a list, such as the boot priorities or the drivers' pages, get a row for each element.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -47,9 +48,10 @@ struct ElementTexts {
     std::optional<std::u16string> help;
 };
 
+// The element's own record is made once, and its row takes it over.
 struct Element {
     const ControlRecord* source;
-    ControlRecord control;
+    std::shared_ptr<ControlRecord> control;
     ElementTexts texts = {};
 };
 
@@ -230,7 +232,8 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
         if (listsBootEntries ? !isShownEntry(element) : IsHiddenOption(control, variable, element)) continue;
         const uint16_t position = isOneOf && isOrder ? static_cast<uint16_t>(elements.size()) : element;
 
-        auto& [source, copy, texts] = elements.emplace_back(&control, control);
+        auto& [source, record, texts] = elements.emplace_back(&control, std::make_shared<ControlRecord>(control));
+        ControlRecord& copy = *record;
         SetSpecialValue(copy, position);
         if (isOneOf) {
             texts.prompt.number = static_cast<uint32_t>(elements.size());
@@ -250,20 +253,19 @@ void ShowElementTexts(PageNode& row, Element& element) {
 }
 
 void ShowElement(PageNode& row, Element& element) {
-    *row.ownedControl = std::move(element.control);
+    *row.ownedControl = std::move(*element.control);
     ShowElementTexts(row, element);
 }
 
 void AppendElementRow(PageNode& body, Element& element) {
-    const auto control = std::make_shared<ControlRecord>(std::move(element.control));
-    PageNode& row = AppendControlRow(body, *control);
-    row.ownedControl = control;
+    PageNode& row = AppendControlRow(body, *element.control);
+    row.ownedControl = std::move(element.control);
     ShowElementTexts(row, element);
 }
 
 bool FitsRow(const PageNode* row, const Element& element) {
     const ControlRecord& shown = *row->ownedControl;
-    return shown.type == element.control.type && shown.questionId == element.control.questionId;
+    return shown.type == element.control->type && shown.questionId == element.control->questionId;
 }
 
 bool IsControlRow(const PageNode& node) { return node.model.code == ModelCode::Row && node.model.control; }

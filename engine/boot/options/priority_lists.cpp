@@ -117,8 +117,7 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
 void BuildLanguageOneOf(ControlRecord& control) {
     std::vector<Option> options;
     for (Language& language : gLanguages) {
-        language.nameToken = SetStringAllLanguages(gEngineHiiHandle, language.nameToken, language.name);
-        options.push_back({language.nameToken, options.size()});
+        options.push_back({KeepString(gEngineHiiHandle, language.nameToken, language.name), options.size()});
     }
     ReplaceOptions(control, options);
 

@@ -238,11 +238,22 @@ TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
     BuildLanguageOneOf(question);
     EXPECT_THAT(Choices(question), ElementsAre(Pair(u"English", 0), Pair(testing::Not(IsEmpty()), 1)));
     EXPECT_EQ(HiiText(gEngineHiiHandle, GetPromptToken(question.ifr)), prompt);
-    // Built again, as on each showing of its page, the list keeps the strings that it moved.
+    // Built again, as on each showing of its page, the list keeps the strings that it moved, and its names.
     ControlRecord again = OneOfOver(VariableIndex::kLanguage);
     BuildLanguageOneOf(again);
     EXPECT_EQ(GetPromptToken(again.ifr), GetPromptToken(question.ifr));
     EXPECT_EQ(GetHelpToken(again.ifr), GetHelpToken(question.ifr));
+    const auto tokens = [](const ControlRecord& list) {
+        std::vector<uint16_t> texts;
+        for (const Option& option : GetOptionList(list).options) texts.push_back(option.text);
+        return texts;
+    };
+    EXPECT_EQ(tokens(again), tokens(question));
+    // A name that lost its string gets one again.
+    gLanguages[0].nameToken = 0;
+    ControlRecord renamed = OneOfOver(VariableIndex::kLanguage);
+    BuildLanguageOneOf(renamed);
+    EXPECT_THAT(Choices(renamed), ElementsAre(Pair(u"English", 0), Pair(testing::Not(IsEmpty()), 1)));
 
     DeleteVariable(u"PlatformLangCodes");
     DeleteVariable(u"PlatformLang");
