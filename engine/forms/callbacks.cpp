@@ -163,27 +163,6 @@ std::optional<SecretBytes> ReadSecretValue(const ControlRecord& control) {
     return value;
 }
 
-// What a call needs of a control: everything but its defaults, which are the costly part to copy.
-ControlRecord WithoutDefaults(const ControlRecord& control) {
-    return {.hiiHandle = control.hiiHandle,
-            .variableIndex = control.variableIndex,
-            .questionId = control.questionId,
-            .devicePathToken = control.devicePathToken,
-            .targetQuestionId = control.targetQuestionId,
-            .type = control.type,
-            .page = control.page,
-            .destinationPage = control.destinationPage,
-            .flags = control.flags,
-            .prompt = control.prompt,
-            .help = control.help,
-            .subKey = control.subKey,
-            .key = control.key,
-            .storageWidth = control.storageWidth,
-            .ifr = control.ifr,
-            .condition = control.condition,
-            .ifrOwner = control.ifrOwner};
-}
-
 }  // namespace
 
 void SnapshotControlValue(const ControlRecord* control) {
@@ -205,8 +184,7 @@ EFI_STATUS CallDriverCallback(const ControlRecord& original, DriverAction action
         CallbackValue none{IfrType::Undefined};
         return Tell(original, EFI_BROWSER_ACTION_FORM_OPEN, none);
     }
-    // The driver's request may close the page that owns the original.
-    const ControlRecord control = WithoutDefaults(original);
+    const ControlRecord control = original;  // The driver's request may close the page that owns the original.
     if (control.ifr.Is(IfrOpcode::Action, IfrOpcode::Ref)) return CallWithoutValue(control, action);
 
     const auto type = ValueTypeOf(control.ifr);
