@@ -307,7 +307,9 @@ private:
     void MarkAncestorsForLayout();
     void DoLayoutWork(uint8_t work);
     void SettleChildren();
-    void InvalidateSubtree();
+    // False when nothing of the subtree can show: hidden, under a hidden ancestor or off the root. A change that keeps
+    // the ancestors and the view's own visibility then needs no second call.
+    bool InvalidateSubtree();
     template <typename T>
     void SetAndRecompose(T& field, T value);
     void SetPaintSwitch(bool& field, bool on);

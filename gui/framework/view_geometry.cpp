@@ -30,10 +30,10 @@ void CView::SetParent(CView* parent) {
 }
 
 void CView::SetPositionOrigin(CView* origin) {
-    InvalidateSubtree();
+    const bool shows = InvalidateSubtree();
     positionOrigin_ = origin;
     UpdateScreenPosition();
-    InvalidateSubtree();
+    if (shows) InvalidateSubtree();
     SetNeedsRender();
     SetPosition(x_, y_);
 }
@@ -56,10 +56,10 @@ void CView::SetSize(int width, int height) {
 void CView::Move(int& coordinate, int value, ChangeMask mask, void (CComponent::*onChanged)()) {
     const bool changed = coordinate != value;
     if (changed) {
-        InvalidateSubtree();
+        const bool shows = InvalidateSubtree();
         coordinate = value;
         UpdateScreenPosition();
-        InvalidateSubtree();
+        if (shows) InvalidateSubtree();
     } else {
         InvalidateRect();
     }
@@ -71,11 +71,11 @@ void CView::Move(int& coordinate, int value, ChangeMask mask, void (CComponent::
 void CView::Resize(int& length, int value, ChangeMask mask, void (CComponent::*onChanged)()) {
     const bool changed = length != value;
     if (changed) {
-        InvalidateSubtree();
+        const bool shows = InvalidateSubtree();
         length = value;
         cache_.Drop();
         flattenedValid_ = false;
-        InvalidateSubtree();
+        if (shows) InvalidateSubtree();
     } else {
         InvalidateRect();
     }

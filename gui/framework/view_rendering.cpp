@@ -31,18 +31,19 @@ raster::IntRect CView::WithShadowAndRotation(raster::IntRect area) const {
 
 void CView::InvalidateRect() { GetCompositor().InvalidateViewRect(*this); }
 
-void CView::InvalidateSubtree() {
-    if (!visible_) return;
+bool CView::InvalidateSubtree() {
+    if (!visible_) return false;
     CCompositor& compositor = GetCompositor();
     compositor.ForgetDrawList();
     // Under a hidden page nothing is measured: a page that is filled before it is shown changes many views.
     const std::optional<CCompositor::Reach> reach = compositor.ReachOf(*this);
-    if (!reach) return;
+    if (!reach) return false;
     // While a page is being built the whole screen is dirty anyway, and measuring subtrees would be wasted.
     const auto dirty = compositor.GetDirtyRects();
     const bool allDirty = !dirty.empty() && dirty.front() == compositor.GetScreenRect();
     const raster::IntRect area = WithShadowAndRotation(allDirty ? GetScreenRect() : SubtreeBounds(*this));
     if (!area.IsEmpty()) compositor.AddReachedArea(*reach, area);
+    return true;
 }
 
 void CView::SetNeedsRender() { GetCompositor().InvalidateLayout(*this); }

@@ -1,6 +1,7 @@
 #include "gui/widgets/looks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "gui/framework/image_cache.h"
 
@@ -49,6 +50,28 @@ constexpr LookAttributes kLookAttributes[kLookCount] = {
      {{}, Attr::HoverFocusedIconFile, Attr::HoverFocusedIcon}},
 };
 
+constexpr auto IdsOf(const LookAttributes& look) {
+    return std::to_array({look.foreground, look.background, look.border, look.fill, look.image.byFile, look.image.file,
+                          look.image.index, look.icon.byFile, look.icon.file, look.icon.index});
+}
+
+constexpr size_t HighestLookAttribute() {
+    size_t highest = 0;
+    for (const LookAttributes& look : kLookAttributes) {
+        for (const Attr id : IdsOf(look)) highest = std::max(highest, static_cast<size_t>(id));
+    }
+    return highest;
+}
+
+// Every widget hands each of its attributes to its looks, and most belong to none: those are told apart at once.
+constexpr auto kIsLookAttribute = [] {
+    std::array<bool, HighestLookAttribute() + 1> marked{};
+    for (const LookAttributes& look : kLookAttributes) {
+        for (const Attr id : IdsOf(look)) marked[static_cast<size_t>(id)] = true;
+    }
+    return marked;
+}();
+
 constexpr raster::Color kDefaultText = 0xFF404040;
 constexpr raster::Color kDefaultLitBorder = 0xFF1CECFE;
 constexpr raster::Color kDefaultFill = 0x33FFFFFF;
@@ -93,6 +116,8 @@ bool LookStyles::HasIcon() const {
 }
 
 const ImageRef* LookStyles::Take(const Attribute& attribute) {
+    const auto id = static_cast<size_t>(attribute.id);
+    if (id >= kIsLookAttribute.size() || !kIsLookAttribute[id]) return nullptr;
     for (size_t look = 0; look < kLookCount; ++look) {
         const LookAttributes& ids = kLookAttributes[look];
         LookStyle& style = styles_[look];

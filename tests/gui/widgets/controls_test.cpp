@@ -6,6 +6,7 @@
 #include "gui/widgets/layered_button.h"
 #include "gui/widgets/list_box.h"
 #include "gui/widgets/list_item.h"
+#include "gui/widgets/looks.h"
 #include "gui/widgets/pickers.h"
 #include "gui/widgets/slider.h"
 #include "gui/widgets/switch.h"
@@ -18,6 +19,52 @@ using namespace platform::keys;
 namespace {
 
 using ControlsTest = WidgetTest;
+
+constexpr raster::Color kTaken = 0x12345678;
+
+// What the looks hold, so that two sets can be compared.
+std::vector<uint32_t> Contents(const LookStyles& styles) {
+    std::vector<uint32_t> contents;
+    for (const Look look : {Look::Normal, Look::Focused, Look::Greyed, Look::Hover, Look::HoverFocused}) {
+        const LookStyle& style = styles[look];
+        contents.insert(contents.end(), {style.foreground, style.background, style.border, style.fill,
+                                         style.image.index, style.icon.index, style.image.byFile ? 1u : 0u});
+    }
+    return contents;
+}
+
+TEST(LooksTest, EachLookTakesItsOwnColoursAndPicturesAndNothingElse) {
+    struct Case {
+        Attr id;
+        Look look;
+        raster::Color LookStyle::*colour;
+    };
+    const Case cases[] = {
+        {Attr::Foreground, Look::Normal, &LookStyle::foreground},
+        {Attr::FocusedBackground, Look::Focused, &LookStyle::background},
+        {Attr::GreyedBorder, Look::Greyed, &LookStyle::border},
+        {Attr::HoverFill, Look::Hover, &LookStyle::fill},
+        {Attr::HoverFocusedFill, Look::HoverFocused, &LookStyle::fill},  // The highest of the looks' attributes.
+    };
+    for (const Case& taken : cases) {
+        LookStyles styles;
+        EXPECT_EQ(styles.Take({taken.id, kTaken}), nullptr);
+        EXPECT_EQ(styles[taken.look].*taken.colour, kTaken) << static_cast<int>(taken.id);
+    }
+
+    LookStyles styles;
+    const ImageRef* picture = styles.Take({Attr::HoverFocusedImage, 7});
+    EXPECT_EQ(picture, &styles[Look::HoverFocused].image);
+    EXPECT_EQ(styles.Take({Attr::GreyedIcon, 9}), nullptr);
+    EXPECT_EQ(styles[Look::Greyed].icon.index, 9);
+
+    const LookStyles untouched;
+    LookStyles others;
+    for (const Attr other : {Attr::Width, Attr::Font, Attr::CornerRadius, Attr::ActiveForeground}) {
+        EXPECT_EQ(others.Take({other, kTaken}), nullptr);
+    }
+    EXPECT_EQ(Contents(others), Contents(untouched));
+}
 
 TEST_F(ControlsTest, ButtonsCommitByKeyAndClickUnlessGreyed) {
     for (CWidget* button : std::initializer_list<CWidget*>{AddLabelled<CButton>(page, {Box(0, 0, 100, 30)}),
