@@ -21,6 +21,7 @@
 #include "frontend/session/pointer.h"
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
+#include "gui/framework/event_loop.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ void OnMonitorTick(WidgetBinding& panel, NodeEvent event) {
     RefreshMonitorValue(*panel.node);
     PrepareNextPage();
 }
+
+// While the user looks at the first page, the others get their widgets one at a time.
+bool PrepareNextPageWhileIdle() { return !IsPointerBusy() && PrepareNextPage(); }
 
 void OnBriskModeButton() {
     gModeFocus = gCurrentFocus;
@@ -126,6 +130,7 @@ void EnterAdvancedModeTabs() {
     for (const uint16_t formId : kPrebuiltForms) {
         if (const PageRecord* page = FindPageByKey(formId)) BuildPageItemList(page->number, page->number + 1);
     }
+    GetEventLoop().SetIdleWork(PrepareNextPageWhileIdle);
 }
 
 void ShowStartTab() {

@@ -173,11 +173,13 @@ void BuildTabBar() {
 
 PageNode* PageArea() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::PageArea); }
 
-void PrepareNextPage() {
+bool PrepareNextPage() {
+    if (!gAdvancedPage || !gAdvancedPage->widget) return false;
     PageNode* page = FindChild(PageArea(), [](const WidgetBinding& model) { return !model.node->widget; });
-    if (!page) return;
+    if (!page) return false;
     if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
     CreateHiddenPageWidgets(*page);
+    return true;
 }
 
 PageNode* FindTabNode(uint16_t pageNumber) {

@@ -26,8 +26,8 @@ void BuildTabBar();
 // The node that holds the page nodes.
 PageNode* PageArea();
 
-// Gives one more page its widgets ahead of time, so that its tab opens without delay.
-void PrepareNextPage();
+// Gives one more page its widgets ahead of time, so that its tab opens without delay. False when every page has them.
+bool PrepareNextPage();
 
 // The node of a page whose rows are built, by page number and by form id.
 PageNode* FindTabNode(uint16_t pageNumber);

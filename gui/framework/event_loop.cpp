@@ -95,7 +95,7 @@ void CEventLoop::DrawAndPoll() {
     const bool keyed = PollKeys();
     const bool pointed = PollPointer();
     RunPeriodicTimers();
-    if (!drawing && !keyed && !pointed) ReleaseIdleMemory();
+    if (!drawing && !keyed && !pointed && !(idleWork_ && idleWork_())) ReleaseIdleMemory();
     hw::Pause();
 }
 

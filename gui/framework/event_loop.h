@@ -110,6 +110,11 @@ public:
     void RemovePointerListener(const PointerListener& listener);
     void RunPeriodicTimers();
 
+    // Work done a piece at a time, one piece on each pass with nothing to draw and no input. The function gives
+    // whether it found a piece to do; memory goes back to the firmware only on passes that it leaves alone.
+    using IdleWork = bool (*)();
+    void SetIdleWork(IdleWork work) { idleWork_ = work; }
+
     // True when there was a key. Of the keys that wait together, only the first and those that edit a text count:
     // key repeat cannot pile up behind a slow pass, and what the user types fast is not lost.
     bool PollKeys();
@@ -169,6 +174,8 @@ private:
     std::array<TimerEntry, kPeriodicTimers> periodicTimers_ = {};
     std::array<KeyListener*, kListeners> keyListeners_ = {};
     std::array<PointerListener*, kListeners> pointerListeners_ = {};
+
+    IdleWork idleWork_ = nullptr;
 
     KeyCodeInputProtocol* keyCodeInput_ = nullptr;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;

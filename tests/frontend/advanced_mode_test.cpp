@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/forms/records.h"
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/page_rows.h"
@@ -51,6 +53,20 @@ TEST_F(AdvancedModeTest, EveryTabAndFocusLooksAsAPlainCompositeOfItsViews) {
         machine.Press(kUp);
         machine.Press(kRight);
     }
+}
+
+// While the user looks at the first page, passes with nothing to do give the other tabs' pages their widgets, far
+// sooner than the monitor's ticks would, and a page made ready so opens as it would have been built at its visit.
+TEST_F(AdvancedModeTest, IdlePassesMakeEveryTabPageReadyBeforeItsVisit) {
+    EnterSetup();
+    const auto allReady = [] {
+        return std::ranges::all_of(PageArea()->children, [](const auto& page) { return page->widget != nullptr; });
+    };
+    ASSERT_TRUE(machine.RunUntil(allReady, 100ms));
+    EXPECT_GE(PageArea()->children.size(), 8u);
+    Click("Boot");
+    EXPECT_TRUE(Shows("Boot Option #1"));
+    EXPECT_TRUE(ShowsAPlainComposite());
 }
 
 TEST_F(AdvancedModeTest, TabRemembersItsSubPageAndBackReturnsToTheLink) {
