@@ -32,6 +32,22 @@ void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
     if (count % 2 > 0) to[count - 1] = Over(pixel, from[count - 1]);
 }
 
+// Glyph masks are mostly empty around thin strokes, so runs without coverage are passed over eight bytes at a time.
+int SkipUncovered(const uint8_t* coverage, int x, int end) {
+    constexpr int kBytesAtOnce = sizeof(uint64_t);
+    for (uint64_t eight = 0; x + kBytesAtOnce <= end; x += kBytesAtOnce) {
+        __builtin_memcpy(&eight, coverage + x, sizeof eight);
+        if (eight != 0) break;
+    }
+    while (x < end && coverage[x] == 0) ++x;
+    return x;
+}
+
+int SkipFullyCovered(const uint8_t* coverage, int x, int end) {
+    while (x < end && coverage[x] == kOpaque) ++x;
+    return x;
+}
+
 }  // namespace
 
 void FillRow(Pixel* to, int count, Pixel pixel) {
@@ -77,12 +93,19 @@ void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel
     const uint64_t channels = Spread(pixel);
     // Where an opaque colour covers a pixel fully, blending would give the colour itself.
     const bool opaque = AlphaOf(pixel) == kOpaque;
-    for (int i = 0; i < count; ++i) {
-        if (coverage[i] == kOpaque && opaque) {
-            to[i] = pixel;
-        } else if (coverage[i] != 0) {
-            to[i] = Over(Gather(channels * WeightOf(coverage[i])), to[i]);
+    int x = SkipUncovered(coverage, 0, count);
+    while (x < count) {
+        const uint8_t covered = coverage[x];
+        if (covered == kOpaque && opaque) {
+            const int end = SkipFullyCovered(coverage, x + 1, count);
+            FillRow(to + x, end - x, pixel);
+            x = end;
+        } else {
+            const Pixel laid = Gather(channels * WeightOf(covered));
+            to[x] = to[x] == 0 ? laid : Over(laid, to[x]);
+            ++x;
         }
+        if (x < count && coverage[x] == 0) x = SkipUncovered(coverage, x + 1, count);
     }
 }
 

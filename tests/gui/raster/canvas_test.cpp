@@ -70,17 +70,32 @@ TEST(Blending, StaysWithinOneStepOfTheExactResultAndKeepsOpaquePixelsOpaque) {
     }
 }
 
-// Text is drawn through a coverage mask, and a row of it takes a shortcut where an opaque colour covers fully.
+std::vector<uint8_t> Coverage(std::initializer_list<std::pair<int, uint8_t>> runs) {
+    std::vector<uint8_t> coverage;
+    for (const auto& [length, value] : runs) coverage.insert(coverage.end(), static_cast<size_t>(length), value);
+    return coverage;
+}
+
+// Text is drawn through a coverage mask, whose rows pass over empty runs and fill fully covered ones at once.
 TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
+    std::vector<uint8_t> everyValue(kOpaque + 1);
+    std::iota(everyValue.begin(), everyValue.end(), 0);
+    const std::vector<uint8_t> rows[] = {
+        everyValue,
+        Coverage({{11, 0}, {5, kOpaque}, {1, 0x80}, {9, 0}, {1, kOpaque}, {16, 0}, {1, 3}, {2, kOpaque}}),
+        Coverage({{1, kOpaque}, {8, 0}, {1, 1}, {7, 0}, {8, kOpaque}, {3, 0xFE}, {17, 0}}),
+        Coverage({{24, 0}, {1, 0x40}}),
+        Coverage({{7, 0}}),
+    };
     for (const Pixel pixel : {Premultiply(0xFF3070F0), Premultiply(0x9030F070)}) {
         for (const Pixel below : {Pixel{0xFF20FF80}, Premultiply(0x40FF2080), Pixel{0}}) {
-            std::vector<uint8_t> coverage(kOpaque + 1);
-            std::iota(coverage.begin(), coverage.end(), 0);
-            std::vector<Pixel> row(coverage.size(), below);
-            BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(row.size()), pixel);
-            for (size_t i = 0; i < row.size(); ++i) {
-                const Pixel expected = i == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
-                ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << " at " << std::dec << i;
+            for (const std::vector<uint8_t>& coverage : rows) {
+                std::vector<Pixel> row(coverage.size(), below);
+                BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(row.size()), pixel);
+                for (size_t i = 0; i < row.size(); ++i) {
+                    const Pixel expected = coverage[i] == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
+                    ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << " at " << std::dec << i;
+                }
             }
         }
     }
