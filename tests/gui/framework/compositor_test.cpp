@@ -23,6 +23,7 @@ protected:
     }
     static void Invalidate(IntRect area) { GetCompositor().InvalidateArea(*PageArea(), area); }
     // Paints everything again from nothing, as a check on what the dirty rectangles drew.
+    // Repaints the screen: take the incremental picture before calling it.
     static platform::Picture FullRepaint() {
         GetRootComponent().GetScreenView()->DropCaches();
         GetRootComponent().GetScreenView()->SetNeedsRender();
@@ -240,7 +241,8 @@ TEST_F(CompositorTest, ATranslucentColourOverAnOpaquePictureLooksAsWhenDrawnLaye
         overRim->SetBackgroundColor(color);
         Pass();
         EXPECT_TRUE(ShowsAPlainComposite()) << std::hex << color;
-        EXPECT_TRUE(platform::Screen() == FullRepaint()) << std::hex << color;
+        const platform::Picture shown = platform::Screen();
+        EXPECT_TRUE(shown == FullRepaint()) << std::hex << color;
     }
 }
 
@@ -347,7 +349,8 @@ TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsA
         bringBack(*group);
         Pass();
         EXPECT_EQ(PixelAt(135, 125), 0x00FF00u);
-        EXPECT_TRUE(platform::Screen() == FullRepaint());
+        const platform::Picture shown = platform::Screen();
+        EXPECT_TRUE(shown == FullRepaint());
         outer->Destroy();
         Pass();
     }
