@@ -6,7 +6,11 @@ import subprocess
 
 from dev.steps import FIRMWARE
 
-_EXCEPTION = re.compile(r"X64 Exception Type - (.*?) +CPU.*?RIP +- ([0-9A-F]+).*FXSAVE_STATE(.*)!!!!", re.DOTALL)
+# Complete once the line after the registers, which says in which image the address lies, has both its ends: the
+# console may be read while that line is still arriving.
+_EXCEPTION = re.compile(
+    r"X64 Exception Type - (.*?) +CPU.*?RIP +- ([0-9A-F]+).*?FXSAVE_STATE.*?(!!!![^\n]*!!!!)", re.DOTALL
+)
 _IMAGE_BASE = re.compile(r"ImageBase=([0-9A-F]+)")
 _HEADERS_SIZE = 1024
 _PE_HEADER_POINTER = struct.Struct("<60xI")
