@@ -10,6 +10,10 @@
 namespace raster {
 namespace {
 
+constexpr int kBitsPerByte = 8;
+constexpr int kRgbChannels = 3;
+constexpr int kRgbaChannels = 4;
+
 struct Palette {
     Pixel colors[PNG_MAX_PALETTE_LENGTH];
     bool opaque = true;
@@ -20,12 +24,10 @@ struct Layout {
     int width = 0;
     int height = 0;
     bool indexed = false;  // Indexes into the palette, packed into bytes from the left when they are narrower.
-    int indexBits = 8;
+    int indexBits = kBitsPerByte;
     int channels = 1;  // Otherwise red, green, blue and perhaps alpha, a byte each.
     int passes = 1;
 };
-
-constexpr int kBitsPerByte = 8;
 
 size_t IndexRowBytes(const Layout& layout) {
     return (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.indexBits) + kBitsPerByte - 1) /
@@ -42,20 +44,19 @@ void OnWarning(png_structp, png_const_charp) {}
 // libpng leaves the channels in the file's order, a byte each, and each row becomes pixels in place: one without alpha
 // from the back, since its pixels take more room than its channels. Gives whether every pixel is opaque.
 bool ColorRowsToPixels(Bitmap& bitmap, int channels) {
-    constexpr int kRgb = 3;
     bool opaque = true;
     for (int y = 0; y < bitmap.Height(); ++y) {
         Pixel* const row = bitmap.Row(y);
         const auto* const bytes = reinterpret_cast<const uint8_t*>(row);
-        if (channels == kRgb) {
+        if (channels == kRgbChannels) {
             for (int x = bitmap.Width() - 1; x >= 0; --x) {
-                const uint8_t* const from = bytes + x * kRgb;
+                const uint8_t* const from = bytes + x * kRgbChannels;
                 row[x] = Argb(kOpaque, from[0], from[1], from[2]);
             }
             continue;
         }
         for (int x = 0; x < bitmap.Width(); ++x) {
-            const uint8_t* const from = bytes + x * static_cast<int>(sizeof(Pixel));
+            const uint8_t* const from = bytes + x * kRgbaChannels;
             const uint32_t alpha = from[3];
             const Pixel pixel = Argb(alpha, from[0], from[1], from[2]);
             opaque &= alpha == kOpaque;
@@ -151,7 +152,7 @@ bool ReadLayout(png_structp png, png_infop info, ImageOrigin origin, Layout& lay
     layout.channels = png_get_channels(png, info);
     layout.indexBits = png_get_bit_depth(png, info);
     if (layout.indexed) return png_get_rowbytes(png, info) == IndexRowBytes(layout);
-    const bool fits = layout.channels == 3 || layout.channels == 4;
+    const bool fits = layout.channels == kRgbChannels || layout.channels == kRgbaChannels;
     return fits && png_get_rowbytes(png, info) == static_cast<size_t>(layout.width) * layout.channels;
 }
 
