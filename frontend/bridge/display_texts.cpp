@@ -66,6 +66,15 @@ std::u16string OptionText(EFI_HII_HANDLE handle, uint16_t token) {
     return entry->second;
 }
 
+// Each text is read when a widget first shows it: a closed combo box shows only the chosen option.
+OptionTexts OptionTextsOf(const ControlOptions& offered) {
+    std::vector<uint16_t> tokens;
+    for (const Option& option : offered.options) tokens.push_back(option.text);
+    return {.entries = std::vector<std::u16string>(tokens.size()),
+            .unread = std::vector<bool>(tokens.size(), true),
+            .read = [handle = offered.hiiHandle, tokens](size_t index) { return OptionText(handle, tokens[index]); }};
+}
+
 ControlOptions BuildOptionStore(WidgetBinding& model) {
     ControlOptions offered = GetOptionList(*model.control);
     model.optionValues.clear();
@@ -138,13 +147,7 @@ TextLimits LengthBounds(const ControlRecord& control) {
 WidgetData ControlData(WidgetBinding& model) {
     const ControlRecord& control = *model.control;
     switch (control.type) {
-        case ControlType::OneOf: {
-            const ControlOptions offered = BuildOptionStore(model);
-            OptionTexts list;
-            for (const Option& option : offered.options)
-                list.entries.push_back(OptionText(offered.hiiHandle, option.text));
-            return list;
-        }
+        case ControlType::OneOf: return OptionTextsOf(BuildOptionStore(model));
         case ControlType::Numeric:
             return NumberRange{GetMinimum(control.ifr), GetMaximum(control.ifr), GetStep(control.ifr),
                                DisplayFormOf(control)};

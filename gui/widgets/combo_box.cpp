@@ -111,23 +111,30 @@ void CComboBox::SetItemClass(ItemClass itemClass) {
 void CComboBox::SetData(WidgetData data) {
     CWidget::SetData(std::move(data));
     listFilled_ = open_;
-    if (open_) list_->SetData(data_);
+    if (open_) FillList();
 }
 
 CListBox& CComboBox::GetList() {
     if (!std::exchange(listFilled_, true)) {
-        list_->SetData(data_);
+        FillList();
         list_->SetValue(value_);
     }
     return *list_;
 }
 
+// The list shows every entry, so all are read first, and the combo box keeps them as well.
+void CComboBox::FillList() {
+    if (auto* options = std::get_if<OptionTexts>(&data_)) options->ReadAll();
+    list_->SetData(data_);
+}
+
 void CComboBox::SetValue(const WidgetValue& value) {
     CWidget::SetValue(value);
     if (listFilled_) list_->SetValue(value);
-    const auto* options = std::get_if<OptionTexts>(&data_);
+    auto* options = std::get_if<OptionTexts>(&data_);
     const uint64_t index = itemClass_ == ItemClass::OneOf ? value.Number() : 0;
     if (!options || index >= options->entries.size()) return;
+    ReadShownEntries(*options, index);
 
     const std::u16string_view text = ApplyMarkups(*options, index);
     if (!text.empty()) label_->SetLabelText(text);

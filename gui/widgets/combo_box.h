@@ -41,6 +41,7 @@ private:
     void SetDisplayMode(bool on);
     void OnButtonEvent(const WidgetEvent& event);
     void OnListEvent(WidgetEvent& event);
+    void FillList();
     void Open();
     void Close();
     void ShowList(bool shown);

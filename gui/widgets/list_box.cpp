@@ -79,8 +79,9 @@ void CListBox::OnHeightChanged() {
 
 void CListBox::SetData(WidgetData data) {
     CWidget::SetData(std::move(data));
-    const auto* options = std::get_if<OptionTexts>(&data_);
+    auto* options = std::get_if<OptionTexts>(&data_);
     if (!options) return;
+    options->ReadAll();
 
     columns_.clear();
     for (const ListColumn& column : options->columns) {

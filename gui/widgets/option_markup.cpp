@@ -33,6 +33,11 @@ std::optional<ColourMarkup> ParseColourMarkup(std::u16string_view option) {
                         HexField(option, kForegroundAt, kColourDigits), HexField(option, kBackgroundAt, kColourDigits)};
 }
 
+void ReadShownEntries(OptionTexts& options, size_t chosen) {
+    if (chosen < options.entries.size()) options.Entry(chosen);
+    if (options.entries.size() == kDisplayOptionCount) options.Entry(kDisplayOptionCount - 1);
+}
+
 std::optional<DisplayMarkup> ParseDisplayMarkup(const OptionTexts& options) {
     if (options.entries.size() != kDisplayOptionCount) return std::nullopt;
     const std::u16string_view option = options.entries.back();

@@ -22,3 +22,6 @@ struct DisplayMarkup {
     raster::Color color;
 };
 std::optional<DisplayMarkup> ParseDisplayMarkup(const OptionTexts& options);
+
+// Reads what a closed combo box needs of its entries: the chosen one, and the one that may hold a display markup.
+void ReadShownEntries(OptionTexts& options, size_t chosen);

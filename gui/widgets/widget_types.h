@@ -85,6 +85,21 @@ struct OptionTexts {
     std::optional<std::u16string> title = {};  // A combo box shows it in place of the chosen entry.
     // With columns, runs of two or more spaces part an entry's fields, and each field is drawn in its column.
     std::span<const ListColumn> columns = {};
+    // Entries that are still to be read, by index, and how to read one. A closed combo box shows a single entry, and
+    // reading a driver's text can cost more than the rest of a redraw.
+    std::vector<bool> unread = {};
+    std::function<std::u16string(size_t)> read = {};
+
+    const std::u16string& Entry(size_t index) {
+        if (index < unread.size() && unread[index]) {
+            entries[index] = read(index);
+            unread[index] = false;
+        }
+        return entries[index];
+    }
+    void ReadAll() {
+        for (size_t index = 0; index < unread.size(); ++index) Entry(index);
+    }
 };
 
 // The bounds are read at the width and with the sign of the widget's item class, so they need no sign extension.

@@ -33,7 +33,11 @@ void ForEachVisibleNode(const Visit& visit) {
 
 std::string TextOf(const PageNode& node) { return ToAscii(node.model.shown.Text()); }
 
-std::vector<std::u16string> OptionsOf(PageNode& value) { return std::get<OptionTexts>(BuildOptionList(value)).entries; }
+std::vector<std::u16string> OptionsOf(PageNode& value) {
+    auto options = std::get<OptionTexts>(BuildOptionList(value));
+    options.ReadAll();
+    return options.entries;
+}
 
 PageNode* ValueNode(PageNode* prompt) { return prompt ? FindNodeByCode(prompt->parent, ModelCode::Value) : nullptr; }
 

@@ -126,6 +126,38 @@ TEST_F(ListsTest, ADisplayMarkupHidesTheThirdOption) {
     EXPECT_EQ(combo->GetList().GetRowCount(), 2u);
 }
 
+// Reading a driver's option text is slow, and a closed combo box shows one option, with perhaps a markup in the last.
+TEST_F(ListsTest, AComboBoxReadsTheTextsOfItsOptionsOnlyOnceItShowsThem) {
+    std::vector<size_t> reads;
+    const auto deferred = [&reads](std::vector<std::u16string> texts) {
+        const size_t count = texts.size();
+        return OptionTexts{.entries = std::vector<std::u16string>(count),
+                           .unread = std::vector<bool>(count, true),
+                           .read = [&reads, texts](size_t index) {
+                               reads.push_back(index);
+                               return texts[index];
+                           }};
+    };
+    CComboBox* combo = AddCombo(page, deferred({u"A", u"B", u"C", u"D"}), 2);
+    EXPECT_EQ(TextOf(combo->GetLabel()), "C");
+    combo->SetValue(WidgetValue::OfNumber(0));
+    combo->SetValue(WidgetValue::OfNumber(2));
+    EXPECT_EQ(reads, (std::vector<size_t>{2, 0}));
+    Press(kEnter);
+    EXPECT_EQ(reads, (std::vector<size_t>{2, 0, 1, 3}));
+    EXPECT_EQ(TextOf(combo->GetList().GetRow(3).GetLabel()), "D");
+
+    reads.clear();
+    combo->SetData(deferred({u"A", u"B", u"[:Y 04 R    ]Fail!"}));
+    EXPECT_EQ(reads, (std::vector<size_t>{0, 1, 2}));  // An open list shows them all at once.
+    Press(kEsc);
+    reads.clear();
+    combo->SetData(deferred({u"A", u"B", u"[:Y 04 R    ]Fail!"}));
+    combo->SetValue(WidgetValue::OfNumber(2));
+    EXPECT_EQ(TextOf(combo->GetLabel()), "Fail");
+    EXPECT_EQ(reads, (std::vector<size_t>{2}));
+}
+
 TEST_F(ListsTest, AComboBoxStepsFromItsValueWhateverWasHighlightedBefore) {
     CComboBox* combo = AddCombo(page, Options(15), 12);
     Press({u'+', kEnter});
