@@ -70,9 +70,11 @@ std::u16string OptionText(EFI_HII_HANDLE handle, uint16_t token) {
 OptionTexts OptionTextsOf(const ControlOptions& offered) {
     std::vector<uint16_t> tokens;
     for (const Option& option : offered.options) tokens.push_back(option.text);
-    return {.entries = std::vector<std::u16string>(tokens.size()),
-            .unread = std::vector<bool>(tokens.size(), true),
-            .read = [handle = offered.hiiHandle, tokens](size_t index) { return OptionText(handle, tokens[index]); }};
+    const size_t count = tokens.size();
+    return {.entries = std::vector<std::u16string>(count),
+            .unread = {count, [handle = offered.hiiHandle, tokens = std::move(tokens)](size_t index) {
+                           return OptionText(handle, tokens[index]);
+                       }}};
 }
 
 ControlOptions BuildOptionStore(WidgetBinding& model) {

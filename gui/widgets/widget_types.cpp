@@ -19,6 +19,29 @@ T ValueOrEmpty(const Content& content) {
 
 }  // namespace
 
+UnreadEntries::UnreadEntries(size_t count, std::function<std::u16string(size_t)> read)
+    : unread_(count, true), read_(std::move(read)) {}
+UnreadEntries::UnreadEntries(const UnreadEntries& other) = default;
+UnreadEntries::UnreadEntries(UnreadEntries&& other) noexcept = default;
+UnreadEntries& UnreadEntries::operator=(const UnreadEntries& other) = default;
+UnreadEntries& UnreadEntries::operator=(UnreadEntries&& other) noexcept = default;
+UnreadEntries::~UnreadEntries() = default;
+
+std::optional<std::u16string> UnreadEntries::Take(size_t index) {
+    if (index >= unread_.size() || !unread_[index]) return std::nullopt;
+    unread_[index] = false;
+    return read_(index);
+}
+
+const std::u16string& OptionTexts::Entry(size_t index) {
+    if (auto text = unread.Take(index)) entries[index] = std::move(*text);
+    return entries[index];
+}
+
+void OptionTexts::ReadAll() {
+    for (size_t index = 0; index < entries.size(); ++index) Entry(index);
+}
+
 WidgetValue& WidgetValue::operator=(const WidgetValue& other) {
     if (this != &other) {
         WipeText(content_);

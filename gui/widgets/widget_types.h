@@ -79,27 +79,37 @@ struct ListColumn {
     bool alignRight = false;
 };
 
+// Which entries of a list are still to be read, and how to read one. A closed combo box shows a single entry, and
+// reading a driver's text can cost more than the rest of a redraw. A widget's data is copied in many places, so the
+// copies are made out of line.
+class UnreadEntries {
+public:
+    UnreadEntries() = default;
+    UnreadEntries(size_t count, std::function<std::u16string(size_t)> read);
+    UnreadEntries(const UnreadEntries& other);
+    UnreadEntries(UnreadEntries&& other) noexcept;
+    UnreadEntries& operator=(const UnreadEntries& other);
+    UnreadEntries& operator=(UnreadEntries&& other) noexcept;
+    ~UnreadEntries();
+
+    // The entry's text the first time that it is asked for, and nothing after that.
+    std::optional<std::u16string> Take(size_t index);
+
+private:
+    std::vector<bool> unread_;
+    std::function<std::u16string(size_t)> read_;
+};
+
 // The choices of a list box or a combo box.
 struct OptionTexts {
     std::vector<std::u16string> entries;
     std::optional<std::u16string> title = {};  // A combo box shows it in place of the chosen entry.
     // With columns, runs of two or more spaces part an entry's fields, and each field is drawn in its column.
     std::span<const ListColumn> columns = {};
-    // Entries that are still to be read, by index, and how to read one. A closed combo box shows a single entry, and
-    // reading a driver's text can cost more than the rest of a redraw.
-    std::vector<bool> unread = {};
-    std::function<std::u16string(size_t)> read = {};
+    UnreadEntries unread = {};
 
-    const std::u16string& Entry(size_t index) {
-        if (index < unread.size() && unread[index]) {
-            entries[index] = read(index);
-            unread[index] = false;
-        }
-        return entries[index];
-    }
-    void ReadAll() {
-        for (size_t index = 0; index < unread.size(); ++index) Entry(index);
-    }
+    const std::u16string& Entry(size_t index);
+    void ReadAll();
 };
 
 // The bounds are read at the width and with the sign of the widget's item class, so they need no sign extension.

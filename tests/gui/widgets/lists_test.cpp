@@ -132,11 +132,10 @@ TEST_F(ListsTest, AComboBoxReadsTheTextsOfItsOptionsOnlyOnceItShowsThem) {
     const auto deferred = [&reads](std::vector<std::u16string> texts) {
         const size_t count = texts.size();
         return OptionTexts{.entries = std::vector<std::u16string>(count),
-                           .unread = std::vector<bool>(count, true),
-                           .read = [&reads, texts](size_t index) {
-                               reads.push_back(index);
-                               return texts[index];
-                           }};
+                           .unread = {count, [&reads, texts](size_t index) {
+                                          reads.push_back(index);
+                                          return texts[index];
+                                      }}};
     };
     CComboBox* combo = AddCombo(page, deferred({u"A", u"B", u"C", u"D"}), 2);
     EXPECT_EQ(TextOf(combo->GetLabel()), "C");
