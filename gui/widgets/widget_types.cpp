@@ -19,18 +19,33 @@ T ValueOrEmpty(const Content& content) {
 
 }  // namespace
 
+struct UnreadEntries::Reading {
+    std::vector<bool> unread;
+    std::function<std::u16string(size_t)> read;
+};
+
+UnreadEntries::UnreadEntries() = default;
+
 UnreadEntries::UnreadEntries(size_t count, std::function<std::u16string(size_t)> read)
-    : unread_(count, true), read_(std::move(read)) {}
-UnreadEntries::UnreadEntries(const UnreadEntries& other) = default;
+    : reading_(std::make_unique<Reading>(std::vector<bool>(count, true), std::move(read))) {}
+
+UnreadEntries::UnreadEntries(const UnreadEntries& other)
+    : reading_(other.reading_ ? std::make_unique<Reading>(*other.reading_) : nullptr) {}
+
 UnreadEntries::UnreadEntries(UnreadEntries&& other) noexcept = default;
-UnreadEntries& UnreadEntries::operator=(const UnreadEntries& other) = default;
+
+UnreadEntries& UnreadEntries::operator=(const UnreadEntries& other) {
+    if (this != &other) reading_ = other.reading_ ? std::make_unique<Reading>(*other.reading_) : nullptr;
+    return *this;
+}
+
 UnreadEntries& UnreadEntries::operator=(UnreadEntries&& other) noexcept = default;
 UnreadEntries::~UnreadEntries() = default;
 
 std::optional<std::u16string> UnreadEntries::Take(size_t index) {
-    if (index >= unread_.size() || !unread_[index]) return std::nullopt;
-    unread_[index] = false;
-    return read_(index);
+    if (!reading_ || index >= reading_->unread.size() || !reading_->unread[index]) return std::nullopt;
+    reading_->unread[index] = false;
+    return reading_->read(index);
 }
 
 const std::u16string& OptionTexts::Entry(size_t index) {

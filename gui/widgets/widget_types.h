@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,11 +81,11 @@ struct ListColumn {
 };
 
 // Which entries of a list are still to be read, and how to read one. A closed combo box shows a single entry, and
-// reading a driver's text can cost more than the rest of a redraw. A widget's data is copied in many places, so the
-// copies are made out of line.
+// reading a driver's text can cost more than the rest of a redraw. Every widget holds data, and it is copied in many
+// places, so this is one pointer, and the copies are made out of line.
 class UnreadEntries {
 public:
-    UnreadEntries() = default;
+    UnreadEntries();
     UnreadEntries(size_t count, std::function<std::u16string(size_t)> read);
     UnreadEntries(const UnreadEntries& other);
     UnreadEntries(UnreadEntries&& other) noexcept;
@@ -96,8 +97,8 @@ public:
     std::optional<std::u16string> Take(size_t index);
 
 private:
-    std::vector<bool> unread_;
-    std::function<std::u16string(size_t)> read_;
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
 };
 
 // The choices of a list box or a combo box.
