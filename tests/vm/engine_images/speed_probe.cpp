@@ -1,6 +1,7 @@
 // The board with a stopwatch. It presses keys in the real driver, watches its blits, and logs "probe: NAME NUMBER"
 // lines with times in microseconds. The driver cannot tell it from the plain board.
 #include <map>
+#include <span>
 
 #include "board/form_ids.h"
 #include "board/main.h"
@@ -67,16 +68,26 @@ decltype(EFI_BOOT_SERVICES::AllocatePool) gRealAllocatePool;
 decltype(EFI_BOOT_SERVICES::AllocatePages) gRealAllocatePages;
 uint64_t gAllocations;
 
-// The unit of all other figures: a plain loop blends one layer of the screen's size and copies the result out.
-uint64_t TimePlainFrame() {
-    static std::vector<uint32_t> layer(kScreenWidth * kScreenHeight, 0x80336699);
-    static std::vector<uint32_t> screen(kScreenWidth * kScreenHeight);
-    const uint64_t start = Now();
+// QEMU does not chain a translated block that runs across a page boundary to itself, so a loop that straddles one
+// takes several times as long. Starting the loop's code on a page of its own keeps the unit the same whatever the
+// layout of the rest of the image.
+constexpr size_t kCodePage = 4096;
+
+[[gnu::noinline, gnu::aligned(kCodePage)]] void BlendLayer(std::span<const uint32_t> layer,
+                                                           std::span<uint32_t> screen) {
     for (size_t i = 0; i < screen.size(); ++i) {
         const uint32_t rest = 256 - (layer[i] >> 24);
         screen[i] = layer[i] + ((screen[i] & 0xFF00FF) * rest >> 8 & 0xFF00FF) +
                     ((screen[i] >> 8 & 0xFF00FF) * rest & 0xFF00FF00);
     }
+}
+
+// The unit of all other figures: a plain loop blends one layer of the screen's size and copies the result out.
+uint64_t TimePlainFrame() {
+    static std::vector<uint32_t> layer(kScreenWidth * kScreenHeight, 0x80336699);
+    static std::vector<uint32_t> screen(kScreenWidth * kScreenHeight);
+    const uint64_t start = Now();
+    BlendLayer(layer, screen);
     gRealBlt(gGraphics, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(screen.data()), EfiBltBufferToVideo, 0, 0, 0,
              0, kScreenWidth, kScreenHeight, 0);
     return Now() - start;
