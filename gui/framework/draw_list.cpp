@@ -149,12 +149,13 @@ IntRect DrawList::HiddenBy(const Layer& layer) {
     return runs->OpaqueCore().Offset(layer.rect.left, layer.rect.top).Intersection(layer.context.clip);
 }
 
-// The runs of a layer that is drawn without a transform or a colour filter.
+// A layer of pixels that is drawn without a transform or a colour filter.
+bool DrawList::IsPlain(const Layer& layer) { return layer.bitmap && !layer.context.rotated && !layer.colorMatrix; }
+
+// The runs of a plain layer that is worth measuring.
 const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
-    const raster::Bitmap* bitmap = layer.bitmap;
-    const bool plain = bitmap && !bitmap->IsOpaque() && !layer.context.rotated && !layer.colorMatrix;
     const bool worthMeasuring = layer.measurable && layer.ink.Width() * layer.ink.Height() >= kMinMeasuredPixels;
-    return plain && worthMeasuring ? &bitmap->Runs(layer.ink) : nullptr;
+    return IsPlain(layer) && !layer.bitmap->IsOpaque() && worthMeasuring ? &layer.bitmap->Runs(layer.ink) : nullptr;
 }
 
 // Calls visit(piece, first, end, onBlack) for pieces of the area, in an order in which drawing the layers from first
@@ -242,9 +243,14 @@ bool DrawList::DrawTinted(raster::Bitmap& screen, const Layer& picture, const La
 }
 
 void DrawList::DrawLayer(raster::Bitmap& screen, const Layer& layer, const IntRect& area) {
+    const IntRect clipped = area.Intersection(layer.context.clip);
     if (const raster::PixelRuns* runs = PlainRuns(layer)) {
-        return raster::DrawRuns(screen, area.Intersection(layer.context.clip), *layer.bitmap, layer.rect.left,
-                                layer.rect.top, *runs, layer.context.alpha);
+        return raster::DrawRuns(screen, clipped, *layer.bitmap, layer.rect.left, layer.rect.top, *runs,
+                                layer.context.alpha);
+    }
+    // Most layers are small, and setting up a canvas for one costs more than copying its rows.
+    if (IsPlain(layer)) {
+        return raster::DrawRows(screen, clipped, *layer.bitmap, layer.rect.left, layer.rect.top, layer.context.alpha);
     }
     raster::Canvas canvas{screen};
     DrawLayer(canvas, layer, area);

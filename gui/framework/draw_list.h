@@ -66,6 +66,7 @@ private:
     template <typename Visit>
     void Uncover(const raster::IntRect& area, size_t end, int& splits, Visit& visit) const;
     static raster::IntRect HiddenBy(const Layer& layer);
+    static bool IsPlain(const Layer& layer);
     static const raster::PixelRuns* PlainRuns(const Layer& layer);
     static raster::Color ColorOf(const Layer& layer);
     static raster::Color FlatColorOf(const Layer& layer);

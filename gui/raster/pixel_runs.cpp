@@ -143,4 +143,20 @@ void DrawRuns(Bitmap& target, const IntRect& area, const Bitmap& source, int x, 
     }
 }
 
+void DrawRows(Bitmap& target, const IntRect& area, const Bitmap& source, int x, int y, uint8_t alpha) {
+    const IntRect inside = area.Intersection(target.Bounds()).Intersection(source.Bounds().Offset(x, y));
+    const uint32_t weight = WeightOf(alpha);
+    for (int row = inside.top; row < inside.bottom; ++row) {
+        const Pixel* from = source.Row(row - y) + (inside.left - x);
+        Pixel* to = target.Row(row) + inside.left;
+        if (alpha != kOpaque) {
+            BlendWeightedRow(to, from, inside.Width(), weight);
+        } else if (source.IsOpaque()) {
+            CopyRow(to, from, inside.Width());
+        } else {
+            BlendRow(to, from, inside.Width());
+        }
+    }
+}
+
 }  // namespace raster

@@ -46,4 +46,7 @@ private:
 void DrawRuns(Bitmap& target, const IntRect& area, const Bitmap& source, int x, int y, const PixelRuns& runs,
               uint8_t alpha);
 
+// The same without runs: each row of the area is copied from an opaque source and blended from any other.
+void DrawRows(Bitmap& target, const IntRect& area, const Bitmap& source, int x, int y, uint8_t alpha);
+
 }  // namespace raster

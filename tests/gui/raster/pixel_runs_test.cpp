@@ -40,7 +40,7 @@ Bitmap Backdrop() {
     return target;
 }
 
-TEST(PixelRuns, DrawExactlyWhatTheCanvasDrawsAndTheirCoreIsOpaque) {
+TEST(PixelRuns, RunsAndRowsDrawExactlyWhatTheCanvasDrawsAndTheCoreIsOpaque) {
     for (const unsigned seed : {1u, 2u, 3u}) {
         const Bitmap source = Patchwork(seed);
         const PixelRuns& runs = source.Runs(source.Bounds());
@@ -60,7 +60,26 @@ TEST(PixelRuns, DrawExactlyWhatTheCanvasDrawsAndTheirCoreIsOpaque) {
             DrawRuns(byRuns, area, source, 20, -4, runs, alpha);
             EXPECT_TRUE(std::ranges::equal(byCanvas.AsBytes(), byRuns.AsBytes()))
                 << "seed " << seed << " alpha " << int{alpha};
+            Bitmap byRows = Backdrop();
+            DrawRows(byRows, area, source, 20, -4, alpha);
+            EXPECT_TRUE(std::ranges::equal(byCanvas.AsBytes(), byRows.AsBytes()))
+                << "seed " << seed << " alpha " << int{alpha};
         }
+    }
+}
+
+TEST(PixelRuns, RowsOfAnOpaqueSourceAreCopiedAsTheCanvasCopiesThem) {
+    Bitmap source = Backdrop();
+    source.SetOpaque(true);
+    for (const uint8_t alpha : {kOpaque, uint8_t{100}}) {
+        const IntRect area{-5, 10, 150, 200};  // Reaches past the target on its left and bottom.
+        Bitmap byCanvas = Patchwork(4);
+        Canvas canvas{byCanvas};
+        canvas.ClipRect(area);
+        canvas.DrawBitmap(source, -30, 7, {.color = WithAlpha(0, alpha)});
+        Bitmap byRows = Patchwork(4);
+        DrawRows(byRows, area, source, -30, 7, alpha);
+        EXPECT_TRUE(std::ranges::equal(byCanvas.AsBytes(), byRows.AsBytes())) << "alpha " << int{alpha};
     }
 }
 
