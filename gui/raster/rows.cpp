@@ -5,6 +5,11 @@
 namespace raster {
 namespace {
 
+// Every pixel that is drawn passes through the loops of this file. They share a page of code of their own, which none
+// of them runs across: an emulator cannot chain a loop that crosses a page boundary to itself and runs it several times
+// slower, so the speed of drawing would otherwise change with the layout of the rest of the image.
+constexpr size_t kCodePage = 4096;
+
 // Two pixels are moved and tested at a time wherever that is possible.
 using PixelPair = uint64_t;
 constexpr PixelPair kPairAlphas = 0xFF000000FF000000;
@@ -24,7 +29,7 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
 }
 
 // A colour that lets some of what is below through, over the row from, into the row to. They may be the same.
-void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
+[[gnu::section(".text$rows")]] void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
     const PixelPair pair = Twice(pixel);
     const uint32_t remainder = kFullWeight - AlphaOf(pixel);
 #pragma GCC unroll 4
@@ -33,7 +38,7 @@ void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
 }
 
 // Glyph masks are mostly empty around thin strokes, so runs without coverage are passed over eight bytes at a time.
-int SkipUncovered(const uint8_t* coverage, int x, int end) {
+[[gnu::section(".text$rows")]] int SkipUncovered(const uint8_t* coverage, int x, int end) {
     constexpr int kBytesAtOnce = sizeof(uint64_t);
     for (uint64_t eight = 0; x + kBytesAtOnce <= end; x += kBytesAtOnce) {
         __builtin_memcpy(&eight, coverage + x, sizeof eight);
@@ -43,25 +48,25 @@ int SkipUncovered(const uint8_t* coverage, int x, int end) {
     return x;
 }
 
-int SkipFullyCovered(const uint8_t* coverage, int x, int end) {
+[[gnu::section(".text$rows")]] int SkipFullyCovered(const uint8_t* coverage, int x, int end) {
     while (x < end && coverage[x] == kOpaque) ++x;
     return x;
 }
 
 }  // namespace
 
-void FillRow(Pixel* to, int count, Pixel pixel) {
+[[gnu::section(".text$rows"), gnu::aligned(kCodePage)]] void FillRow(Pixel* to, int count, Pixel pixel) {
     const PixelPair pair = Twice(pixel);
 #pragma GCC unroll 8
     for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair);
     if (count % 2 > 0) to[count - 1] = pixel;
 }
 
-void CopyRow(Pixel* to, const Pixel* from, int count) {
+[[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {
     if (count > 0) std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
 }
 
-bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
+[[gnu::section(".text$rows")]] bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
     constexpr int kPairsAtOnce = 8;  // Tested together, so that one branch serves sixteen pixels.
     int i = 0;
     for (; i + 2 * kPairsAtOnce <= count; i += 2 * kPairsAtOnce) {
@@ -78,18 +83,18 @@ bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
     return true;
 }
 
-void BlendColorRow(Pixel* to, int count, Pixel pixel) {
+[[gnu::section(".text$rows")]] void BlendColorRow(Pixel* to, int count, Pixel pixel) {
     if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
     if (pixel != 0) LayColorOver(to, to, count, pixel);
 }
 
-void CopyTintedRow(Pixel* to, const Pixel* from, int count, Pixel pixel) {
+[[gnu::section(".text$rows")]] void CopyTintedRow(Pixel* to, const Pixel* from, int count, Pixel pixel) {
     if (AlphaOf(pixel) == kOpaque) return FillRow(to, count, pixel);
     if (pixel == 0) return CopyRow(to, from, count);
     LayColorOver(to, from, count, pixel);
 }
 
-void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
+[[gnu::section(".text$rows")]] void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
     const uint64_t channels = Spread(pixel);
     // Where an opaque colour covers a pixel fully, blending would give the colour itself.
     const bool opaque = AlphaOf(pixel) == kOpaque;
@@ -109,7 +114,7 @@ void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel
     }
 }
 
-void BlendRow(Pixel* to, const Pixel* from, int count) {
+[[gnu::section(".text$rows")]] void BlendRow(Pixel* to, const Pixel* from, int count) {
     int x = 0;
     while (x + 2 <= count) {
         const PixelPair pair = LoadPair(from + x);
@@ -128,19 +133,19 @@ void BlendRow(Pixel* to, const Pixel* from, int count) {
     if (x < count) to[x] = Over(from[x], to[x]);
 }
 
-void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
+[[gnu::section(".text$rows")]] void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
     for (int i = 0; i < count; ++i) {
         if (from[i] != 0) to[i] = Over(Scale(from[i], weight), to[i]);
     }
 }
 
-int SkipTransparent(const Pixel* row, int x, int end) {
+[[gnu::section(".text$rows")]] int SkipTransparent(const Pixel* row, int x, int end) {
     while (x + 4 <= end && (LoadPair(row + x) | LoadPair(row + x + 2)) == 0) x += 4;
     while (x < end && row[x] == 0) ++x;
     return x;
 }
 
-int SkipOpaque(const Pixel* row, int x, int end) {
+[[gnu::section(".text$rows")]] int SkipOpaque(const Pixel* row, int x, int end) {
     while (x + 4 <= end && (LoadPair(row + x) & LoadPair(row + x + 2) & kPairAlphas) == kPairAlphas) x += 4;
     while (x < end && AlphaOf(row[x]) == kOpaque) ++x;
     return x;

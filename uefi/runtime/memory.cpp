@@ -11,12 +11,15 @@ namespace {
 using Word [[gnu::may_alias, gnu::aligned(1)]] = uint64_t;
 
 constexpr size_t kWordsPerRound = 8;
+// The copies share a page of code that none of their loops runs across: an emulator cannot chain a loop that crosses
+// a page boundary to itself, and runs it several times slower.
+constexpr size_t kCodePage = 4096;
 constexpr size_t kRound = kWordsPerRound * sizeof(Word);
 
 Word* Words(uint8_t* bytes) { return reinterpret_cast<Word*>(bytes); }
 const Word* Words(const uint8_t* bytes) { return reinterpret_cast<const Word*>(bytes); }
 
-void CopyUpward(uint8_t* to, const uint8_t* from, size_t size) {
+[[gnu::section(".text$copy")]] void CopyUpward(uint8_t* to, const uint8_t* from, size_t size) {
     for (; size >= kRound; size -= kRound, to += kRound, from += kRound) {
 #pragma GCC unroll 8
         for (size_t i = 0; i < kWordsPerRound; ++i) Words(to)[i] = Words(from)[i];
@@ -27,7 +30,7 @@ void CopyUpward(uint8_t* to, const uint8_t* from, size_t size) {
     while (size-- > 0) *to++ = *from++;
 }
 
-void CopyDownward(uint8_t* to, const uint8_t* from, size_t size) {
+[[gnu::section(".text$copy")]] void CopyDownward(uint8_t* to, const uint8_t* from, size_t size) {
     while (size >= sizeof(Word)) {
         size -= sizeof(Word);
         *Words(to + size) = *Words(from + size);
@@ -39,17 +42,17 @@ void CopyDownward(uint8_t* to, const uint8_t* from, size_t size) {
 
 extern "C" {
 
-void* memcpy(void* to, const void* from, size_t size) {
+[[gnu::section(".text$copy"), gnu::aligned(kCodePage)]] void* memcpy(void* to, const void* from, size_t size) {
     CopyUpward(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), size);
     return to;
 }
 
-void* memmove(void* to, const void* from, size_t size) {
+[[gnu::section(".text$copy")]] void* memmove(void* to, const void* from, size_t size) {
     (to < from ? CopyUpward : CopyDownward)(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), size);
     return to;
 }
 
-void* memset(void* buffer, int value, size_t size) {
+[[gnu::section(".text$copy")]] void* memset(void* buffer, int value, size_t size) {
     const uint64_t pattern = UINT64_MAX / UINT8_MAX * static_cast<uint8_t>(value);
     auto* to = static_cast<uint8_t*>(buffer);
     for (; size >= kRound; size -= kRound, to += kRound) {
