@@ -39,6 +39,12 @@ void Brush::FillRect(const IntRect& rect, uint8_t coverage) {
 void Brush::FillMask(const Mask& mask, int dx, int dy) {
     const IntRect inside = mask.Bounds().Offset(dx, dy).Intersection(area_);
     if (inside.IsEmpty()) return;
+    if (IsPlainColor()) {
+        // Most masks are glyphs, a few pixels wide: their rows are laid in one call.
+        return BlendCoverageRows(target_->Row(inside.top) + inside.left, target_->Width(),
+                                 mask.At(inside.left - dx, inside.top - dy), mask.Bounds().Width(), inside.Width(),
+                                 inside.Height(), pixel_);
+    }
     for (int y = inside.top; y < inside.bottom; ++y) {
         FillCoverage(inside.left, y, mask.At(inside.left - dx, y - dy), inside.Width());
     }

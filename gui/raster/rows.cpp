@@ -94,7 +94,11 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
     LayColorOver(to, from, count, pixel);
 }
 
-[[gnu::section(".text$rows")]] void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
+namespace {
+
+// A row's coverage, laid over it in the colour. Written out in each caller: a call per row of a glyph costs about as
+// much as the row's pixels.
+[[gnu::always_inline]] inline void LayCoverage(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
     const uint64_t channels = Spread(pixel);
     // Where an opaque colour covers a pixel fully, blending would give the colour itself.
     const bool opaque = AlphaOf(pixel) == kOpaque;
@@ -112,6 +116,18 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
         }
         if (x < count && coverage[x] == 0) x = SkipUncovered(coverage, x + 1, count);
     }
+}
+
+}  // namespace
+
+[[gnu::section(".text$rows")]] void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
+    LayCoverage(to, coverage, count, pixel);
+}
+
+[[gnu::section(".text$rows")]] void BlendCoverageRows(Pixel* to, ptrdiff_t toStride, const uint8_t* coverage,
+                                                      ptrdiff_t coverageStride, int count, int rows, Pixel pixel) {
+    for (int row = 0; row < rows; ++row)
+        LayCoverage(to + row * toStride, coverage + row * coverageStride, count, pixel);
 }
 
 [[gnu::section(".text$rows")]] void BlendRow(Pixel* to, const Pixel* from, int count) {

@@ -1,6 +1,8 @@
 // The innermost loops, over one row of pixels. They are integer only: floating point is slow under emulation.
 #pragma once
 
+#include <cstddef>
+
 #include "gui/raster/color.h"
 
 namespace raster {
@@ -12,6 +14,9 @@ bool RowsEqual(const Pixel* first, const Pixel* second, int count);
 // Each lays something over the row: one colour, one colour through a coverage map, pixels, or weighted pixels.
 void BlendColorRow(Pixel* to, int count, Pixel pixel);
 void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel);
+// The same over rows one below the other, which lie the strides apart in the target and in the coverage.
+void BlendCoverageRows(Pixel* to, ptrdiff_t toStride, const uint8_t* coverage, ptrdiff_t coverageStride, int count,
+                       int rows, Pixel pixel);
 void BlendRow(Pixel* to, const Pixel* from, int count);
 void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight);
 // Copies opaque pixels with one colour laid over them, as CopyRow and then BlendColorRow would.

@@ -101,6 +101,27 @@ TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
     }
 }
 
+// A glyph's rows are laid in one call, from a mask as wide as the glyph into a row as wide as the screen.
+TEST(Blending, RowsOfCoverageLaidAtOnceComeOutAsEachRowLaidAlone) {
+    constexpr int kCount = 12;
+    constexpr ptrdiff_t kCoverageStride = 15;
+    constexpr ptrdiff_t kTargetStride = 40;
+    constexpr int kRows = 3;
+    std::vector<uint8_t> coverage(kRows * kCoverageStride);
+    for (size_t i = 0; i < coverage.size(); ++i)
+        coverage[i] = std::array<uint8_t, 5>{0, kOpaque, 0x80, 0, 7}[i * 7 % 5];
+    const Pixel pixel = Premultiply(0xC03070F0);
+    std::vector<Pixel> atOnce(kRows * kTargetStride, 0xFF20FF80);
+    std::vector<Pixel> alone = atOnce;
+    BlendCoverageRows(atOnce.data() + 2, kTargetStride, coverage.data() + 1, kCoverageStride, kCount, kRows, pixel);
+    for (int row = 0; row < kRows; ++row) {
+        BlendCoverageRow(alone.data() + 2 + row * kTargetStride, coverage.data() + 1 + row * kCoverageStride, kCount,
+                         pixel);
+    }
+    EXPECT_EQ(atOnce, alone);
+    EXPECT_NE(atOnce, std::vector<Pixel>(atOnce.size(), 0xFF20FF80));
+}
+
 // A focused row's highlight is laid over its panel while the panel's pixels are copied, in a loop of its own.
 TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
     const std::vector<Pixel> from = {0xFF20FF80, 0xFF000000, 0xFFFFFFFF, 0xFF8040C0, 0xFF102030};
