@@ -10,6 +10,9 @@ namespace {
 // slower, so the speed of drawing would otherwise change with the layout of the rest of the image.
 constexpr size_t kCodePage = 4096;
 
+// The strokes of text are a pixel or two wide, and calling the memory copy for runs that short costs more than they do.
+constexpr int kShortRun = 4;
+
 // Two pixels are moved and tested at a time wherever that is possible.
 using PixelPair = uint64_t;
 constexpr PixelPair kPairAlphas = 0xFF000000FF000000;
@@ -63,7 +66,8 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
 }
 
 [[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {
-    if (count > 0) std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
+    if (count > kShortRun) return static_cast<void>(std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel)));
+    for (int i = 0; i < count; ++i) to[i] = from[i];
 }
 
 [[gnu::section(".text$rows")]] bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
@@ -118,6 +122,19 @@ namespace {
     }
 }
 
+// Written out in BlendRow, which passes over many short runs of pixels.
+[[gnu::always_inline]] inline int PastTransparent(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) | LoadPair(row + x + 2)) == 0) x += 4;
+    while (x < end && row[x] == 0) ++x;
+    return x;
+}
+
+[[gnu::always_inline]] inline int PastOpaque(const Pixel* row, int x, int end) {
+    while (x + 4 <= end && (LoadPair(row + x) & LoadPair(row + x + 2) & kPairAlphas) == kPairAlphas) x += 4;
+    while (x < end && AlphaOf(row[x]) == kOpaque) ++x;
+    return x;
+}
+
 }  // namespace
 
 [[gnu::section(".text$rows")]] void BlendCoverageRow(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
@@ -135,9 +152,9 @@ namespace {
     while (x + 2 <= count) {
         const PixelPair pair = LoadPair(from + x);
         if (pair == 0) {
-            x = SkipTransparent(from, x + 2, count);
+            x = PastTransparent(from, x + 2, count);
         } else if ((pair & kPairAlphas) == kPairAlphas) {
-            const int end = SkipOpaque(from, x + 2, count);
+            const int end = PastOpaque(from, x + 2, count);
             CopyRow(to + x, from + x, end - x);
             x = end;
         } else {
@@ -156,15 +173,9 @@ namespace {
 }
 
 [[gnu::section(".text$rows")]] int SkipTransparent(const Pixel* row, int x, int end) {
-    while (x + 4 <= end && (LoadPair(row + x) | LoadPair(row + x + 2)) == 0) x += 4;
-    while (x < end && row[x] == 0) ++x;
-    return x;
+    return PastTransparent(row, x, end);
 }
 
-[[gnu::section(".text$rows")]] int SkipOpaque(const Pixel* row, int x, int end) {
-    while (x + 4 <= end && (LoadPair(row + x) & LoadPair(row + x + 2) & kPairAlphas) == kPairAlphas) x += 4;
-    while (x < end && AlphaOf(row[x]) == kOpaque) ++x;
-    return x;
-}
+[[gnu::section(".text$rows")]] int SkipOpaque(const Pixel* row, int x, int end) { return PastOpaque(row, x, end); }
 
 }  // namespace raster
