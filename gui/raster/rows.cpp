@@ -66,8 +66,11 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
 }
 
 [[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {
-    if (count > kShortRun) return static_cast<void>(std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel)));
-    for (int i = 0; i < count; ++i) to[i] = from[i];
+    if (count <= kShortRun) {
+        for (int i = 0; i < count; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, static_cast<size_t>(count) * sizeof(Pixel));
+    }
 }
 
 [[gnu::section(".text$rows")]] bool RowsEqual(const Pixel* first, const Pixel* second, int count) {
@@ -143,8 +146,9 @@ namespace {
 
 [[gnu::section(".text$rows")]] void BlendCoverageRows(Pixel* to, ptrdiff_t toStride, const uint8_t* coverage,
                                                       ptrdiff_t coverageStride, int count, int rows, Pixel pixel) {
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
         LayCoverage(to + row * toStride, coverage + row * coverageStride, count, pixel);
+    }
 }
 
 [[gnu::section(".text$rows")]] void BlendRow(Pixel* to, const Pixel* from, int count) {
