@@ -60,6 +60,13 @@ void Brush::FillStretchedMask(const Mask& mask, int dx, int dy, int extraWidth, 
     for (int y = std::max(bounds.top + dy, area_.top); y < bottom; ++y) {
         const int row = y - dy < middleRow ? y - dy : std::max(middleRow, y - dy - extraHeight);
         const uint8_t* coverage = mask.At(bounds.left, row);
+        if (IsPlainColor()) {
+            // The frames of controls: one call a row, where the three parts would take several.
+            const int first = std::max(area_.left - left, 0);
+            BlendStretchedCoverageRow(target_->Row(y) + left + first, coverage, leftWidth, extraWidth, bounds.Width(),
+                                      first, area_.right - left, pixel_);
+            continue;
+        }
         FillCoverage(left, y, coverage, leftWidth);
         FillRect(IntRect::At(left + leftWidth, y, extraWidth, 1), coverage[leftWidth]);
         FillCoverage(left + leftWidth + extraWidth, y, coverage + leftWidth, bounds.Width() - leftWidth);

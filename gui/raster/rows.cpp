@@ -1,5 +1,6 @@
 #include "gui/raster/rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace raster {
@@ -148,6 +149,20 @@ namespace {
                                                       ptrdiff_t coverageStride, int count, int rows, Pixel pixel) {
     for (int row = 0; row < rows; ++row) {
         LayCoverage(to + row * toStride, coverage + row * coverageStride, count, pixel);
+    }
+}
+
+[[gnu::section(".text$rows")]] void BlendStretchedCoverageRow(Pixel* to, const uint8_t* coverage, int middle,
+                                                              int stretch, int width, int first, int end, Pixel pixel) {
+    if (const int start = std::max(first, 0), stop = std::min(end, middle); start < stop) {
+        LayCoverage(to + (start - first), coverage + start, stop - start, pixel);
+    }
+    if (const int start = std::max(first, middle), stop = std::min(end, middle + stretch);
+        start < stop && coverage[middle] != 0) {
+        BlendColorRow(to + (start - first), stop - start, Scale(pixel, WeightOf(coverage[middle])));
+    }
+    if (const int start = std::max(first, middle + stretch), stop = std::min(end, width + stretch); start < stop) {
+        LayCoverage(to + (start - first), coverage + start - stretch, stop - start, pixel);
     }
 }
 

@@ -122,6 +122,27 @@ TEST(Blending, RowsOfCoverageLaidAtOnceComeOutAsEachRowLaidAlone) {
     EXPECT_NE(atOnce, std::vector<Pixel>(atOnce.size(), 0xFF20FF80));
 }
 
+// The frame of a control is a small mask stretched to its width, laid a row at a time.
+TEST(Blending, AStretchedRowOfCoverageIsItsTwoEndsWithTheMiddleValueBetweenThem) {
+    const std::vector<uint8_t> coverage = {0, 0x40, kOpaque, 0x90, 0x20, 0};  // The middle value is 0x90.
+    constexpr int kMiddle = 3;
+    constexpr int kStretch = 5;
+    const int width = static_cast<int>(coverage.size());
+    const Pixel pixel = Premultiply(0xE05090C0);
+    for (const auto& [first, end] : {std::pair{0, 11}, {2, 11}, {4, 7}, {0, 3}, {9, 11}, {1, 30}}) {
+        std::vector<Pixel> stretched(16, 0xFF204060);
+        std::vector<Pixel> parts = stretched;
+        BlendStretchedCoverageRow(stretched.data() + first, coverage.data(), kMiddle, kStretch, width, first, end,
+                                  pixel);
+        std::vector<uint8_t> whole(coverage.begin(), coverage.begin() + kMiddle);
+        whole.insert(whole.end(), kStretch, coverage[kMiddle]);
+        whole.insert(whole.end(), coverage.begin() + kMiddle, coverage.end());
+        const int stop = std::min(end, static_cast<int>(whole.size()));
+        BlendCoverageRow(parts.data() + first, whole.data() + first, stop - first, pixel);
+        EXPECT_EQ(stretched, parts) << first << " to " << end;
+    }
+}
+
 // A focused row's highlight is laid over its panel while the panel's pixels are copied, in a loop of its own.
 TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
     const std::vector<Pixel> from = {0xFF20FF80, 0xFF000000, 0xFFFFFFFF, 0xFF8040C0, 0xFF102030};
