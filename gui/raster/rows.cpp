@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "uefi/system_table.h"
+
 namespace raster {
 namespace {
-
-// Every pixel that is drawn passes through the loops of this file. They share a page of code of their own, which none
-// of them runs across: an emulator cannot chain a loop that crosses a page boundary to itself and runs it several times
-// slower, so the speed of drawing would otherwise change with the layout of the rest of the image.
-constexpr size_t kCodePage = 4096;
 
 // The strokes of text are a pixel or two wide, and calling the memory copy for runs that short costs more than they do.
 constexpr int kShortRun = 4;
@@ -59,7 +56,11 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
 
 }  // namespace
 
-[[gnu::section(".text$rows"), gnu::aligned(kCodePage)]] void FillRow(Pixel* to, int count, Pixel pixel) {
+// Every pixel that is drawn passes through the loops of this file. They share a section, which starts on a page of its
+// own here, so that none of them runs across a page boundary: an emulator cannot chain a loop that crosses one to
+// itself and runs it several times slower, and the speed of drawing would change with the layout of the rest of the
+// image.
+[[gnu::section(".text$rows"), gnu::aligned(EFI_PAGE_SIZE)]] void FillRow(Pixel* to, int count, Pixel pixel) {
     const PixelPair pair = Twice(pixel);
 #pragma GCC unroll 8
     for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair);

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <utility>
 
+#include "uefi/system_table.h"
+
 namespace {
 
 using Word [[gnu::may_alias, gnu::aligned(1)]] = uint64_t;
 
 constexpr size_t kWordsPerRound = 8;
-// The copies share a page of code that none of their loops runs across: an emulator cannot chain a loop that crosses
-// a page boundary to itself, and runs it several times slower.
-constexpr size_t kCodePage = 4096;
 constexpr size_t kRound = kWordsPerRound * sizeof(Word);
 
 Word* Words(uint8_t* bytes) { return reinterpret_cast<Word*>(bytes); }
@@ -42,7 +41,9 @@ const Word* Words(const uint8_t* bytes) { return reinterpret_cast<const Word*>(b
 
 extern "C" {
 
-[[gnu::section(".text$copy"), gnu::aligned(kCodePage)]] void* memcpy(void* to, const void* from, size_t size) {
+// The copies share a section, which starts on a page of its own here, so that none of their loops runs across a page
+// boundary: an emulator cannot chain a loop that crosses one to itself, and runs it several times slower.
+[[gnu::section(".text$copy"), gnu::aligned(EFI_PAGE_SIZE)]] void* memcpy(void* to, const void* from, size_t size) {
     CopyUpward(static_cast<uint8_t*>(to), static_cast<const uint8_t*>(from), size);
     return to;
 }

@@ -71,10 +71,8 @@ uint64_t gAllocations;
 // QEMU does not chain a translated block that runs across a page boundary to itself, so a loop that straddles one
 // takes several times as long. Starting the loop's code on a page of its own keeps the unit the same whatever the
 // layout of the rest of the image.
-constexpr size_t kCodePage = 4096;
-
-[[gnu::noinline, gnu::aligned(kCodePage)]] void BlendLayer(std::span<const uint32_t> layer,
-                                                           std::span<uint32_t> screen) {
+[[gnu::noinline, gnu::aligned(EFI_PAGE_SIZE)]] void BlendLayer(std::span<const uint32_t> layer,
+                                                               std::span<uint32_t> screen) {
     for (size_t i = 0; i < screen.size(); ++i) {
         const uint32_t rest = 256 - (layer[i] >> 24);
         screen[i] = layer[i] + ((screen[i] & 0xFF00FF) * rest >> 8 & 0xFF00FF) +
