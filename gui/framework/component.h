@@ -23,6 +23,10 @@ public:
 
     // Draws over the view's background colour and picture, in the view's own coordinates.
     virtual void OnPaint(raster::Canvas&) {}
+    // A picture of the view's size to show under the painting, for a view without a picture of its own. Many
+    // components look alike, and sharing one picture costs neither painting nor pixels of their own. Asked for at each
+    // rendering, before OnPaint; it must stay alive until the next.
+    virtual const raster::Bitmap* SharedPicture() { return nullptr; }
 
     // By default these go on to the parent view.
     virtual void OnPress(const PointerEvent& event);

@@ -11,7 +11,8 @@ using raster::IntRect;
 namespace {
 
 // Measuring a bitmap costs about as much as blending it once. That pays back for large layers, whose opaque parts hide
-// what lies below them, but not for a line of text that is painted again as soon as it changes.
+// what lies below them, and for pictures, which are measured once; but not for a line of text that is painted again as
+// soon as it changes.
 constexpr int kMinMeasuredPixels = 32 * 1024;
 
 // Past this many splits of one area, what is left of it is drawn from the highest layer that hides all of it.
@@ -108,6 +109,7 @@ bool DrawList::Shape(Layer& layer) {
         layer.bitmap = surface->GetBitmap();
         layer.ink = surface->InkBounds();
         layer.measurable = !surface->IsWrittenDirectly();
+        layer.lasting = surface->ShowsPicture();
     }
     Context& context = layer.context;
     IntRect covered = layer.bitmap ? layer.ink.Intersection(layer.bitmap->Bounds()) : layer.ink;
@@ -154,7 +156,8 @@ bool DrawList::IsPlain(const Layer& layer) { return layer.bitmap && !layer.conte
 
 // The runs of a plain layer that is worth measuring.
 const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
-    const bool worthMeasuring = layer.measurable && layer.ink.Width() * layer.ink.Height() >= kMinMeasuredPixels;
+    const bool worthMeasuring =
+        layer.measurable && (layer.lasting || layer.ink.Width() * layer.ink.Height() >= kMinMeasuredPixels);
     return IsPlain(layer) && !layer.bitmap->IsOpaque() && worthMeasuring ? &layer.bitmap->Runs(layer.ink) : nullptr;
 }
 

@@ -50,6 +50,7 @@ private:
         raster::IntRect reach = {};  // The clip that the layer's ancestors give it.
         raster::IntRect ink = {};    // Of the bitmap: it is transparent outside.
         bool measurable = true;      // The bitmap's pixels change only through it.
+        bool lasting = false;        // And not while it is shown, so that measuring them once pays back.
         const raster::ColorMatrix* colorMatrix = nullptr;
         bool opaque = false;
         bool blursScreen = false;

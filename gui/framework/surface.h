@@ -55,6 +55,8 @@ public:
     raster::Color GetColor() const { return backdrop_.color; }
     // A component writes its pixels directly, so the surface cannot tell when they change.
     bool IsWrittenDirectly() const { return exposed_; }
+    // Whether it shows a picture that it does not own, whose pixels stay as they are.
+    bool ShowsPicture() const { return bitmap_.IsEmpty() && backdrop_.image; }
 
 private:
     raster::Bitmap* Acquire() override;

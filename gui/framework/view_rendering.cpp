@@ -232,8 +232,9 @@ void CView::ForgetRenderWalk() {
 }
 
 void CView::RenderContent() {
-    raster::Canvas canvas =
-        cache_.Begin({width_, height_, backgroundColor_, showImage_ ? image_ : nullptr, scale_}, keepCacheContents_);
+    const raster::Bitmap* image = showImage_ ? image_ : nullptr;
+    if (!image && scale_ == 1 && component_) image = component_->SharedPicture();
+    raster::Canvas canvas = cache_.Begin({width_, height_, backgroundColor_, image, scale_}, keepCacheContents_);
     if (component_) component_->OnPaint(canvas);
     const raster::IntRect changed = cache_.End(canvas, opaqueCache_);
     GetCompositor().RefreshLayerOf(*this);

@@ -1,5 +1,8 @@
 #include "gui/widgets/widget_base.h"
 
+#include <algorithm>
+#include <array>
+
 #include "gui/raster/canvas.h"
 
 namespace {
@@ -32,6 +35,71 @@ private:
 
 }  // namespace
 
+struct CWidgetBase::FrameLook {
+    int width = 0;
+    int height = 0;
+    Frame frame;
+    bool shadow = false;
+    bool border = false;
+    bool fill = false;
+
+    bool operator==(const FrameLook&) const = default;
+    bool IsBlank() const { return !shadow && !border && !fill; }
+
+    void Paint(raster::Canvas& canvas) const {
+        const raster::Rect rect = raster::IntRect::OfSize(width, height).Grown(-frame.inset);
+        if (rect.IsEmpty()) return;
+        const auto radius = static_cast<float>(frame.cornerRadius);
+        if (shadow) {
+            const raster::Blur blur{frame.inset - kShadowClearance, raster::BlurStyle::Outer};
+            canvas.DrawRoundRect(rect, radius, {.color = frame.shadow, .antiAlias = true, .blur = blur});
+        }
+        if (border) {
+            // Through the centres of the pixels around the fill, which keeps the line sharp.
+            constexpr float kOutset = kBorderWidth / 2;
+            canvas.DrawRoundRect(rect.Grown(kOutset), radius > 0 ? radius + kOutset : 0,
+                                 {.color = frame.border,
+                                  .antiAlias = true,
+                                  .style = raster::PaintStyle::Stroke,
+                                  .strokeWidth = kBorderWidth});
+        }
+        if (fill) canvas.DrawRoundRect(rect, radius, {.color = frame.fill, .antiAlias = true});
+    }
+};
+
+namespace {
+
+// A focus that moves paints two frames again, in each other's looks, so the last few looks stay painted. Larger
+// frames are few, and keeping them would cost more memory than painting them.
+constexpr size_t kKeptFrameLooks = 8;
+constexpr int kMostSharedFramePixels = 32 * 1024;
+
+struct FramePicture {
+    CWidgetBase::FrameLook look;
+    raster::Bitmap bitmap;
+};
+
+std::shared_ptr<const raster::Bitmap> PictureOf(const CWidgetBase::FrameLook& look) {
+    static auto& kept = *new std::array<std::shared_ptr<const FramePicture>, kKeptFrameLooks>;
+    const auto same = std::ranges::find_if(kept, [&](const auto& picture) { return picture && picture->look == look; });
+    // The most recent look goes first, and the one used longest ago falls off the end.
+    const auto end = same == kept.end() ? kept.end() - 1 : same;
+    std::shared_ptr<const FramePicture> found = same == kept.end() ? nullptr : *same;
+    if (!found) {
+        auto picture = std::make_shared<FramePicture>(FramePicture{.look = look});
+        if (!picture->bitmap.Allocate(look.width, look.height)) return nullptr;
+        raster::Canvas canvas{picture->bitmap};
+        look.Paint(canvas);
+        picture->bitmap.DetectOpacity();
+        found = std::move(picture);
+    }
+    std::move_backward(kept.begin(), end, end + 1);
+    kept.front() = found;
+    return {found, &found->bitmap};
+}
+
+}  // namespace
+
 CWidgetBase::CWidgetBase(CView* parent, const Frame& frame, int padding)
     : CComponent{parent, AnnounceLater{}}, frame_{frame}, padding_{padding}, innerView_{Create<CView>(GetView())} {
     innerView_->SetPosition(padding, padding);
@@ -56,26 +124,28 @@ void CWidgetBase::SetFrameColours(raster::Color border, raster::Color fill) {
     if (GetView()->GetDrawBorder() || GetView()->GetDrawFill()) GetView()->SetNeedsRender();
 }
 
-void CWidgetBase::OnPaint(raster::Canvas& canvas) {
+CWidgetBase::FrameLook CWidgetBase::CurrentFrameLook() const {
     const CView& view = *GetView();
-    const raster::Rect rect = raster::IntRect::OfSize(view.GetWidth(), view.GetHeight()).Grown(-frame_.inset);
-    if (rect.IsEmpty()) return;
-    const auto radius = static_cast<float>(frame_.cornerRadius);
+    return {.width = view.GetWidth(),
+            .height = view.GetHeight(),
+            .frame = frame_,
+            .shadow = view.GetDrawShadow() && frame_.inset > kShadowClearance,
+            .border = view.GetDrawBorder(),
+            .fill = view.GetDrawFill()};
+}
 
-    if (view.GetDrawShadow() && frame_.inset > kShadowClearance) {
-        const raster::Blur blur{frame_.inset - kShadowClearance, raster::BlurStyle::Outer};
-        canvas.DrawRoundRect(rect, radius, {.color = frame_.shadow, .antiAlias = true, .blur = blur});
-    }
-    if (view.GetDrawBorder()) {
-        // Through the centres of the pixels around the fill, which keeps the line sharp.
-        constexpr float kOutset = kBorderWidth / 2;
-        canvas.DrawRoundRect(rect.Grown(kOutset), radius > 0 ? radius + kOutset : 0,
-                             {.color = frame_.border,
-                              .antiAlias = true,
-                              .style = raster::PaintStyle::Stroke,
-                              .strokeWidth = kBorderWidth});
-    }
-    if (view.GetDrawFill()) canvas.DrawRoundRect(rect, radius, {.color = frame_.fill, .antiAlias = true});
+const raster::Bitmap* CWidgetBase::SharedPicture() {
+    const FrameLook look = CurrentFrameLook();
+    const bool shared = !look.IsBlank() && look.width * look.height <= kMostSharedFramePixels;
+    framePicture_ = shared ? PictureOf(look) : nullptr;
+    pictureShown_ = framePicture_ != nullptr;
+    return framePicture_.get();
+}
+
+void CWidgetBase::OnPaint(raster::Canvas& canvas) {
+    if (std::exchange(pictureShown_, false)) return;
+    framePicture_ = nullptr;
+    CurrentFrameLook().Paint(canvas);
 }
 
 void CWidgetBase::OnPress(const PointerEvent& event) {

@@ -1,6 +1,8 @@
 // The lower of the two base classes of every widget: a painted frame, a content view and the pointer gestures.
 #pragma once
 
+#include <memory>
+
 #include "gui/framework/component.h"
 #include "gui/widgets/gestures.h"
 
@@ -16,7 +18,11 @@ public:
         raster::Color shadow = raster::kBlack;
         int cornerRadius = 5;
         int inset = 10;
+
+        bool operator==(const Frame&) const = default;
     };
+    // A frame of one size with its layers switched on or off: a page's controls have few of them.
+    struct FrameLook;
 
     explicit CWidgetBase(CView* parent) : CWidgetBase{parent, Frame{}, kDefaultPadding} {}
 
@@ -27,6 +33,7 @@ public:
     CFlingScroller& GetFlingScroller() { return flingScroller_; }
     const Frame& GetFrame() const { return frame_; }
 
+    const raster::Bitmap* SharedPicture() override;
     void OnPaint(raster::Canvas& canvas) override;
     void OnPress(const PointerEvent& event) override;
     void OnRelease(const PointerEvent& event) override;
@@ -47,6 +54,10 @@ protected:
 private:
     static constexpr int kDefaultPadding = 30;
 
+    FrameLook CurrentFrameLook() const;
+
+    std::shared_ptr<const raster::Bitmap> framePicture_;  // Shown under the painting, in place of the frame.
+    bool pictureShown_ = false;                           // By the rendering under way.
     GestureMode gestureMode_ = GestureMode::None;
     CDragTracker dragTracker_;
     CDragMover dragMover_;

@@ -32,6 +32,33 @@ protected:
     }
 };
 
+// Combo boxes of one size and look show one painted frame between them. Each must still show its own look, and one of
+// another size a frame of its own.
+TEST_F(ListsTest, FramesOfOneLookAreSharedAndEachFollowsTheFocus) {
+    constexpr int kLeft = 50;
+    constexpr int kBorderRow = 2;  // The frame's border runs through the pixels just inside its inset.
+    const auto add = [&](int y, int width) {
+        return AddControl<CComboBox>(page, {theme::kComboBox, Box(kLeft, y, width, 32)}, ItemClass::OneOf,
+                                     WidgetValue::OfNumber(0), Options(3));
+    };
+    CComboBox* const combos[] = {add(50, 300), add(100, 300), add(150, 300), add(200, 240)};
+    const auto border = [](const CComboBox* combo) {
+        const raster::IntRect place = combo->GetView()->GetScreenRect();
+        return std::pair{PixelAt(place.left + place.Width() / 2, place.top + kBorderRow),
+                         PixelAt(place.right - kBorderRow - 1, place.top + place.Height() / 2)};
+    };
+    constexpr auto kFocused = std::pair{theme::kAccent & 0xFFFFFF, theme::kAccent & 0xFFFFFF};
+    constexpr auto kPlain = std::pair{theme::kOutline & 0xFFFFFF, theme::kOutline & 0xFFFFFF};
+    for (CComboBox* focused : combos) {
+        Focus(focused);
+        RunFor(100);
+        for (const CComboBox* combo : combos) {
+            EXPECT_EQ(border(combo), combo == focused ? kFocused : kPlain) << combo->GetView()->GetScreenY();
+        }
+    }
+    EXPECT_TRUE(ShowsAPlainComposite());
+}
+
 TEST_F(ListsTest, KeysMoveTheHighlightAndTheListScrollsAfterIt) {
     CListBox* list = AddList(Options(25));
     EXPECT_EQ(list->GetView()->GetHeight(), 10 * list->GetRow(0).GetView()->GetHeight() + 8);
