@@ -237,10 +237,26 @@ bool DrawList::DrawTinted(raster::Bitmap& screen, const Layer& picture, const La
         !tint.bitmap && !tint.blursScreen && !tint.context.rotated && tint.context.clip.Contains(piece);
     if (!opaquePicture || !flatTint) return false;
     const raster::Pixel pixel = raster::Premultiply(FlatColorOf(tint));
-    const int dx = piece.left - picture.rect.left;
+    const raster::PixelRuns* runs = PlainRuns(picture);
+    const int left = picture.rect.left;
     for (int y = piece.top; y < piece.bottom; ++y) {
-        raster::CopyTintedRow(screen.Row(y) + piece.left, picture.bitmap->Row(y - picture.rect.top) + dx, piece.Width(),
-                              pixel);
+        const raster::Pixel* from = picture.bitmap->Row(y - picture.rect.top);
+        raster::Pixel* to = screen.Row(y);
+        if (!runs) {
+            raster::CopyTintedRow(to + piece.left, from + (piece.left - left), piece.Width(), pixel);
+            continue;
+        }
+        // The piece lies where the picture is opaque, which its runs cover without a gap.
+        for (const raster::PixelRuns::Run& run : runs->Row(y - picture.rect.top)) {
+            const int start = std::max(run.start + left, piece.left);
+            const int end = std::min(run.end + left, piece.right);
+            if (start >= end) continue;
+            if (run.flat) {
+                raster::FillRow(to + start, end - start, raster::Over(pixel, from[start - left]));
+            } else {
+                raster::CopyTintedRow(to + start, from + (start - left), end - start, pixel);
+            }
+        }
     }
     return true;
 }

@@ -11,6 +11,9 @@ namespace {
 constexpr int kMinGap = 8;
 // An opaque run narrower than this is not worth copying on its own.
 constexpr int kMinCopy = 8;
+// Nor one of a single colour narrower than this worth filling on its own.
+constexpr int kMinFlat = 32;
+static_assert(kMinFlat >= kMinCopy, "A flat run must never be merged into another");
 // Smaller opaque areas would cost more in splitting up what lies below them than they save.
 constexpr int kMinCorePixels = 2048;
 
@@ -47,14 +50,30 @@ void PixelRuns::Measure(const Bitmap& bitmap, const IntRect& area) {
 void PixelRuns::MeasureRow(const Pixel* pixels, int left, int right) {
     for (int x = SkipTransparent(pixels, left, right); x < right; x = SkipTransparent(pixels, x, right)) {
         const int start = x;
-        const bool opaque = IsOpaquePixel(pixels[x]);
-        if (opaque) {
+        if (IsOpaquePixel(pixels[x])) {
             x = SkipOpaque(pixels, x, right);
-        } else {
-            while (x < right && pixels[x] != 0 && !IsOpaquePixel(pixels[x])) ++x;
+            AppendOpaque(pixels, start, x);
+            continue;
         }
-        Append({static_cast<int16_t>(start), static_cast<int16_t>(x), opaque});
+        while (x < right && pixels[x] != 0 && !IsOpaquePixel(pixels[x])) ++x;
+        Append({static_cast<int16_t>(start), static_cast<int16_t>(x), false});
     }
+}
+
+// Splits the opaque pixels from start to end into the long stretches of one colour and what lies between them.
+void PixelRuns::AppendOpaque(const Pixel* pixels, int start, int end) {
+    int unsplit = start;
+    for (int x = start; x < end;) {
+        int same = x + 1;
+        while (same < end && pixels[same] == pixels[x]) ++same;
+        if (same - x >= kMinFlat) {
+            if (unsplit < x) Append({static_cast<int16_t>(unsplit), static_cast<int16_t>(x), true});
+            Append({static_cast<int16_t>(x), static_cast<int16_t>(same), true, true});
+            unsplit = same;
+        }
+        x = same;
+    }
+    if (unsplit < end) Append({static_cast<int16_t>(unsplit), static_cast<int16_t>(end), true});
 }
 
 void PixelRuns::Append(Run run) {
@@ -85,9 +104,14 @@ void PixelRuns::FindOpaqueCore() {
     const int rows = static_cast<int>(rowEnds_.size());
     const auto overlap = [this](int y, Run span) {
         Run widest{0, 0, true};
-        for (const Run& run : Row(y)) {
-            const Run common{std::max(run.start, span.start), std::min(run.end, span.end), true};
-            if (run.opaque && common.end - common.start > widest.end - widest.start) widest = common;
+        const std::span<const Run> runs = Row(y);
+        for (auto run = runs.begin(); run != runs.end(); ++run) {
+            if (!run->opaque) continue;
+            // A stretch of one colour splits an opaque run in two, but whatever lies below is hidden all along it.
+            const int16_t start = run->start;
+            while (run + 1 != runs.end() && run[1].opaque && run[1].start == run->end) ++run;
+            const Run common{std::max(start, span.start), std::min(run->end, span.end), true};
+            if (common.end - common.start > widest.end - widest.start) widest = common;
         }
         return widest;
     };
@@ -134,6 +158,8 @@ void DrawRuns(Bitmap& target, const IntRect& area, const Bitmap& source, int x, 
             const Pixel* pixels = from + (start - x);
             if (alpha != kOpaque) {
                 BlendWeightedRow(to + start, pixels, end - start, weight);
+            } else if (run.flat) {
+                FillRow(to + start, end - start, *pixels);
             } else if (run.opaque) {
                 CopyRow(to + start, pixels, end - start);
             } else {

@@ -1,4 +1,5 @@
-// Where a bitmap is transparent, opaque or in between, row by row, so that drawing it can skip, copy or blend.
+// Where a bitmap is transparent, opaque or in between, row by row, so that drawing it can skip, copy or blend, and
+// where it is one colour, which can be filled instead of copied.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ public:
         int16_t start;
         int16_t end;
         bool opaque;
+        bool flat = false;  // Opaque, and every pixel the same.
     };
 
     // Looks at the pixels inside the area, which lies inside the bitmap. All others count as transparent.
@@ -31,6 +33,7 @@ public:
 
 private:
     void MeasureRow(const Pixel* pixels, int left, int right);
+    void AppendOpaque(const Pixel* pixels, int start, int end);
     void Append(Run run);
     void FindOpaqueCore();
 
