@@ -315,6 +315,10 @@ private:
     void SetPaintSwitch(bool& field, bool on);
     void SetImage(const raster::Bitmap& image);
     bool IsOffscreen() const;
+    bool IsClippedAway() const;
+    // Lets the next render walk look at every descendant, which a change of this view's clip may have brought into
+    // sight.
+    void RevisitClippedViews();
     // A flattened view holds its subtree in a bitmap of its own size, so it clips as well.
     bool ClipsChildren() const { return clipChildren_ || flatten_; }
     void RenderContent();

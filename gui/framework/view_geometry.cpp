@@ -75,6 +75,7 @@ void CView::Resize(int& length, int value, ChangeMask mask, void (CComponent::*o
         length = value;
         cache_.Drop();
         flattenedValid_ = false;
+        if (clipChildren_) RevisitClippedViews();
         if (shows) InvalidateSubtree();
     } else {
         InvalidateRect();

@@ -68,7 +68,11 @@ void CView::SetAndRecompose(T& field, T value) {
 }
 
 void CView::SetAlpha(uint8_t alpha) { SetAndRecompose(alpha_, alpha); }
-void CView::SetRotation(int degrees) { SetAndRecompose(rotation_, degrees); }
+void CView::SetRotation(int degrees) {
+    if (degrees == rotation_) return;
+    SetAndRecompose(rotation_, degrees);
+    RevisitClippedViews();
+}
 void CView::SetPivotX(int x) { SetAndRecompose(pivotX_, x); }
 void CView::SetPivotY(int y) { SetAndRecompose(pivotY_, y); }
 void CView::SetHasShadow(bool on) { SetAndRecompose(hasShadow_, on); }
@@ -79,14 +83,18 @@ void CView::SetFlatten(bool on) {
     if (on != flatten_) on ? ++flattenedViews_ : --flattenedViews_;
     SetAndRecompose(flatten_, on);
     flattenedValid_ = false;
+    // Off the screen, a flattened view keeps no caches for its children, and its own clip no longer hides them from
+    // the ancestors' clips, so they may have to be painted again.
+    RevisitClippedViews();
     MarkForRenderWalk();
-    // Off the screen, a flattened view keeps no caches for its children, so they may have to be painted again.
     GetEventLoop().RequestPhase(Phase::Layout);
 }
 
 void CView::SetClipChildren(bool on) {
+    const bool changed = on != clipChildren_;
     SetAndRecompose(clipChildren_, on);
     SetNeedsRender();
+    if (changed) RevisitClippedViews();
 }
 
 void CView::SetVisible(bool visible) {
@@ -167,6 +175,28 @@ bool CView::IsOffscreen() const {
            screenX_ > root->width_ || screenY_ > root->height_;
 }
 
+// True when the ancestors that clip their children leave nothing of the view to show, as they do to the rows of a list
+// that are scrolled out of its window. Such a view is painted when it comes into sight. Where the view or an ancestor
+// is rotated or flattened, its screen rectangle does not say where it is drawn, and it is never clipped away.
+bool CView::IsClippedAway() const {
+    raster::IntRect shown = GetScreenRect();
+    if (shown.IsEmpty() || rotation_ != 0) return false;
+    for (const CView* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor->rotation_ != 0 || ancestor->flatten_) return false;
+        if (!ancestor->clipChildren_) continue;
+        shown = shown.Intersection(ancestor->GetScreenRect());
+        if (shown.IsEmpty()) return true;
+    }
+    return false;
+}
+
+void CView::RevisitClippedViews() {
+    if (!GetFirstChild()) return;
+    renderWalkWhole_ = true;
+    MarkForRenderWalk();
+    GetEventLoop().RequestPhase(Phase::Layout);
+}
+
 // True when nothing of the subtree can show.
 bool CView::DropCacheIfOffscreen() {
     if (!IsOffscreen()) return false;
@@ -222,7 +252,7 @@ void CView::WalkToRender(bool wholeSubtree) {
         return;
     }
     subtreeRendered_ = true;
-    if (needsRender_ && drawsContent_ && !IsOffscreen()) RenderContent();
+    if (needsRender_ && drawsContent_ && !IsOffscreen() && !IsClippedAway()) RenderContent();
     for (CView& child : Children()) child.WalkToRender(wholeSubtree);
 }
 

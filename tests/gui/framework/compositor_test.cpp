@@ -331,6 +331,10 @@ TEST_F(CompositorTest, WhatChangesWhileHiddenOrOffTheScreenIsPaintedWhenItShowsA
         {"its parent hidden", [](CView& group) { group.GetParent()->SetVisible(false); },
          [](CView& group) { group.GetParent()->SetVisible(true); }},
         {"moved off the screen", [](CView& group) { group.SetY(900); }, [](CView& group) { group.SetY(100); }},
+        {"scrolled out of its window", [](CView& group) { group.GetFirstChild()->SetY(150); },
+         [](CView& group) { group.GetFirstChild()->SetY(10); }},
+        {"its window made smaller", [](CView& group) { group.SetHeight(5); },
+         [](CView& group) { group.SetHeight(100); }},
     };
     for (const auto& [name, takeAway, bringBack] : kWays) {
         SCOPED_TRACE(name);
@@ -373,6 +377,33 @@ TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
 
 // A page that is hidden gives up its caches in the pass that draws the page shown in its place, whose labels of about
 // the same size take over those pixels: they must come to them clear, also where the new text does not reach at first.
+// Rows scrolled out of a list's window are painted only when they come into it.
+TEST_F(CompositorTest, RowsOutsideTheirWindowHoldNoPixelsUntilTheyShow) {
+    constexpr int kRowHeight = 30;
+    constexpr int kRows = 10;
+    constexpr int kWindowHeight = 100;
+    const size_t before = COffscreenSurface::TotalPixelBytes();
+    CView* window = AddBox(PageArea(), IntRect::At(0, 0, 200, kWindowHeight));
+    window->SetClipChildren(true);
+    CView* rows = AddBox(window, IntRect::At(0, 0, 200, kRowHeight * kRows));
+    for (int row = 0; row < kRows; ++row) {
+        auto* label = Create<CTextLabel>(rows);
+        label->GetView()->SetPosition(0, row * kRowHeight);
+        label->GetView()->SetSize(200, kRowHeight);
+        label->GetView()->SetBackgroundColor(raster::kBlack | row);
+        label->GetView()->SetForegroundColor(raster::kWhite);
+        label->SetLabelText(u"Row");
+    }
+    Pass();
+    // The window draws nothing itself; four rows reach into it.
+    EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, 4u * 200 * kRowHeight * 4);
+    rows->SetY(-5 * kRowHeight);
+    Pass();
+    EXPECT_EQ(PixelAt(190, 10), 5u);
+    EXPECT_EQ(PixelAt(190, 95), 8u);
+    EXPECT_TRUE(ShowsAPlainComposite());
+}
+
 TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
     struct Page {
         std::u16string_view text;
