@@ -176,18 +176,17 @@ bool CView::IsOffscreen() const {
 }
 
 // True when the ancestors that clip their children leave nothing of the view to show, as they do to the rows of a list
-// that are scrolled out of its window. Such a view is painted when it comes into sight. Where the view or an ancestor
-// is rotated or flattened, its screen rectangle does not say where it is drawn, and it is never clipped away.
+// that are scrolled out of its window. Such a view is painted when it comes into sight. Where the view or any ancestor
+// is rotated or flattened, the screen rectangles do not say where it is drawn or what a clip keeps of it, and it is
+// never clipped away: a rotated window clips to the rectangle around it, which reaches past its corners.
 bool CView::IsClippedAway() const {
     raster::IntRect shown = GetScreenRect();
     if (shown.IsEmpty() || rotation_ != 0) return false;
     for (const CView* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
         if (ancestor->rotation_ != 0 || ancestor->flatten_) return false;
-        if (!ancestor->clipChildren_) continue;
-        shown = shown.Intersection(ancestor->GetScreenRect());
-        if (shown.IsEmpty()) return true;
+        if (ancestor->clipChildren_) shown = shown.Intersection(ancestor->GetScreenRect());
     }
-    return false;
+    return shown.IsEmpty();
 }
 
 void CView::RevisitClippedViews() {

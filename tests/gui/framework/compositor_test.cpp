@@ -1,5 +1,6 @@
 #include "gui/framework/compositor.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -402,6 +403,21 @@ TEST_F(CompositorTest, RowsOutsideTheirWindowHoldNoPixelsUntilTheyShow) {
     EXPECT_EQ(PixelAt(190, 10), 5u);
     EXPECT_EQ(PixelAt(190, 95), 8u);
     EXPECT_TRUE(ShowsAPlainComposite());
+}
+
+// A rotated window clips to the rectangle around it, where a child that lies beside the window's own rectangle shows.
+TEST_F(CompositorTest, AChildBesideARotatedWindowShowsInTheCornersOfItsClip) {
+    constexpr raster::Color kBeside = 0xFF00FF00;
+    constexpr int kTurn = 45;
+    CView* turned = AddBox(PageArea(), IntRect::At(100, 100, 40, 40));
+    CView* window = AddBox(turned, IntRect::At(0, 0, 40, 40), 0xFF203040);
+    window->SetClipChildren(true);
+    AddBox(window, IntRect::At(40, 0, 20, 20), kBeside);
+    turned->SetRotation(kTurn);
+    Pass();
+    const platform::Picture screen = platform::Screen();
+    EXPECT_TRUE(
+        std::ranges::any_of(screen.pixels, [&](uint32_t pixel) { return (pixel & 0xFFFFFF) == (kBeside & 0xFFFFFF); }));
 }
 
 TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
