@@ -167,12 +167,19 @@ void CView::SetImageFromPixels(std::span<const uint8_t> pixels, const EFI_GUID& 
     InvalidateRect();
 }
 
+// A rotated view, or one under a rotated ancestor, may be drawn on the screen although its rectangle lies off it, as a
+// needle turned about a pivot outside itself. Such a view keeps its cache while it is shown.
 bool CView::IsOffscreen() const {
     if (!visible_) return true;
     const CView* root = GetCompositor().GetRootView();
     if (!root) return false;
-    return (screenX_ < 0 && screenX_ + width_ < 0) || (screenY_ < 0 && screenY_ + height_ < 0) ||
-           screenX_ > root->width_ || screenY_ > root->height_;
+    const bool outside = (screenX_ < 0 && screenX_ + width_ < 0) || (screenY_ < 0 && screenY_ + height_ < 0) ||
+                         screenX_ > root->width_ || screenY_ > root->height_;
+    if (!outside) return false;
+    for (const CView* view = this; view; view = view->parent_) {
+        if (view->rotation_ != 0) return false;
+    }
+    return true;
 }
 
 // True when the ancestors that clip their children leave nothing of the view to show, as they do to the rows of a list

@@ -420,6 +420,28 @@ TEST_F(CompositorTest, AChildBesideARotatedWindowShowsInTheCornersOfItsClip) {
         std::ranges::any_of(screen.pixels, [&](uint32_t pixel) { return (pixel & 0xFFFFFF) == (kBeside & 0xFFFFFF); }));
 }
 
+// A needle that lies left of the screen, turned half round a pivot on it, shows at the pivot's other side: turned by
+// itself, or by the view that holds it.
+TEST_F(CompositorTest, ATurnedViewWhoseRectangleLiesOffTheScreenShowsWhereItIsTurnedTo) {
+    constexpr raster::Color kNeedle = 0xFFFF8000;
+    constexpr int kHalfTurn = 180;
+    constexpr int kPivotX = 20;
+    constexpr int kPivotY = 40;
+    for (const bool turnedByItsHolder : {false, true}) {
+        CView* holder = AddBox(PageArea(), IntRect::At(kPivotX, kPivotY, 10, 10));
+        CView* needle = AddBox(holder, IntRect::At(-80, 0, 40, 10), kNeedle);
+        CView* turned = turnedByItsHolder ? holder : needle;
+        turned->SetPivotX(kPivotX - turned->GetScreenRect().left);
+        turned->SetRotation(kHalfTurn);
+        Pass();
+        const platform::Picture screen = platform::Screen();
+        EXPECT_TRUE(std::ranges::any_of(screen.pixels, [&](uint32_t pixel) { return pixel == kNeedle; }))
+            << (turnedByItsHolder ? "turned by its holder" : "turned by itself");
+        holder->Destroy();
+        Pass();
+    }
+}
+
 TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
     struct Page {
         std::u16string_view text;
