@@ -18,12 +18,23 @@ bool IsPlainWord(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c > ' ' && c <= '~'; });
 }
 
+/// The status line's start (RFC 9112): "HTTP/" DIGIT "." DIGIT, a space, and a code of exactly three digits that a
+/// space or the line's end follows. Anything else is no answer that can be taken.
 std::optional<uint64_t> GetResponseCode(std::u16string_view header) {
-    constexpr size_t kCodeOffset = sizeof "HTTP/1.1", kCodeLength = 3;
-    if (!header.starts_with(u"http/") || header.size() < kCodeOffset) return std::nullopt;
+    constexpr std::u16string_view kName = u"http/";
+    constexpr size_t kVersionLength = sizeof "1.1" - 1, kCodeLength = 3;
+    constexpr size_t kCodeOffset = kName.size() + kVersionLength + 1;
+    constexpr size_t kCodeEnd = kCodeOffset + kCodeLength;
+    // The header ends in an empty line, so that a character follows any code.
+    if (!header.starts_with(kName) || header.size() <= kCodeEnd) return std::nullopt;
+    const std::u16string_view version = header.substr(kName.size(), kVersionLength);
+    if (!IsDigit(version[0]) || version[1] != u'.' || !IsDigit(version[2]) || header[kCodeOffset - 1] != u' ') {
+        return std::nullopt;
+    }
     const std::u16string_view code = header.substr(kCodeOffset, kCodeLength);
     constexpr std::string_view kDigitTraces[kCodeLength] = {"code[0] = %c\n", "code[1] = %c\n", "code[2] = %c\n"};
     for (size_t i = 0; i < code.size(); ++i) Trace(kDigitTraces[i], code[i]);
+    if (std::u16string_view{u" \r\n"}.find(header[kCodeEnd]) == std::u16string_view::npos) return std::nullopt;
     return ParseUnsigned(code);
 }
 

@@ -70,6 +70,22 @@ TEST_F(NetworkParsers, HttpRefusesWhatItCannotTakeAsTheFile) {
     }
 }
 
+TEST_F(NetworkParsers, HttpStatusCodeIsThreeDigitsThenASpaceOrTheLineEnd) {
+    const std::pair<std::string_view, bool> lines[] = {
+        {"HTTP/1.1 200 OK", true},   {"HTTP/1.0 200", true},    {"http/1.1 200 ", true},
+        {"HTTP/1.1 2000 OK", false}, {"HTTP/1.1 20 OK", false}, {"HTTP/1.1 20O OK", false},
+        {"HTTP/1.1 +20 OK", false},  {"HTTP/1.1 200OK", false}, {"HTTP/1.1  200 OK", false},
+        {"HTTP/1.1200 OK", false},   {"HTTP/11 200 OK", false}, {"HTTP/1.1 200\tOK", false},
+    };
+    for (const auto& [line, taken] : lines) {
+        HttpResponse response;
+        const std::string text = std::string{line} + "\r\nContent-Length: 1\r\n\r\nx";
+        EXPECT_EQ(response.Feed(BytesOfElements(text)),
+                  taken ? HttpResponse::State::Complete : HttpResponse::State::Refused)
+            << line;
+    }
+}
+
 TEST_F(NetworkParsers, IndexCountsOnlyCompleteReleases) {
     const auto release = [](int version, std::string path) {
         return "<version>\t" + std::to_string(version) + "\r\n<release-date> 22/01/2018\r\n" + path;
