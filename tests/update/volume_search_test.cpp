@@ -113,6 +113,7 @@ TEST(Capsule, ReachesAFlashDriverOnlyWhenItsHeaderStatesItsLength) {
         {ReadHostFile(BuildPath("next_release.fv")), true},
         {longer, false},
         {ToBytes(ByteView{capsule}.first(capsule.size() - 1)), false},
+        {ByteWriter{}.Append(capsule).U8(0).Take(), false},
         {withHeader(4000, 4000), true},
         {withHeader(4000, 4001), false},
     };

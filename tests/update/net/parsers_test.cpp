@@ -39,6 +39,11 @@ TEST_F(NetworkParsers, DnsAnswerGivesItsFirstAddressOrNone) {
     EXPECT_FALSE(DNS_CheckAnswer(query, DnsAnswer(query, 0x8183, 0, ""))) << "no such name";
     EXPECT_FALSE(DNS_CheckAnswer(query, DnsAnswer(query, 0x8180, 1, "\xC0\x0C\1\1\0\1\0\0\0\0\0\4abcd"sv)))
         << "type 257";
+    EXPECT_FALSE(DNS_CheckAnswer(query, DnsAnswer(query, 0x8180, 1, longAlias + address)))
+        << "the address record lies beyond the answer count";
+    const auto longLabel = "\x3F"s + std::string(63, 'y') + "\xC0\x0C\0\1\0\1\0\0\0\0\0\4\xC0\0\2\x09"s;
+    EXPECT_EQ(DNS_CheckAnswer(query, DnsAnswer(query, 0x8180, 1, longLabel)), (EFI_IPv4_ADDRESS{192, 0, 2, 9}))
+        << "a name whose label has the longest length";
     EXPECT_FALSE(DNS_BuildQuery(1, "a..example"));
 }
 
@@ -55,6 +60,7 @@ TEST_F(NetworkParsers, HttpResponseMayBeCutAnywhere) {
 TEST_F(NetworkParsers, HttpRefusesWhatItCannotTakeAsTheFile) {
     for (const std::string& header : {
              "HTTP/1.1 404 Not Found\r\nContent-Length: 1"s,
+             "HTTP/1.1 206 Partial Content\r\nContent-Length: 1"s,
              "ICY 200 OK\r\nContent-Length: 1"s,
              "HTTP/1.1 200 OK"s,
              "HTTP/1.1 200 OK\r\nContent-Length: 99999999999"s,
