@@ -6,9 +6,11 @@
 #include "tests/update/zip_archive.h"
 #include "uefi/base/event.h"
 #include "uefi/base/protocols.h"
+#include "uefi/base/text.h"
 #include "uefi/vendor/flash.h"
 #include "uefi/vendor/post_services.h"
 #include "uefi/vendor/setup_variable.h"
+#include "update/net/interfaces.h"
 
 using namespace std::chrono_literals;
 using namespace platform::keys;
@@ -392,6 +394,19 @@ TEST_F(InternetUpdateTest, TheFolderListShowsTheDownloadedFileAtOnce) {
     ASSERT_TRUE(Await("Download successfully!"));
     Click("No");
     EXPECT_THAT(Texts(), Contains(HasSubstr("NEW.CAP")));
+}
+
+TEST_F(InternetUpdateTest, OnlyTheSignedImageReachesTheDriveAlsoWithoutUnzipping) {
+    network.files[kPackage] =
+        ByteWriter{}.Append(ZipArchive("NEW.CAP", capsule)).Append(ZipArchive("A.TXT", volume)).Take();
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    const void* rom = nullptr;
+    uint64_t size = 0;
+    ASSERT_EQ(vexadownload.Download_File(&vexadownload, "host", kPackage, false, true, &rom, &size), EFI_SUCCESS);
+    EXPECT_EQ(rom, nullptr);
+    EXPECT_THAT(usb.files.List(), testing::ElementsAre(u"NEW.CAP"));
+    EXPECT_EQ(usb.files.Contents(u"NEW.CAP"), capsule);
 }
 
 TEST_F(InternetUpdateTest, TheResolverTracesEachStepOfItsSetUp) {

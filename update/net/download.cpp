@@ -11,7 +11,6 @@ char16_t gDownloadFileName[128] = u"\\Download.zip";
 
 namespace {
 
-constexpr std::u16string_view kArchiveName = u"\\Download.zip";
 constexpr std::u16string_view kUnnamedImage = u"\\Download.CAP";
 constexpr std::string_view kFileNameTrace = "gStg2BackupFileNames1[0].FileName = %s\n";
 
@@ -52,13 +51,14 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
     if (Failed(status, "HTTP_GET File cmd Fail\nHTTP_RecieveFile Fail\n")) return status;
     Trace("HTTPptr->zipRomSize = %d\n", archive.size());
 
-    // Also when only the archive is wanted: nothing that a server sent reaches a drive unless it is a signed image.
+    // Also when only the archive is wanted: nothing that a server sent reaches a drive unless it is a signed image,
+    // and then only that image, without whatever else the archive holds.
     ZipMember member;
     const EFI_STATUS unpacked = Unzip_ROM(archive, member);
     if (Failed(unpacked, "File Unzip fail, Status = %r\n")) return unzip ? unpacked : status;
-    SetDownloadFileName(unzip ? member.name : kArchiveName);
+    SetDownloadFileName(member.name);
     Trace(kFileNameTrace, gDownloadFileName);
-    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(unzip ? member.data : archive);
+    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(member.data);
 
     if (unzip) {
         session.Rom = std::move(member.data);
