@@ -387,13 +387,51 @@ TEST_F(InternetUpdateTest, AFailedLeaseAndAFailedDiscoveryLeaveTheirTracesButNoP
 }
 
 TEST_F(InternetUpdateTest, TheFolderListShowsTheDownloadedFileAtOnce) {
-    machine.Press({kDown, kDown, kEnter});  // The USB drive's root, which is empty.
+    // A file of the user's that has the name of the download.
+    usb.files.AddFile(u"new.cap", Bytes(3, 'u'));
+    machine.Press({kDown, kDown, kEnter});  // The USB drive's root.
     ConnectByDhcp();
     ASSERT_TRUE(Await("new.zip"));
     machine.Press(kEnter);
     ASSERT_TRUE(Await("Download successfully!"));
     Click("No");
-    EXPECT_THAT(Texts(), Contains(HasSubstr("NEW.CAP")));
+    EXPECT_THAT(Texts(), Contains(HasSubstr("NEW-1.CAP")));
+    EXPECT_EQ(TextView(vexahttp.FileName), u"\\NEW-1.CAP");
+    EXPECT_EQ(usb.files.Contents(u"new.cap"), Bytes(3, 'u'));
+}
+
+TEST_F(InternetUpdateTest, TheServerNamesNoFileButACapsuleInTheRootFolder) {
+    const Bytes mine(10, 'u');
+    const std::u16string files[] = {u"IMPORTANT.TXT", u"BOOTX64.EFI", u"EFI\\BOOT\\BOOTX64.EFI", u"Download.CAP"};
+    for (const auto& file : files) usb.files.AddFile(file, mine);
+    const std::pair<std::string, std::u16string> members[] = {
+        {"IMPORTANT.TXT", u"Download-1.CAP"},          {"../BOOTX64.EFI", u"Download-1.CAP"},
+        {"EFI\\BOOT\\BOOTX64.EFI", u"Download-1.CAP"}, {std::string(200, 'a') + ".cap", u"Download-1.CAP"},
+        {"..\\..\\bios/Next.Cap", u"Next.Cap"},
+    };
+    ConnectByDhcp();
+    for (const auto& [member, written] : members) {
+        network.files[kPackage] = ZipArchive(member, capsule);
+        ASSERT_TRUE(Await("new.zip"));
+        machine.Press(kEnter);
+        ASSERT_TRUE(Await("Download successfully!")) << member;
+        Click("No");
+        EXPECT_EQ(TextView(vexahttp.FileName), u"\\" + written) << member;
+        EXPECT_EQ(usb.files.Contents(written), capsule) << member;
+        Click("Internet (Online)");
+    }
+    for (const auto& file : files) EXPECT_EQ(usb.files.Contents(file), mine);
+    EXPECT_THAT(usb.files.List(), testing::UnorderedElementsAre(u"IMPORTANT.TXT", u"BOOTX64.EFI", u"EFI",
+                                                                u"Download.CAP", u"Download-1.CAP", u"Next.Cap"));
+}
+
+TEST_F(InternetUpdateTest, ADriveTooSmallForTheImageKeepsNoPartOfIt) {
+    usb.files.capacity = capsule.size() / 2;
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    EXPECT_TRUE(Await("Download successfully!"));
+    EXPECT_TRUE(usb.files.List().empty());
 }
 
 TEST_F(InternetUpdateTest, OnlyTheSignedImageReachesTheDriveAlsoWithoutUnzipping) {

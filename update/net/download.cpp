@@ -1,5 +1,9 @@
 #include "update/net/download.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "uefi/base/device_path.h"
 #include "uefi/base/file.h"
 #include "uefi/base/text.h"
@@ -11,13 +15,30 @@ char16_t gDownloadFileName[128] = u"\\Download.zip";
 
 namespace {
 
-constexpr std::u16string_view kUnnamedImage = u"\\Download.CAP";
+constexpr std::u16string_view kUnnamedImage = u"Download.CAP";
+constexpr std::u16string_view kImageExtension = u".cap";
+constexpr std::u16string_view kNumberedName = u"%s-%d%s";
+// The first name, then the same with "-1" to "-99" before its extension.
+constexpr unsigned kNamesToTry = 100;
+// With the backslash in front, the longest number and the terminator, every name to try fits the buffer.
+constexpr size_t kLongestName = std::size(gDownloadFileName) - sizeof "\\-99";
 constexpr std::string_view kFileNameTrace = "gStg2BackupFileNames1[0].FileName = %s\n";
 
+/// A server names the file, but may neither choose its folder nor make it anything but a capsule.
+std::u16string ImageFileName(std::u16string_view member) {
+    const bool isCapsule = member.size() > kImageExtension.size() && member.size() <= kLongestName &&
+                           EqualsIgnoringCase(member.substr(member.size() - kImageExtension.size()), kImageExtension);
+    return std::u16string{isCapsule ? member : kUnnamedImage};
+}
+
+std::u16string NumberedName(std::u16string_view name, unsigned number) {
+    if (number == 0) return std::u16string{name};
+    const size_t dot = name.size() - kImageExtension.size();
+    return Format(kNumberedName, name.substr(0, dot), number, name.substr(dot));
+}
+
 void SetDownloadFileName(std::u16string_view name) {
-    const bool usable = !name.empty() && name.size() < std::size(gDownloadFileName);
-    StoreUcs2Field(MutableBytesOf(gDownloadFileName), usable ? name : kUnnamedImage);
-    Trace("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", gDownloadFileName, name);
+    StoreUcs2Field(MutableBytesOf(gDownloadFileName), u"\\" + std::u16string{name});
 }
 
 bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
@@ -28,13 +49,56 @@ bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
            nodes[2].kind == DeviceNodeKind::Usb;
 }
 
+enum class Place { Free, HoldsTheImage, Taken };
+
+Place PlaceFor(const File& root, const std::u16string& name, ByteView image) {
+    const File existing = root.Open(name);
+    if (!existing) return Place::Free;
+    const auto info = existing.Info();
+    if (!info || info->IsFolder() || info->size != image.size()) return Place::Taken;
+    const auto contents = existing.ReadAll();
+    return contents && SameBytes(*contents, image) ? Place::HoldsTheImage : Place::Taken;
+}
+
+/// Only into a file that it makes: one that is there already belongs to the user. A write that fails takes the file
+/// away again, so that no drive keeps a part of an image.
+EFI_STATUS WriteNewFile(const File& root, const std::u16string& name, ByteView image) {
+    File file = root.Open(name, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE);
+    const auto info = file.Info();
+    if (!info || info->IsFolder() || info->size != 0) return EFI_ACCESS_DENIED;
+    const EFI_STATUS status = file.Write(image);
+    if (EFI_ERROR(status)) file.Delete();
+    return status;
+}
+
+/// The first name that every drive has free or already holds the image under, so that the user finds the copy under
+/// one name everywhere.
+std::optional<std::u16string> NameOnEveryDrive(std::span<const File> roots, std::u16string_view wanted,
+                                               ByteView image) {
+    for (unsigned number = 0; number < kNamesToTry; ++number) {
+        std::u16string name = NumberedName(wanted, number);
+        if (std::ranges::none_of(roots,
+                                 [&](const File& root) { return PlaceFor(root, name, image) == Place::Taken; })) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 /// Returns the status of the last drive.
-EFI_STATUS CopyFileToUSB(ByteView contents) {
+EFI_STATUS CopyFileToUSB(std::u16string_view wanted, ByteView image) {
     Trace("CopyFileToUSB\n");
+    std::vector<File> roots;
+    for (EFI_HANDLE volume : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+        if (File root = IsUsbDriveOnRootBus(volume) ? File::OpenRoot(volume) : File{}) roots.push_back(std::move(root));
+    }
+    const auto name = NameOnEveryDrive(roots, wanted, image);
+    if (!name) return EFI_ACCESS_DENIED;
+    SetDownloadFileName(*name);
     Trace(kFileNameTrace, gDownloadFileName);
     EFI_STATUS status = EFI_NOT_FOUND;
-    for (EFI_HANDLE volume : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-        if (IsUsbDriveOnRootBus(volume)) status = File::OpenRoot(volume).ReplaceFile(gDownloadFileName, contents);
+    for (const File& root : roots) {
+        status = PlaceFor(root, *name, image) == Place::Free ? WriteNewFile(root, *name, image) : EFI_SUCCESS;
     }
     return status;
 }
@@ -56,9 +120,10 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
     ZipMember member;
     const EFI_STATUS unpacked = Unzip_ROM(archive, member);
     if (Failed(unpacked, "File Unzip fail, Status = %r\n")) return unzip ? unpacked : status;
-    SetDownloadFileName(member.name);
-    Trace(kFileNameTrace, gDownloadFileName);
-    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(member.data);
+    const std::u16string name = ImageFileName(member.name);
+    SetDownloadFileName(name);
+    Trace("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", gDownloadFileName, member.name);
+    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(name, member.data);
 
     if (unzip) {
         session.Rom = std::move(member.data);
