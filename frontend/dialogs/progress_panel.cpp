@@ -7,6 +7,7 @@
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
 #include "frontend/session/pointer.h"
+#include "gui/framework/event_loop.h"
 #include "uefi/base/format.h"
 #include "uefi/base/text.h"
 #include "uefi/system_table.h"
@@ -47,18 +48,25 @@ void ShowProgress(std::u16string_view title, std::u16string_view text, std::u16s
 }  // namespace
 
 EFI_STATUS GuiProgressCallback(ProgressAction action, const char16_t* title, const char16_t* text, const char16_t*,
-                               size_t percent, void** window, DialogKey*) {
+                               size_t percent, void** window, DialogKey* key) {
     if (!gST->ConOut) return EFI_NOT_READY;
     switch (action) {
         case ProgressAction::Open:
             ShowPointerCursor(false);
             ShowProgress(TextView(title), TextView(text), u"", percent);
             break;
-        case ProgressAction::Update:
+        case ProgressAction::Update: {
             if (!window) return EFI_UNSUPPORTED;
+            const uint64_t keysBefore = GetEventLoop().GetKeyCount();
             ShowProgress(TextView(title), TextView(text),
                          Format(EngineText(Str::ProgressPercent), static_cast<uint8_t>(percent)), percent);
+            // As the text-mode window does, it tells the caller of a key that came meanwhile, such as Esc.
+            const KeyRecord& pressed = GetEventLoop().GetKeyRecord();
+            if (key && GetEventLoop().GetKeyCount() != keysBefore) {
+                *key = {.scanCode = pressed.scanCode, .character = pressed.character, .shiftState = pressed.shiftState};
+            }
             break;
+        }
         case ProgressAction::Close:
             ShowPointerCursor(true);
             FreeNodeTree(gProgressPanel);

@@ -178,6 +178,7 @@ std::optional<KeyRecord> CEventLoop::TakeKey() {
 void CEventLoop::DispatchKey(const KeyRecord& key) {
     SettleAllLayouts();  // Handlers find the focus and scroll by what they read of the places.
     keyRecord_ = key;
+    ++keyCount_;
     const KeyActionCode action = TranslateKey(KeyRecord{key});
     for (KeyListener* const& listener : keyListeners_) {
         if (listener) listener->OnKeyAction(action);

@@ -121,6 +121,8 @@ public:
     void DispatchKey(const KeyRecord& key);
     // The key being dispatched, or the last one.
     const KeyRecord& GetKeyRecord() const { return keyRecord_; }
+    // Grows with every key dispatched, so that a caller can tell whether a pass took one.
+    uint64_t GetKeyCount() const { return keyCount_; }
     bool HasKeyCodeInput() const { return keyCodeInput_ != nullptr; }
 
     // True when there was a report.
@@ -181,6 +183,7 @@ private:
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;
     std::deque<KeyRecord> typedAhead_;  // Read from the key-code protocol in an earlier pass.
     KeyRecord keyRecord_ = {};
+    uint64_t keyCount_ = 0;
 
     PointerDevice* pointerDevice_ = nullptr;
     int pointerX_ = 0;

@@ -1,5 +1,7 @@
 #include "tests/update/fake_network.h"
 
+#include <algorithm>
+
 #include "uefi/base/event.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
@@ -96,6 +98,7 @@ struct Tcp : EFI_TCP4_PROTOCOL {
         const Bytes body = found ? file->second : Bytes{};
         const std::string header = Format("HTTP/1.1 %d\r\nContent-Length: %d\r\n\r\n", found ? 200 : 404, body.size());
         if (tcp.response.empty()) tcp.response = ByteWriter{}.Append(BytesOfElements(header)).Append(body).Take();
+        tcp.headerSize = header.size();
         if (gNetwork.server == FakeNetwork::Server::CutsTheBody) tcp.response.pop_back();
         return Complete(token->CompletionToken);
     }
@@ -103,16 +106,33 @@ struct Tcp : EFI_TCP4_PROTOCOL {
     static EFI_STATUS Respond(Protocol* self, EFI_TCP4_IO_TOKEN* token) {
         if (gNetwork.server == FakeNetwork::Server::Silent) return EFI_SUCCESS;
         Tcp& tcp = *static_cast<Tcp*>(self);
+        const bool dripping = gNetwork.server == FakeNetwork::Server::Drips && tcp.sent < tcp.response.size();
+        const bool drips = dripping && tcp.sent >= tcp.headerSize;
+        if (drips && tcp.sent - tcp.headerSize >= gNetwork.drippedUntilSilent) return EFI_SUCCESS;
+        const size_t limit = drips ? 1 : dripping ? tcp.headerSize - tcp.sent : tcp.response.size();
         EFI_TCP4_RECEIVE_DATA& data = *token->Packet.RxData;
-        data.DataLength = CopyBytes({static_cast<uint8_t*>(data.FragmentTable[0].FragmentBuffer), data.DataLength},
-                                    ByteView{tcp.response}.subspan(tcp.sent));
+        data.DataLength =
+            CopyBytes({static_cast<uint8_t*>(data.FragmentTable[0].FragmentBuffer), data.DataLength},
+                      ByteView{tcp.response}.subspan(tcp.sent).first(std::min(limit, tcp.response.size() - tcp.sent)));
         tcp.sent += data.DataLength;
-        StallMilliseconds(1);
-        return Complete(token->CompletionToken, data.DataLength > 0 ? EFI_SUCCESS : EFI_CONNECTION_FIN);
+        if (!drips) {
+            StallMilliseconds(1);
+            return Complete(token->CompletionToken, data.DataLength > 0 ? EFI_SUCCESS : EFI_CONNECTION_FIN);
+        }
+        tcp.dripping = token;
+        return tcp.drip.StartOnce(gNetwork.dripIntervalMs);
+    }
+
+    static void Dripped(EFI_EVENT, void* self) {
+        Complete(std::exchange(static_cast<Tcp*>(self)->dripping, nullptr)->CompletionToken);
     }
 
     Bytes response;
+    size_t headerSize = 0;
     size_t sent = 0;
+    // Closed with the child, which aborts the token that waits for it.
+    EFI_TCP4_IO_TOKEN* dripping = nullptr;
+    Event drip = Event::Timer(Dripped, this);
 };
 
 /// A wire on which no PPPoE access concentrator answers.

@@ -10,7 +10,8 @@
 
 struct FakeNetwork {
     enum class Dns { Answers, NoSuchName, Silent };
-    enum class Server { Serves, Silent, CutsTheBody };
+    /// A server that drips sends the header at once, then one byte of the body at a time, at the interval.
+    enum class Server { Serves, Silent, CutsTheBody, Drips };
 
     /// So many DHCP exchanges, from the next one on, get no answer.
     int lostExchanges = 0;
@@ -18,6 +19,9 @@ struct FakeNetwork {
     Server server = Server::Serves;
     /// The server closes each connection after one response. Other paths are answered with 404.
     std::map<std::string, Bytes> files;
+    uint64_t dripIntervalMs = 5000;
+    /// When it has dripped so many bytes, it falls silent.
+    size_t drippedUntilSilent = SIZE_MAX;
 
     /// The last octet of each DNS server that was asked.
     std::vector<int> resolversAsked;

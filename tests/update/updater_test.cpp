@@ -447,6 +447,41 @@ TEST_F(InternetUpdateTest, OnlyTheSignedImageReachesTheDriveAlsoWithoutUnzipping
     EXPECT_EQ(usb.files.Contents(u"NEW.CAP"), capsule);
 }
 
+TEST_F(InternetUpdateTest, AServerThatFallsSilentIsGivenUpAfterThirtySeconds) {
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    network.server = FakeNetwork::Server::Drips;
+    network.drippedUntilSilent = 3;
+    machine.Press(kEnter);
+    // The third byte comes 15 seconds in, and nothing after it.
+    machine.RunFor(44s);
+    EXPECT_FALSE(Shows("File not found!"));
+    EXPECT_TRUE(Await("File not found!"));
+    ExpectFailure("File not found!");
+    EXPECT_TRUE(usb.files.List().empty());
+}
+
+TEST_F(InternetUpdateTest, EscCancelsADownloadThatDrips) {
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    network.server = FakeNetwork::Server::Drips;
+    machine.Press(kEnter);
+    machine.RunFor(12s);
+    ASSERT_TRUE(Shows("Downloading file from the internet..."));
+    machine.Press(kEsc);
+    EXPECT_FALSE(Shows("Downloading file from the internet..."));
+    EXPECT_FALSE(Shows("File not found!"));
+    EXPECT_FALSE(Shows("Do you want to leave BRISK Flash 3?"));
+    EXPECT_TRUE(Shows("Internet (Offline)"));
+    EXPECT_TRUE(Shows("Exit"));
+    EXPECT_EQ(network.openTcpChildren, 0);
+    EXPECT_TRUE(usb.files.List().empty());
+
+    network.server = FakeNetwork::Server::Serves;
+    ConnectByDhcp();
+    EXPECT_TRUE(Await("new.zip")) << "the next try works";
+}
+
 TEST_F(InternetUpdateTest, TheResolverTracesEachStepOfItsSetUp) {
     ConnectByDhcp();
     EXPECT_TRUE(Await("new.zip"));

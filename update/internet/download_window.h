@@ -5,7 +5,7 @@
 
 struct HTTP_SESSION;
 
-/// Open for as long as it lives. It follows the session's transfers ten times a second.
+/// Open for as long as it lives. It follows the session's transfers ten times a second, and Esc in it cancels them.
 class NetUpdate_ProgressBox {
 public:
     explicit NetUpdate_ProgressBox(HTTP_SESSION& session);

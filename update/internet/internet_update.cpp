@@ -43,11 +43,13 @@ Server ChosenServer() {
                   : Server{gBuildSettings.downloadServer, "/Z2/"};
 }
 
+void GoOffline() {
+    NetUpdate_Disconnect();
+    BriskFlash_ShowOnline(false);
+}
+
 void NetUpdate_Fail(Outcome outcome) {
-    if (outcome != Outcome::UpToDate) {
-        NetUpdate_Disconnect();
-        BriskFlash_ShowOnline(false);
-    }
+    if (outcome != Outcome::UpToDate) GoOffline();
     const PageTemplateRow rows[] = {
         CardRow(StateImage, outcome == Outcome::UpToDate ? GoodResultIcon : ResultIcon),
         CardRow(Button, RightButton, Str::UpdaterOk, ShowCurrentPage),
@@ -60,16 +62,16 @@ void NetUpdate_Fail(Outcome outcome) {
     ShowCard(RightButton);
 }
 
-std::optional<ByteView> Download() {
+EFI_STATUS Download(ByteView& image) {
     std::string path = ToAscii(gDownloadPath);
     std::ranges::replace(path, '\\', '/');
     const NetUpdate_ProgressBox window{*vexadownload.Session};
-    const void* image = nullptr;
+    const void* rom = nullptr;
     uint64_t size = 0;
-    if (EFI_ERROR(vexadownload.Download_File(&vexadownload, gServer.host, path.c_str(), true, true, &image, &size))) {
-        return std::nullopt;
-    }
-    return ViewBytes(image, size);
+    const EFI_STATUS status =
+        vexadownload.Download_File(&vexadownload, gServer.host, path.c_str(), true, true, &rom, &size);
+    if (!EFI_ERROR(status)) image = ViewBytes(rom, size);
+    return status;
 }
 
 void NetUpdate_DownloadAndFlash() {
@@ -77,11 +79,17 @@ void NetUpdate_DownloadAndFlash() {
     ApplyStyleTable(waiting, CardStyles());
     CreateNodeWidgets(waiting);
 
-    const auto image = Download();
-    if (!image) return NetUpdate_Fail(Outcome::NoFile);
+    ByteView image;
+    const EFI_STATUS status = Download(image);
+    if (status == EFI_ABORTED) {
+        // The user cancelled, and needs no message for it; the connection is gone, as after a failure.
+        GoOffline();
+        return ShowCurrentPage();
+    }
+    if (EFI_ERROR(status)) return NetUpdate_Fail(Outcome::NoFile);
     // The download has put the image on the USB drives.
     BriskFlash_RefreshFiles();
-    BriskFlash_OfferImage(*image, ImageOrigin::Download);
+    BriskFlash_OfferImage(image, ImageOrigin::Download);
     ShowCurrentPage();
 }
 

@@ -34,7 +34,6 @@ EFI_STATUS HTTP_RecieveFile(HTTP_SESSION& session, HttpResponse& response) {
             session.connection.Abort();
             return kHttpFailure;
         }
-        if (session.whileReceiving) session.whileReceiving();
     }
 }
 
@@ -121,11 +120,12 @@ EFI_STATUS HTTP_GET(HTTP_SESSION& session, std::string_view host, std::string_vi
     HttpResponse response;
     EFI_STATUS status = Exchange(session, *request, response);
     // A server closes an idle connection, as it may while the user thinks about the download.
-    const bool wasClosed = EFI_ERROR(status) && status != EFI_TIMEOUT && !response.Started();
-    if (wasClosed && !EFI_ERROR(session.connection.Connect(session.server))) {
-        status = Exchange(session, *request, response);
+    const bool wasClosed = EFI_ERROR(status) && status != EFI_TIMEOUT && status != EFI_ABORTED && !response.Started();
+    if (wasClosed) {
+        status = session.connection.Connect(session.server);
+        if (!EFI_ERROR(status)) status = Exchange(session, *request, response);
     }
-    if (EFI_ERROR(status)) return status == EFI_CONNECTION_FIN ? status : kHttpFailure;
+    if (EFI_ERROR(status)) return status == EFI_CONNECTION_FIN || status == EFI_ABORTED ? status : kHttpFailure;
     body = response.TakeBody();
     return EFI_SUCCESS;
 }

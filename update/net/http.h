@@ -8,9 +8,8 @@
 
 struct HTTP_SESSION {
     TcpConnection::Target server;
+    /// Its keepWaiting follows a transfer, and can cancel it.
     TcpConnection connection;
-    /// Called between the segments of a transfer, at the caller's priority, where it may draw.
-    void (*whileReceiving)() = nullptr;
 
     /// The newest release of the last index.
     IDX_DATA IdexDataptr;
@@ -19,7 +18,7 @@ struct HTTP_SESSION {
     Bytes Rom;
 };
 
-/// Asks for a file and receives it whole.
+/// Asks for a file and receives it whole. EFI_ABORTED when the connection's keepWaiting gave up.
 EFI_STATUS HTTP_GET(HTTP_SESSION& session, std::string_view host, std::string_view path, Bytes& body);
 
 /// Of the transfer under way; both are 0 when there is none.

@@ -21,7 +21,8 @@ constexpr EFI_TCP4_OPTION kOptions{
 };
 
 constexpr uint64_t kConnectTimeoutMs = 20'000;  // Only for a stack that ignores its own.
-constexpr uint64_t kSilenceTimeoutMs = 15'000;
+// A server that has sent nothing for so long is taken for gone, also in the middle of a transfer.
+constexpr uint64_t kSilenceTimeoutMs = 30'000;
 constexpr uint64_t kCloseTimeoutMs = 3'000;
 
 constexpr ChildTraces kTcpTraces{
@@ -79,8 +80,15 @@ EFI_STATUS TcpConnection::Finish(EFI_STATUS queued, const EFI_TCP4_COMPLETION_TO
     completed_ = false;
     EFI_STATUS status = queued;
     if (!EFI_ERROR(status)) {
-        completed_ = completion_.Wait(tcp_.Get(), milliseconds);
-        status = completed_ ? token.Status : EFI_TIMEOUT;
+        bool cancelled = false;
+        completed_ = PollUntil(milliseconds,
+                               [&] {
+                                   cancelled = keepWaiting && !keepWaiting();
+                                   if (!cancelled && !completion_.Done()) tcp_->Poll(tcp_.Get());
+                                   return cancelled || completion_.Done();
+                               }) &&
+                     !cancelled;
+        status = cancelled ? EFI_ABORTED : completed_ ? token.Status : EFI_TIMEOUT;
     }
     if (EFI_ERROR(status)) Abort();
     return status;

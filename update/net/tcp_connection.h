@@ -27,6 +27,10 @@ public:
     /// Whether the last request was queued and came back, with whatever status.
     bool Completed() const { return completed_; }
 
+    /// Asked again and again while a request waits, at the caller's priority, where it may draw. False gives the
+    /// connection up, and the request ends with EFI_ABORTED.
+    bool (*keepWaiting)() = nullptr;
+
 private:
     EFI_STATUS Configure(const Target& target);
     /// Waits for a request that returned `queued`, and aborts the connection unless both went well.
