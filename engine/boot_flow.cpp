@@ -111,8 +111,10 @@ void WaitForRequest(std::optional<uint64_t> timeout) {
 
 void PreparePost() {
     // Only setup itself asks for the updater, and keeps the request out of the operating system's reach.
-    if (ReadFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1)
-        gBootFlowRequest = BootFlowRequest::FirmwareUpdater;
+    const auto isSet = [](const char16_t* name) {
+        return ReadFirmwareOnlyVariableAs<uint8_t>({name, kEnterUpdaterGuid}) == 1;
+    };
+    if (isSet(kEnterUpdaterName) || isSet(kFlashUnderWayName)) gBootFlowRequest = BootFlowRequest::FirmwareUpdater;
     InvokeHook(HookId::BootFlowStart);
     BringUpPostScreen();
     if (gVariableCache.empty()) LoadVariableCache();

@@ -8,3 +8,7 @@ EFI_STATUS BriskFlash_Entry();
 
 // The setup pages' link to the updater.
 void BriskFlash_ExitAction();
+
+// Opens the updater when setup asked for it at the last start, or when a flash was cut off; the latter is told once in
+// each start.
+void BriskFlash_EntryAtStart();

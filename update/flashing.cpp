@@ -7,10 +7,12 @@
 #include "uefi/base/event.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
+#include "uefi/base/variable.h"
 #include "uefi/build_settings.h"
 #include "uefi/hardware.h"
 #include "uefi/protocol/console_control.h"
 #include "uefi/protocol/simple_text_input.h"
+#include "uefi/vendor/post_services.h"
 #include "update/image/capsule.h"
 #include "update/image/volume_search.h"
 #include "update/pages/file_page.h"
@@ -21,6 +23,7 @@ constexpr size_t kSettleTimeMs = 500;
 constexpr uint64_t kResetDelayMs = 5000;
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint8_t kPostCodeResetFailed = 0x55;
+constexpr VariableId kFlashUnderWay{kFlashUnderWayName, kEnterUpdaterGuid};
 
 struct {
     const volatile uint32_t* counter;
@@ -64,13 +67,18 @@ std::optional<std::u16string> BriskFlash_FlashImage(ByteView image) {
 
     gProgress = {data.ProgressCounter, *data.ProgressCounter};
     *data.OptionWord = VEXA_FLASH_PROTOCOL::kUpdateOptions;
+    // Should the flash be cut off, the next start is to say so. The user asked for this flash, so a store too full for
+    // the mark does not stop it.
+    WriteFirmwareOnlyVariableAs<uint8_t>(kFlashUnderWay, 1, kFirmwareVariable);
     const uint32_t result = flash->Flash(image.data(), BriskFlash_ProgressCallback, VEXA_FLASH_PROTOCOL::kUpdateMode);
     // Clicks made while the flash ran must not answer the box that follows it.
     DropPointerInput();
+    // A flash that failed may have written some blocks, so the mark stays until one succeeds.
     if (result != 0) {
         BriskFlash_EndProcessing();
         return Format(u"%.255a", +data.ErrorText);
     }
+    DeleteVariable(kFlashUnderWay);
     StallMilliseconds(kSettleTimeMs);
     return std::nullopt;
 }

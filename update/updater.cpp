@@ -37,6 +37,17 @@ EFI_STATUS BriskFlash_Entry() {
 
 void BriskFlash_ExitAction() { BriskFlash_Entry(); }
 
+void BriskFlash_EntryAtStart() {
+    static bool told = false;
+    const bool unfinished = !told && ReadFirmwareOnlyVariableAs<uint8_t>({kFlashUnderWayName, kEnterUpdaterGuid}) == 1;
+    if (!unfinished && ReadFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) != 1) return;
+    if (unfinished) {
+        told = true;
+        ShowMessageByIds(Str::UpdaterName, Str::UpdateUnfinished, MessageBoxType::Ok);
+    }
+    BriskFlash_Entry();
+}
+
 void BriskFlash_Leave() {
     if (!ShowMessageByIds(Str::UpdaterName, Str::LeaveUpdater, MessageBoxType::YesNo)) return;
     if (GetBootMode() == BOOT_IN_RECOVERY_MODE) {

@@ -74,7 +74,11 @@ uint32_t Flash(const void* image, void (*progress)(), uint32_t mode) {
     if (Check(image, nullptr, mode) != kAccepted) return kFailed;
     EFI_BLOCK_IO_PROTOCOL& disk = *FindFlashDisk();
     const ByteView volume = *VolumeOf(image);
-    for (size_t offset = 0; offset < volume.size(); offset += kSectorSize) {
+    // The sector with the volume's header, which names the image and its length, goes last: a flash cut off before
+    // it leaves the old header in place, and no new image that seems whole.
+    const size_t sectors = AlignUp(volume.size(), kSectorSize) / kSectorSize;
+    for (size_t index = 1; index <= sectors; ++index) {
+        const size_t offset = index % sectors * kSectorSize;
         const ByteView sector = volume.subspan(offset, std::min(kSectorSize, volume.size() - offset));
         if (!ProgramSector(disk, offset, sector)) return Fail("The flash chip cannot be written.");
         gSectorsLeft = gSectorsLeft - 1;

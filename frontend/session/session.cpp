@@ -153,7 +153,7 @@ void GuiMain() {
     const EFI_BOOT_MODE bootMode = GetBootMode();
     const bool updateFirst = bootMode == BOOT_ON_FLASH_UPDATE || bootMode == BOOT_IN_RECOVERY_MODE;
     updateFirst ? void(BriskFlash_Entry()) : StartSetupSession();
-    if (ReadFirmwareOnlyVariableAs<uint8_t>({kEnterUpdaterName, kEnterUpdaterGuid}) == 1) BriskFlash_Entry();
+    BriskFlash_EntryAtStart();
     if (!GetEventLoop().IsQuitting()) GetEventLoop().RunMainLoop();
 }
 

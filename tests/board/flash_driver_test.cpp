@@ -33,32 +33,55 @@ Bytes WholeVolume() {
     return VolumeOfLength(volume, volume.size());
 }
 
-TEST(FlashDriver, ProgramsOnlyAWholeVolumeThatLiesInsideTheCapsule) {
-    platform::PowerOn();
-    platform::Drive& flash = platform::AddRawDisk(board::kFlashDiskSlot, Bytes(4 * kSectorSize, 0xFF));
-    board::PublishBoardModel();
-    ASSERT_EQ(board::FlashDriverMain(nullptr, gST), EFI_SUCCESS);
-    const VEXA_FLASH_PROTOCOL& driver = *Locate<VEXA_FLASH_PROTOCOL>();
-    const Bytes volume = WholeVolume();
-    const Bytes before = flash.blocks;
+struct PoweredOn {
+    PoweredOn() { platform::PowerOn(); }
+};
 
+class FlashDriver : public testing::Test, private PoweredOn {
+protected:
+    FlashDriver() {
+        board::PublishBoardModel();
+        EXPECT_EQ(board::FlashDriverMain(nullptr, gST), EFI_SUCCESS);
+    }
+
+    static const VEXA_FLASH_PROTOCOL& Driver() { return *Locate<VEXA_FLASH_PROTOCOL>(); }
+
+    static constexpr auto kNoProgress = [] {};
+    platform::Drive& flash = platform::AddRawDisk(board::kFlashDiskSlot, Bytes(4 * kSectorSize, 0xFF));
+    const Bytes volume = WholeVolume();
+};
+
+TEST_F(FlashDriver, ProgramsOnlyAWholeVolumeThatLiesInsideTheCapsule) {
+    const Bytes before = flash.blocks;
     const std::pair<Bytes, const char*> refused[] = {
         {volume, "without a capsule header, its length is unknown"},
         {CapsuleOf(VolumeOfLength(volume, volume.size() + 1)), "past the end"},
         {CapsuleOf(VolumeOfLength(volume, 2 * kSectorSize + 100)), "not whole blocks"},
         {CapsuleOf(VolumeOfLength(volume, 0)), "shorter than its own header"},
     };
-    constexpr auto kNoProgress = [] {};
     for (const auto& [image, fault] : refused) {
-        EXPECT_NE(driver.Check(image.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u) << fault;
-        EXPECT_NE(driver.Flash(image.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u) << fault;
+        EXPECT_NE(Driver().Check(image.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u) << fault;
+        EXPECT_NE(Driver().Flash(image.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u) << fault;
         EXPECT_EQ(flash.blocks, before) << fault;
     }
 
     const Bytes good = CapsuleOf(volume);
-    EXPECT_EQ(driver.Check(good.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u);
-    EXPECT_EQ(driver.Flash(good.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u);
+    EXPECT_EQ(Driver().Check(good.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u);
+    EXPECT_EQ(Driver().Flash(good.data(), kNoProgress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u);
     EXPECT_TRUE(SameBytes(ByteView{flash.blocks}.first(volume.size()), volume));
+}
+
+TEST_F(FlashDriver, WritesTheSectorWithTheVolumeHeaderLast) {
+    // What each progress report finds in the first sector.
+    static std::vector<bool> headerWritten;
+    static const auto* test = this;
+    const auto progress = [] {
+        headerWritten.push_back(
+            SameBytes(ByteView{test->flash.blocks}.first(kSectorSize), ByteView{test->volume}.first(kSectorSize)));
+    };
+    const Bytes good = CapsuleOf(volume);
+    EXPECT_EQ(Driver().Flash(good.data(), progress, VEXA_FLASH_PROTOCOL::kUpdateMode), 0u);
+    EXPECT_EQ(headerWritten, (std::vector<bool>{false, false, true}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/frontend/setup_fixture.h"
 #include "tests/platform/reports.h"
 #include "tests/support/paths.h"
+#include "tests/support/power_cycles.h"
 #include "tests/update/fake_network.h"
 #include "tests/update/zip_archive.h"
 #include "uefi/base/event.h"
@@ -161,6 +162,32 @@ TEST_F(UpdaterTest, AFailedFlashSaysSoAndCanBeTriedAgain) {
         machine.Press(kEnter);
     }
     EXPECT_TRUE(IsFlashed());
+}
+
+TEST_F(UpdaterTest, AFlashCutShortIsToldAtTheNextStartAndRunAgain) {
+    constexpr VariableId kUnderWay{kFlashUnderWayName, kEnterUpdaterGuid};
+    usb.files.AddFile(u"A.CAP", capsule);
+    // A failed write stands for the power cut: either may leave some blocks written.
+    ASSERT_TRUE(RunStart([&] {
+        OpenUsbDrive();
+        flash.blockFailure = EFI_DEVICE_ERROR;
+        machine.Press(kEnter);
+        Click("Yes");
+        Click("Yes");
+        ASSERT_TRUE(Await("The flash chip cannot be written."));
+    }));
+    ASSERT_TRUE(RunStart([&] {
+        Boot();
+        ASSERT_TRUE(Await("The last BIOS update did not finish. Please run it again."));
+        machine.Press(kEnter);
+        ASSERT_TRUE(Await("Please select the BIOS update method."));
+        machine.Press({kEnter, kEnter, kDown, kDown, kEnter, kEnter});
+        Click("Yes");
+        Click("Yes");
+        ASSERT_TRUE(Await(kSucceeded));
+        EXPECT_TRUE(IsFlashed());
+        EXPECT_FALSE(VariableExists(kUnderWay));
+    }));
 }
 
 TEST_F(UpdaterTest, AClickDuringTheFlashDoesNotAnswerItsFailure) {

@@ -31,6 +31,9 @@ constexpr char16_t kBootFlowName[] = u"BootFlow";
 constexpr EFI_GUID kBootFlowGuid = "EF152FB4-7B2F-427D-BDB4-7E0A05826E64"_guid;
 constexpr char16_t kEnterUpdaterName[] = u"EnterBriskUpdate";
 constexpr EFI_GUID kEnterUpdaterGuid = "96569704-FCF8-4D11-9972-95C0E1FF65B7"_guid;
+// 1 from before the flash's first block is written until after its last, under the same GUID: a start that finds it
+// knows that the flash holds a torn image, and opens the updater as for EnterBriskUpdate.
+constexpr char16_t kFlashUnderWayName[] = u"BriskFlashUnderWay";
 
 // The buttons of a message box, in the low four bits; the high four bits align the text of a text-mode box.
 enum class MessageBoxType : uint8_t { NoButtons = 0, Ok = 1, OkCancel = 2, YesNo = 3, Options = 4, Progress = 5 };
