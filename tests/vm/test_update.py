@@ -7,6 +7,7 @@ from pathlib import Path
 
 from harness import FIRMWARE, NO_TAB_ANIMATION, SETUP, Journey, differs, updater
 from harness.variables import OVERLAY, STORED
+from harness.virtual_machine import SETUP_ENTERED
 from harness.concentrator import ACCOUNT, PASSWORD
 
 from dev.machine import UPDATE_FILE
@@ -95,6 +96,49 @@ class FromUsb(UpdateJourney):
         self.assertTrue(differs(question, vm.screenshot("failed"), BOX_TEXT))
         vm.press("enter", "enter", "enter")
         self.assertFalse(differs(question, vm.screenshot(), BOX_TEXT), "the same file is offered again")
+
+
+class CutOff(UpdateJourney):
+    SECTOR = 64 << 10
+    UNDER_WAY = "BriskFlashUnderWay", updater.ENTER_UPDATER[2]
+
+    def changed_sectors(self, before):
+        now = self.vm.flash.read_bytes()
+        return [at // self.SECTOR for at in range(0, len(before), self.SECTOR)
+                if now[at:at + self.SECTOR] != before[at:at + self.SECTOR]]
+
+    def see_the_warning(self, name):
+        self.vm.start().wait_for_log(SETUP_ENTERED)
+        self.vm.settle()
+        return self.vm.screenshot(name)
+
+    def test_a_flash_cut_off_is_told_at_the_next_start_and_run_again(self):
+        vm = self.vm
+        vm.variables.set_up(NO_TAB_ANIMATION)
+        before = vm.flash.read_bytes()
+        updater.start_on_file_page(vm)
+        vm.press("enter", "down", "enter", "enter")
+        vm.wait_for_log(NEW_DRIVER)
+        vm.press("enter", wait=False)
+        changed = vm.wait_until(lambda: self.changed_sectors(before), "the first changed block", timeout=60)
+        vm.cut_power()
+        self.assertNotIn(0, changed, "the sector with the volume's header goes last")
+        self.assertEqual(vm.variables.get(*self.UNDER_WAY), b"\1")
+
+        warning = self.see_the_warning("unfinished")
+        vm.press("enter")
+        self.assertTrue(differs(warning, vm.screenshot("updater"), BOX_TEXT))
+        vm.press("esc", "enter", "down", "enter", "enter")
+        self.confirm_and_expect_new_release()
+        vm.wait_for_post()
+        self.assertIsNone(vm.variables.get(*self.UNDER_WAY))
+
+        # The same warning in other languages, as an operating system cannot plant it.
+        for code in ("de-DE", "ja-JP"):
+            vm.stop()
+            vm.variables.set("PlatformLang", code.encode() + b"\0", OVERLAY)
+            vm.variables.set(self.UNDER_WAY[0], b"\1", self.UNDER_WAY[1], updater.ENTER_UPDATER[3])
+            self.assertTrue(differs(warning, self.see_the_warning(f"unfinished_{code}"), BOX_TEXT), code)
 
 
 class VolumeSearch(Journey):

@@ -1,8 +1,10 @@
 """One running QEMU machine: keys, pointer, screen and logs, through QMP."""
 
 import json
+import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import time
@@ -84,6 +86,13 @@ class VirtualMachine(Machine):
             self._process.wait()
             self._qmp.close()
             self._process = None
+
+    def cut_power(self):
+        """Kills QEMU by its own pid, so that the machine stops as at a power cut, wherever it is."""
+        os.kill(self._process.pid, signal.SIGKILL)
+        self._process.wait()
+        self._qmp.close()
+        self._process = None
 
     def qmp(self, command, **arguments):
         print(json.dumps({"execute": command, "arguments": arguments}), file=self._qmp, flush=True)
