@@ -159,7 +159,11 @@ class InternetJourney(UpdateJourney):
         self.package = self.lab.publish(CAPSULE, VERSION)
         self.lab.serve_names()
         self.lab.serve_files(rate="700k")
+        self.prepare_drive()
         updater.start_on_file_page(self.vm)
+
+    def prepare_drive(self):
+        """Writes to the USB drive before the machine starts."""
 
     def download_and_flash(self):
         self.vm.screenshot("offer")
@@ -226,6 +230,35 @@ class Cable(InternetJourney):
     def test_by_a_fixed_address(self):
         updater.connect(self.vm, "fixed", f"192.0.2.9.255.255.255.0.{GATEWAY}.{GATEWAY}".split("."))
         self.download_and_flash()
+
+
+class MemberNames(InternetJourney):
+    MINE = {"IMPORTANT.TXT": b"the user's notes", "BOOTX64.EFI": b"the user's loader", "Download.CAP": b"not a capsule"}
+    MEMBERS = ["IMPORTANT.TXT", "../BOOTX64.EFI", "EFI\\BOOT\\BOOTX64.EFI", "L" * 200 + ".CAP"]
+
+    def prepare_drive(self):
+        for name, contents in self.MINE.items():
+            self.vm.usb.write(name, contents)
+        self.before = {name: self.vm.usb.read(name) for name in self.vm.usb.files()}
+
+    def test_name_no_file_of_the_drive(self):
+        vm = self.vm
+        for number, member in enumerate(self.MEMBERS):
+            self.lab.publish(CAPSULE, VERSION, member=member)
+            if number == 0:
+                updater.connect(vm, "dhcp")
+            else:
+                vm.click(*updater.INTERNET_ENTRY)
+            vm.press("enter")
+            vm.wait_for_log(NEW_DRIVER)
+            vm.settle()
+            vm.screenshot(f"offer_{number}")
+            vm.press("esc")
+        vm.stop()
+        for name, contents in self.before.items():
+            self.assertEqual(vm.usb.read(name), contents, name)
+        self.assertEqual(set(vm.usb.files()) - set(self.before), {"Download-1.CAP"})
+        self.assertEqual(vm.usb.read("Download-1.CAP"), CAPSULE)
 
 
 class Pppoe(InternetJourney):

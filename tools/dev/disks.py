@@ -63,6 +63,11 @@ class FatDisk:
     def free_space(self):
         return int(re.search(r"([\d ]+) bytes free", self._mtools("mdir", "::").decode())[1].replace(" ", ""))
 
+    def files(self):
+        """The path of every file, in every folder."""
+        listing = self._mtools("mdir", "-/", "-b", "::").decode()
+        return [line.removeprefix("::/") for line in listing.splitlines() if not line.endswith("/")]
+
     def names(self, folder=""):
         listing = self._mtools("mdir", "-b", f"::{folder}", check=False).decode()
         return [line.rstrip("/").rpartition("/")[2] for line in listing.splitlines()]

@@ -12,6 +12,7 @@ import struct
 import subprocess
 import sys
 import time
+import zipfile
 from pathlib import Path
 
 from dev.steps import ENDS_WITH_US
@@ -123,14 +124,19 @@ class NetworkLab:
         configuration.write_text(_NGINX.format(folder=self.folder, address=WEB_SERVER, rate=rate))
         self.start("web", ["nginx", "-e", "stderr", "-c", configuration], "-lt sport :80")
 
-    def publish(self, image, version):
-        """Makes the image the newest release, and returns the file of its package."""
+    def publish(self, image, version, member=None):
+        """Makes the image the newest release, and returns the file of its package. The image's name in the package is
+        the member's, which may be any text, or else that of a release."""
         index, package = self.folder / "www" / INDEX, self.folder / "www" / PACKAGE
         index.parent.mkdir(parents=True, exist_ok=True)
-        member = self.folder / IMAGE_NAME.format(version=version)
-        member.write_bytes(image)
         package.unlink(missing_ok=True)
-        subprocess.run(["zip", "-qjm", package, member], check=True)
+        if member is None:
+            named = self.folder / IMAGE_NAME.format(version=version)
+            named.write_bytes(image)
+            subprocess.run(["zip", "-qjm", package, named], check=True)
+        else:
+            with zipfile.ZipFile(package, "w", zipfile.ZIP_DEFLATED) as archive:
+                archive.writestr(zipfile.ZipInfo(member), image, zipfile.ZIP_DEFLATED)
         path = ("/" + PACKAGE).replace("/", "\\")
         index.write_bytes(f"<version> {version}\r\n<release-date> 22/01/2018\r\n<path> {path}\r\n".encode())
         return package
