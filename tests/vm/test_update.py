@@ -2,6 +2,7 @@
 
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -17,6 +18,7 @@ CAPSULE, VERSION = updater.next_release()
 NEW_DRIVER = f"flash driver {VERSION} started"
 FLASH_BAR, DOWNLOAD_BAR = (35, 660, 990, 682), (300, 450, 700, 480)
 CARD_TITLE, BOX_TEXT = (228, 205, 800, 240), (200, 240, 830, 420)
+UPDATE_PAGE = (0, 0, 1024, 768)
 FILE_NAME = IMAGE_NAME.format(version=VERSION)
 TOOL_TAB = 548, 92
 
@@ -259,6 +261,39 @@ class MemberNames(InternetJourney):
             self.assertEqual(vm.usb.read(name), contents, name)
         self.assertEqual(set(vm.usb.files()) - set(self.before), {"Download-1.CAP"})
         self.assertEqual(vm.usb.read("Download-1.CAP"), CAPSULE)
+
+
+class SlowServer(InternetJourney):
+    def drip(self, seconds, count):
+        """Serves the index at once and the package by the byte. Returns the file in which each byte is noted."""
+        self.lab.start("web", [sys.executable, Path(__file__).parent / "harness/bad_server.py", WEB_SERVER, "drip",
+                               self.lab.folder / "www", seconds, count], "-lt sport :80")
+        return self.lab.folder / "web.out"
+
+    def test_a_transfer_without_a_byte_for_thirty_seconds_fails(self):
+        notes = self.drip(1, 3)
+        updater.connect(self.vm, "dhcp")
+        self.vm.press("enter")
+        self.vm.wait_until(lambda: notes.read_text().count("dripped") == 3, "the last byte")
+        last = float(notes.read_text().split()[-1])
+        self.vm.wait_for_log("HTTP Receive Fail: Time Out", timeout=60)
+        self.assertGreaterEqual(time.time() - last, 29.5)
+        self.assertLess(time.time() - last, 45)
+        self.expect_failure("HTTP_RecieveFile Fail")
+        self.assertEqual(set(self.vm.usb.files()), {"UPDATE.CAP", "EFI/BOOT/BOOTX64.EFI", "EFI/BOOT/grub.cfg"})
+
+    def test_esc_during_the_drip_goes_back_to_the_update_page(self):
+        page = self.vm.screenshot("update_page")
+        notes = self.drip(2, 1000)
+        updater.connect(self.vm, "dhcp")
+        self.vm.press("enter")
+        self.vm.wait_until(lambda: notes.read_text().count("dripped") >= 2, "two bytes")
+        self.vm.screenshot("dripping")
+        self.vm.press("esc")
+        self.vm.wait_for_log("ReceiveFile fin, Status = Aborted", timeout=5)
+        self.vm.settle()
+        self.assertFalse(differs(page, self.vm.screenshot("back"), UPDATE_PAGE))
+        self.assertEqual(set(self.vm.usb.files()), {"UPDATE.CAP", "EFI/BOOT/BOOTX64.EFI", "EFI/BOOT/grub.cfg"})
 
 
 class Pppoe(InternetJourney):
