@@ -70,6 +70,22 @@ std::optional<uint32_t> FindBufferStore(const EFI_GUID& guid, const char16_t* na
     return found;
 }
 
+bool IsStoreOf(uint32_t index, EFI_HII_HANDLE caller) {
+    return index < gVariableList.size() && gVariableList[index].hiiHandle == caller &&
+           !(gVariableList[index].flags & VariableFlag::kScratch);
+}
+
+// Without a name a driver means the store of the question it is being told about. A link or an action has none: the
+// driver then means its form set's buffer store, never a store of another form set that an index of 0 would name.
+std::optional<uint32_t> FindDefaultStore(const FormContext& context) {
+    if (IsStoreOf(context.variableIndex, context.hiiHandle)) return context.variableIndex;
+    for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+        const bool isBuffer = !(gVariableList[index].flags & (VariableFlag::kEfiVariable | VariableFlag::kNameValue));
+        if (isBuffer && IsStoreOf(index, context.hiiHandle)) return index;
+    }
+    return std::nullopt;
+}
+
 EFI_STATUS RetrieveBrowserData(ByteView value, size_t* resultsSize, char16_t* results) {
     const std::u16string text = FormatConfigBlock(value);
     const size_t size = (text.size() + 1) * sizeof(char16_t);
@@ -84,9 +100,8 @@ EFI_STATUS BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, size_t* resultsSiz
     if (!context) return EFI_UNSUPPORTED;
     if (!resultsSize || (!results && (*resultsSize || !retrieve))) return EFI_INVALID_PARAMETER;
 
-    const auto index = guid ? FindBufferStore(*guid, name, context->hiiHandle) : context->variableIndex;
+    const auto index = guid ? FindBufferStore(*guid, name, context->hiiHandle) : FindDefaultStore(*context);
     if (!index) return EFI_NOT_FOUND;
-    if (*index >= gVariableList.size()) return EFI_SUCCESS;
     const VariableRecord& variable = gVariableList[*index];
     if (variable.flags & VariableFlag::kEfiVariable) return EFI_INVALID_PARAMETER;
     if (variable.flags & (VariableFlag::kNameValue | VariableFlag::kScratch)) return EFI_UNSUPPORTED;

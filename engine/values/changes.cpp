@@ -71,14 +71,17 @@ void LoadControlDefault(const ControlRecord& control, const ValueCache& defaults
 
 EFI_STATUS BuildSetupData() {
     if (const EFI_STATUS status = ParseAllFormSets(); EFI_ERROR(status)) return status;
-    CallAllDriverCallbacks(DriverAction::FormOpen);
     {
         // The defaults start from what storage holds, and so do the current values, a moment later.
         const SharedStorageRead sharedRead;
         LoadDefaultCaches();
         LoadVariableCache(&gStdDefaultsCache);
     }
+    // Drivers fill in their browser data as their forms open, and what they put there must stay: the values are
+    // loaded first, and what the drivers leave counts as what was loaded, not as an edit of the user's.
+    CallAllDriverCallbacks(DriverAction::FormOpen);
     CallAllDriverCallbacks(DriverAction::Retrieve);
+    AcceptCurrentValues();
     FreeCacheTemplate();
     return EFI_SUCCESS;
 }

@@ -282,6 +282,12 @@ bool HasChangedSinceLoad(uint32_t index) {
     return loaded && *loaded != CopyCacheEntry(index);
 }
 
+void AcceptCurrentValues() {
+    for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
+        if (!gVariableCache[index].empty()) *EntryOf(gLoadedValues, index) = gVariableCache[index];
+    }
+}
+
 void RefreshCacheEntry(uint32_t index) { ReloadCacheEntry(CurrentValues(), index); }
 
 void FitValueCaches() {

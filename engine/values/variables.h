@@ -99,6 +99,8 @@ void RefreshCacheEntry(uint32_t index);
 // For a variable that has just appeared: its stored value, else the one in the cache, counts as the loaded one.
 void AcceptLoadedValue(uint32_t index);
 bool HasChangedSinceLoad(uint32_t index);
+// What the drivers have put into their browser data while their forms opened counts as loaded.
+void AcceptCurrentValues();
 
 // After the variable list has changed: gives each cache that is built an entry for every variable.
 void FitValueCaches();

@@ -1,0 +1,65 @@
+// A driver that keeps its form set's values itself and hands them to setup through the form browser protocol.
+#include <gmock/gmock.h>
+
+#include "engine/boot/options/commit.h"
+#include "engine/forms/browser.h"
+#include "engine/forms/callbacks.h"
+#include "engine/values/changes.h"
+#include "engine/values/control_values.h"
+#include "tests/engine/form_driver.h"
+
+using namespace ifr;
+using Call = FormDriver::Call;
+
+namespace {
+
+constexpr uint8_t kInteractive = EFI_IFR_FLAG_CALLBACK;
+constexpr uint16_t kLinkId = 5;
+
+Bytes InteractiveLink(uint16_t id, uint16_t form) {
+    return Scoped(Op(IfrOpcode::Ref, ifr::Question{.id = id, .flags = kInteractive, .store = 0}.Header(), form));
+}
+
+// As a driver sets its browser data: blocks of "OFFSET=..&WIDTH=..&VALUE=..", without naming the store.
+EFI_STATUS SetBrowserData(std::u16string blocks) {
+    size_t size = (blocks.size() + 1) * sizeof(char16_t);
+    return gFormBrowser.BrowserCallback(&gFormBrowser, &size, blocks.data(), false, nullptr, nullptr);
+}
+
+class BrowserDataTest : public EngineTest {
+protected:
+    // The driver answers one action on one question by setting its browser data.
+    void SetOn(EFI_BROWSER_ACTION action, uint16_t question, std::u16string blocks) {
+        driver.onCallback = [=](const Call& call, auto&...) {
+            if (call.action == action && call.question == question) {
+                EXPECT_EQ(SetBrowserData(blocks), EFI_SUCCESS);
+            }
+            return EFI_SUCCESS;
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(BrowserDataTest, ALinkWithoutStorageGivesItsDriverTheFormSetsOwnStore) {
+    Open(Form(1, Numeric16({1, 0}), InteractiveLink(kLinkId, 2)), Form(2));
+    const Bytes boardSetup = gVariableCache[VariableIndex::kSetup];
+    SetOn(EFI_BROWSER_ACTION_CHANGING, kLinkId, u"OFFSET=0&WIDTH=2&VALUE=0bb8");
+
+    SnapshotControlValue(nullptr);
+    EXPECT_EQ(CallDriverCallback(Question(kLinkId), DriverAction::Change), EFI_SUCCESS);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 3000u);
+    EXPECT_EQ(gVariableCache[VariableIndex::kSetup], boardSetup);
+}
+
+TEST_F(BrowserDataTest, WhatADriverSetsWhileItsFormOpensStaysAndIsNoEdit) {
+    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
+    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
+
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::IsEmpty());
+    WriteControlNumber(Question(1), 9);
+    StoreSetupChanges();
+    EXPECT_THAT(ElementsOf<uint16_t>(ByteView{driver.store}.first(4)), testing::ElementsAre(9, 7));
+}
