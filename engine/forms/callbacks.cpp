@@ -215,6 +215,17 @@ void CallAllDriverCallbacks(DriverAction action) {
     }
 }
 
+void TellFormSetSubmitted(EFI_HII_HANDLE handle) {
+    for (const PageRecord& page : gPageList) {
+        if (!page.IsLive() || page.hiiHandle != handle) continue;
+        for (const ControlRecord* control : page.controls) {
+            if (!control->IsInteractive()) continue;
+            SnapshotControlValue(nullptr);
+            CallDriverCallback(*control, DriverAction::Submitted);
+        }
+    }
+}
+
 EFI_STATUS NotifyDriverChanged(EFI_HII_HANDLE handle, uint16_t questionId, const void* value) {
     CallbackValue address{IfrType::Uint64, BytesOf(reinterpret_cast<uint64_t>(value))};
     return CallConfigAccessCallback(handle, 0, questionId, EFI_BROWSER_ACTION_CHANGED, address).status;

@@ -8,6 +8,7 @@ enum class DriverAction : uint16_t {
     Retrieve = 2,
     FormOpen = 3,
     FormClose = 4,
+    Submitted = 5,
     DefaultStandard = 0x1000,
     DefaultManufacturing = 0x1001,
 };
@@ -23,6 +24,8 @@ EFI_STATUS CallDriverCallback(const ControlRecord& control, DriverAction action)
 // Sends CHANGING for any question id of the control's form set, with the control's prompt as the value.
 EFI_STATUS CallDriverCallbackById(const ControlRecord& control, uint16_t questionId);
 void CallAllDriverCallbacks(DriverAction action);
+// Tells the driver of a form set that its values have been handed to it, for it to act on them.
+void TellFormSetSubmitted(EFI_HII_HANDLE handle);
 
 // Sends CHANGED with the address of a special-variable record as the value.
 EFI_STATUS NotifyDriverChanged(EFI_HII_HANDLE handle, uint16_t questionId, const void* value);

@@ -1,7 +1,10 @@
 #include "engine/boot/options/commit.h"
 
+#include <algorithm>
+
 #include "engine/boot/options/boot_order.h"
 #include "engine/boot/options/legacy_groups.h"
+#include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
 #include "engine/hooks.h"
 #include "engine/signals.h"
@@ -56,11 +59,18 @@ EFI_STATUS StoreSetupChanges() {
 
     FirstError result;
     gLastSaveFailures = {};
+    std::vector<EFI_HII_HANDLE> submitted;
     for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+        const bool routed = !IsPlainVariable(index) && HasChangedSinceLoad(index);
         const EFI_STATUS status = CommitVariable(index);
         result.Note(status);
         gLastSaveFailures.Note(index, status);
+        const EFI_HII_HANDLE owner = gVariableList[index].hiiHandle;
+        if (routed && !EFI_ERROR(status) && owner && std::ranges::count(submitted, owner) == 0)
+            submitted.push_back(owner);
     }
+    // Some drivers act on their settings only once they are told that the browser has handed them over.
+    for (const EFI_HII_HANDLE owner : submitted) TellFormSetSubmitted(owner);
     InvokeHook(HookId::AfterSave);
     SignalEngineEvent(kSetupChangesSavedGuid);
     return result.status;
