@@ -69,6 +69,8 @@ EFI_STATUS SubmitPageValues(uint16_t page) {
 void DiscardPageValues(uint16_t page) {
     for (const ControlRecord* question : QuestionsFrom(page)) {
         Bytes stored = ReadSetupVariable(question->variableIndex);
+        // A driver that lets nobody read its store gets back the values that the page showed first.
+        if (stored.empty()) stored = LoadedValue(question->variableIndex);
         if (const auto field = FieldOf(*question, stored)) {
             WriteCacheBytes(gVariableCache, question->variableIndex, GetStorageOffset(*question), *field);
         }

@@ -282,6 +282,11 @@ bool HasChangedSinceLoad(uint32_t index) {
     return loaded && *loaded != CopyCacheEntry(index);
 }
 
+Bytes LoadedValue(uint32_t index) {
+    const Bytes* loaded = EntryOf(gLoadedValues, index);
+    return loaded ? *loaded : Bytes{};
+}
+
 void AcceptCurrentValues() {
     for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
         if (!gVariableCache[index].empty()) *EntryOf(gLoadedValues, index) = gVariableCache[index];

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/boot/options/commit.h"
+#include "engine/forms/action_requests.h"
 #include "engine/forms/browser.h"
 #include "engine/forms/callbacks.h"
 #include "engine/values/changes.h"
@@ -62,4 +63,24 @@ TEST_F(BrowserDataTest, WhatADriverSetsWhileItsFormOpensStaysAndIsNoEdit) {
     WriteControlNumber(Question(1), 9);
     StoreSetupChanges();
     EXPECT_THAT(ElementsOf<uint16_t>(ByteView{driver.store}.first(4)), testing::ElementsAre(9, 7));
+}
+
+TEST_F(BrowserDataTest, ADriverIsToldWhenASaveHasHandedItsValuesOver) {
+    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    driver.calls.clear();
+    StoreSetupChanges();
+    EXPECT_THAT(driver.calls, testing::IsEmpty());
+
+    WriteControlNumber(Question(2), 4);
+    StoreSetupChanges();
+    EXPECT_THAT(driver.calls, testing::ElementsAre(Call{EFI_BROWSER_ACTION_SUBMITTED, 1, 0}));
+}
+
+TEST_F(BrowserDataTest, DiscardBringsBackWhatAStoreThatCannotBeReadShowedFirst) {
+    driver.cannedResponse = u"GUID=";  // Answers no request, as some drivers do.
+    Open(Form(1, Numeric16({1, 0}, Default16(0, 5))));
+    WriteControlNumber(Question(1), 9);
+    DiscardPageValues(Page().number);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 5u);
+    EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
 }
