@@ -69,6 +69,13 @@ EFI_STATUS Tell(const ControlRecord& control, EFI_BROWSER_ACTION action, Callbac
     return answer.status;
 }
 
+// What the driver asks for is done once it has heard of the change and of its effect: a request to leave the page
+// that came with CHANGING must not show the page before the driver has acted on CHANGED.
+void FollowRequest(const DriverAnswer& changing, const DriverAnswer& changed) {
+    ProcessBrowserActionRequest(changed.request != EFI_BROWSER_ACTION_REQUEST_NONE ? changed.request
+                                                                                   : changing.request);
+}
+
 EFI_BROWSER_ACTION BrowserActionOf(DriverAction action) {
     return action == DriverAction::Change ? EFI_BROWSER_ACTION_CHANGING : static_cast<EFI_BROWSER_ACTION>(action);
 }
@@ -78,11 +85,10 @@ EFI_STATUS CallWithoutValue(const ControlRecord& control, DriverAction action) {
     const bool isAction = control.ifr.Is(IfrOpcode::Action);
     CallbackValue value = isAction ? CallbackValue(IfrType::Other, control.ifr.From(IfrField::kActionConfig))
                                    : CallbackValue(IfrType::Ref);
-    const EFI_STATUS status = Tell(control, BrowserActionOf(action), value);
-    if (isAction && action == DriverAction::Change && !EFI_ERROR(status)) {
-        Tell(control, EFI_BROWSER_ACTION_CHANGED, value);
-    }
-    return status;
+    const DriverAnswer answer = Ask(control, BrowserActionOf(action), value);
+    const bool tellsChanged = isAction && action == DriverAction::Change && !EFI_ERROR(answer.status);
+    FollowRequest(answer, tellsChanged ? Ask(control, EFI_BROWSER_ACTION_CHANGED, value) : DriverAnswer{EFI_SUCCESS});
+    return answer.status;
 }
 
 std::optional<IfrType> ValueTypeOf(IfrOp question) {
@@ -100,11 +106,14 @@ void WipeText(std::u16string& text) { Wipe({reinterpret_cast<uint8_t*>(text.data
 // One call about a question that has a value, from showing that value to storing what the driver made of it.
 class ValueCall {
 public:
-    // `typed` says that the bytes are a password as it was typed, not its stored form.
-    ValueCall(const ControlRecord& control, IfrType type, SecretBytes bytes, bool typed)
+    // `typed` says that the bytes are a password as it was typed, not its stored form. `before` is the value from
+    // before the change, when there is one.
+    ValueCall(const ControlRecord& control, IfrType type, SecretBytes bytes, bool typed,
+              std::optional<SecretBytes> before)
         : control_(control),
           bytes_(std::move(bytes)),
           typed_(typed),
+          before_(std::move(before)),
           value_(type, IsText(type) ? ByteView{} : bytes_.View()) {
         if (!IsText(type)) return;
         text_ = Ucs2Field(bytes_.View());
@@ -122,11 +131,16 @@ public:
         const DriverAnswer answer = Ask(control_, BrowserActionOf(action), value_);
         // The value goes in first, so that a request to submit the page includes it.
         if ((!EFI_ERROR(answer.status) || answer.status == EFI_NOT_FOUND) && !answer.Discards()) WriteBack();
-        ProcessBrowserActionRequest(answer.request);
-        if (action == DriverAction::Change && !EFI_ERROR(answer.status)) {
-            Tell(control_, EFI_BROWSER_ACTION_CHANGED, value_);
+        if (action != DriverAction::Change || EFI_ERROR(answer.status)) {
+            ProcessBrowserActionRequest(answer.request);
+            return answer.status;
         }
-        return answer.status;
+        const DriverAnswer changed = Ask(control_, EFI_BROWSER_ACTION_CHANGED, value_);
+        // A driver that refuses the value only once it has taken it keeps the one from before.
+        const bool refused = EFI_ERROR(changed.status) && changed.status != EFI_UNSUPPORTED;
+        if (refused && before_) WriteControlValue(control_, before_->View());
+        FollowRequest(answer, changed);
+        return refused ? changed.status : EFI_SUCCESS;
     }
 
 private:
@@ -151,6 +165,7 @@ private:
     const ControlRecord& control_;
     const SecretBytes bytes_;
     const bool typed_;
+    const std::optional<SecretBytes> before_;
     CallbackValue value_;
     std::u16string text_;
     uint16_t token_ = kNoToken;
@@ -193,7 +208,7 @@ EFI_STATUS CallDriverCallback(const ControlRecord& original, DriverAction action
     auto value = typed ? typedText : ReadSecretValue(control);
     if (!value) return EFI_INVALID_PARAMETER;
     if (previous) WriteControlValue(control, previous->View());
-    return ValueCall(control, *type, std::move(*value), typed).Run(action);
+    return ValueCall(control, *type, std::move(*value), typed, previous).Run(action);
 }
 
 EFI_STATUS CallDriverCallbackById(const ControlRecord& control, uint16_t questionId) {

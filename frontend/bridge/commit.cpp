@@ -38,8 +38,11 @@ bool StoreNumber(const ControlRecord& control, uint64_t number) {
     return Store(control, [&] { return WriteControlNumber(control, number); });
 }
 
+// The driver may have changed other values of its form set while it was called, and with them what is shown.
 void RedrawTabPage() {
-    if (gCurrentTabPage) RedrawNodeTree(*gCurrentTabPage);
+    if (!gCurrentTabPage) return;
+    ReevaluatePageRows(gCurrentTabPage);
+    RedrawNodeTree(*gCurrentTabPage);
 }
 
 void OpenLink(ControlRecord& record) {

@@ -84,3 +84,15 @@ TEST_F(BrowserDataTest, DiscardBringsBackWhatAStoreThatCannotBeReadShowedFirst) 
     EXPECT_EQ(ReadControlNumber(Question(1)), 5u);
     EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
 }
+
+TEST_F(BrowserDataTest, AValueThatTheDriverRefusesOnceItHasTakenItIsTakenBack) {
+    Open(Form(1, Numeric16({1, 0, kInteractive})));
+    WriteControlNumber(Question(1), 3);
+    driver.onCallback = [](const Call& call, auto&...) {
+        return call.action == EFI_BROWSER_ACTION_CHANGED ? EFI_INVALID_PARAMETER : EFI_SUCCESS;
+    };
+    SnapshotControlValue(&Question(1));
+    WriteControlNumber(Question(1), 8);
+    EXPECT_EQ(CallDriverCallback(Question(1), DriverAction::Change), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 3u);
+}
