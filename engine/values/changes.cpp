@@ -29,6 +29,15 @@ constexpr uint32_t kNeverDefaulted[] = {kLanguage,         kUserDefaults,    kDr
                                         kDeleteBootOption, kAddBootOption,   kLegacyDevCount,
                                         kLegacyGroup,      kAddDriverOption, kDeleteDriverOption};
 
+// The stores of other drivers, which only they and the form browser protocol write, as they differ from their load.
+std::vector<std::pair<uint32_t, Bytes>> BrowserDataSetSinceLoad() {
+    std::vector<std::pair<uint32_t, Bytes>> set;
+    for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
+        if (!IsPlainVariable(index) && HasChangedSinceLoad(index)) set.emplace_back(index, CopyCacheEntry(index));
+    }
+    return set;
+}
+
 bool Confirmed(const MessageRecord* question) {
     return !question || ShowMessageRecord(*question, MessageBoxType::YesNo) == kAnswerYes;
 }
@@ -71,16 +80,19 @@ void LoadControlDefault(const ControlRecord& control, const ValueCache& defaults
 
 EFI_STATUS BuildSetupData() {
     if (const EFI_STATUS status = ParseAllFormSets(); EFI_ERROR(status)) return status;
+    // Drivers write their variables as their forms open, which the load then reads, and they fill in their browser
+    // data, which must stay over that load.
+    CallAllDriverCallbacks(DriverAction::FormOpen);
+    const auto browserData = BrowserDataSetSinceLoad();
     {
         // The defaults start from what storage holds, and so do the current values, a moment later.
         const SharedStorageRead sharedRead;
         LoadDefaultCaches();
         LoadVariableCache(&gStdDefaultsCache);
     }
-    // Drivers fill in their browser data as their forms open, and what they put there must stay: the values are
-    // loaded first, and what the drivers leave counts as what was loaded, not as an edit of the user's.
-    CallAllDriverCallbacks(DriverAction::FormOpen);
+    for (const auto& [index, value] : browserData) WriteCacheBytes(gVariableCache, index, 0, value);
     CallAllDriverCallbacks(DriverAction::Retrieve);
+    // What the drivers have left counts as what was loaded, not as an edit of the user's.
     AcceptCurrentValues();
     FreeCacheTemplate();
     return EFI_SUCCESS;
