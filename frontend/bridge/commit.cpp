@@ -38,10 +38,10 @@ bool StoreNumber(const ControlRecord& control, uint64_t number) {
     return Store(control, [&] { return WriteControlNumber(control, number); });
 }
 
-// The driver may have changed other values of its form set while it was called, and with them what is shown.
-void RedrawTabPage() {
+// A driver may have changed other values of its form set while it was called, and with them what is shown.
+void RedrawTabPage(const ControlRecord& committed) {
     if (!gCurrentTabPage) return;
-    ReevaluatePageRows(gCurrentTabPage);
+    if (committed.IsInteractive()) ReevaluatePageRows(gCurrentTabPage);
     RedrawNodeTree(*gCurrentTabPage);
 }
 
@@ -85,13 +85,13 @@ void DeleteChosenOption(const ControlRecord& question, uint16_t number) {
 }
 
 void CommitOneOf(const ControlRecord& control, size_t index, uint64_t value) {
-    if (!StoreNumber(control, value)) return RedrawTabPage();
+    if (!StoreNumber(control, value)) return RedrawTabPage(control);
     if (IsDeleteOptionQuestion(control) && index > 0) DeleteChosenOption(control, static_cast<uint16_t>(value));
     if (control.variableIndex == VariableIndex::kLanguage) {
         StoreVariableField(VariableIndex::kLanguage, 0, BytesOf(static_cast<uint16_t>(index)));
         gLanguageChanged = AdoptStoredLanguage();
     }
-    if (!gLanguageChanged) return RedrawTabPage();
+    if (!gLanguageChanged) return RedrawTabPage(control);
     RefreshBriskPanels();
     if (gCurrentPage) RefreshNodeTree(*gCurrentPage);
 }
@@ -129,7 +129,7 @@ void CommitControl(WidgetBinding& model, const WidgetValue& value) {
             if (value.Number() >= model.optionValues.size()) return;
             return CommitOneOf(control, value.Number(), model.optionValues[value.Number()]);
         case ControlType::Checkbox:
-        case ControlType::CheckboxVariant: StoreNumber(control, value.Number()); return RedrawTabPage();
+        case ControlType::CheckboxVariant: StoreNumber(control, value.Number()); return RedrawTabPage(control);
         default: return CommitTypedValue(control, value);
     }
 }

@@ -64,6 +64,8 @@ void TurnTo(TuningMode mode) {
 
 TuningMode ChosenTuningMode() { return gTuningMode; }
 
+Str TuningModeName(TuningMode mode) { return LookOf(mode).name; }
+
 void ReadTuningMode() { gTuningMode = GetTuningMode().value_or(gTuningMode); }
 
 void ResetTuningCarousel() {

@@ -5,6 +5,7 @@
 #include "frontend/pages/page_node.h"
 
 TuningMode ChosenTuningMode();
+Str TuningModeName(TuningMode mode);
 
 // Chooses the mode that the settings hold.
 void ReadTuningMode();

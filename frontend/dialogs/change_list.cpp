@@ -31,16 +31,21 @@ ValueCache gSessionStartValues;
 
 bool IsAmong(const auto& value, const auto& values) { return std::ranges::find(values, value) != std::end(values); }
 
+// The board's own form sets have pages of lists and tools, whose values are no settings; another driver's form set is
+// reviewed whole, since a save hands it every change.
 bool IsReviewed(const PageRecord& page) {
-    if (!page.IsLive() || IsAmong(page.formId, kUnreviewedForms)) return false;
-    if (page.flags & PageFlag::kDriverPage && page.formId != kReviewedDriverForm) return false;
-    const FormSetRecord* formSet = GetFormSet(page);
-    return formSet && IsAmong(formSet->guid, kReviewedFormSets);
+    const FormSetRecord* formSet = page.IsLive() && page.formId != 0 ? GetFormSet(page) : nullptr;
+    if (!formSet) return false;
+    if (!IsAmong(formSet->guid, kReviewedFormSets)) return true;
+    if (IsAmong(page.formId, kUnreviewedForms)) return false;
+    return !(page.flags & PageFlag::kDriverPage) || page.formId == kReviewedDriverForm;
 }
 
 bool IsReviewed(const ControlRecord& control) {
-    // A variable that a driver has added since has no old value.
-    return control.variableIndex < gSessionStartValues.size() && IsShownSetting(control);
+    // A variable that a driver has added since has no old value; a question without storage is never saved.
+    const uint32_t index = control.variableIndex;
+    return index < gSessionStartValues.size() && !(gVariableList[index].flags & VariableFlag::kScratch) &&
+           IsShownSetting(control);
 }
 
 Bytes ValueIn(ValueCache& cache, const ControlRecord& control) {
@@ -84,8 +89,7 @@ std::optional<std::u16string> ChangeLine(const ControlRecord& control) {
     const std::u16string oldText = ValueText(control, oldValue);
     const std::u16string newText = ValueText(control, newValue);
     if (oldText == newText) return std::nullopt;
-    const std::u16string prompt = WithoutOuterSpaces(HiiText(control.hiiHandle, GetPromptToken(control.ifr)));
-    return Format(u"%s [%s]->[%s]", prompt, oldText, newText).substr(0, kLongestLine);
+    return FormatChangeLine(HiiText(control.hiiHandle, GetPromptToken(control.ifr)), oldText, newText);
 }
 
 }  // namespace
@@ -94,6 +98,15 @@ bool IsShownSetting(const ControlRecord& control) {
     if (!IsAmong(control.type, kReviewedTypes)) return false;
     const ConditionState state = EvaluateControlCondition(control);
     return (state == ConditionState::Shown || state == ConditionState::GreyedOut) && !FindSpecialCondition(control);
+}
+
+std::u16string FormatChangeLine(const std::u16string& prompt, const std::u16string& oldText,
+                                const std::u16string& newText) {
+    return Format(u"%s [%s]->[%s]", WithoutOuterSpaces(prompt), oldText, newText).substr(0, kLongestLine);
+}
+
+Bytes SessionStartValue(uint32_t index) {
+    return index < gSessionStartValues.size() ? gSessionStartValues[index] : Bytes{};
 }
 
 std::u16string CurrentValueText(const ControlRecord& control) {

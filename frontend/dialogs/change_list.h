@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "uefi/base/bytes.h"
 #include "uefi/types.h"
 
 struct ControlRecord;
@@ -19,7 +20,12 @@ std::u16string TimeStampLine();
 void RememberSessionStartValues();
 void ForgetSessionStartValues();
 
-// A line "prompt [old]->[new]" for each changed setting of the board's own forms.
+std::u16string FormatChangeLine(const std::u16string& prompt, const std::u16string& oldText,
+                                const std::u16string& newText);
+// A value as it was when setup was entered; empty when it was not loaded then.
+Bytes SessionStartValue(uint32_t index);
+
+// A line "prompt [old]->[new]" for each changed setting of the forms.
 ChangeLines BuildChangeList();
 
 // Replaces the stored log by a time stamp and the lines. Without lines the old log stays.

@@ -1,8 +1,11 @@
 #include "frontend/dialogs/save_review.h"
 
+#include "engine/boot/options/boot_options.h"
 #include "engine/hii_strings.h"
 #include "engine/values/changes.h"
 #include "frontend/advanced/favourites.h"
+#include "frontend/board_info/tuning_mode.h"
+#include "frontend/dashboard/tuning_carousel.h"
 #include "frontend/dialogs/change_list.h"
 #include "frontend/dialogs/dialog_style.h"
 #include "frontend/pages/page_manager.h"
@@ -65,9 +68,37 @@ void OpenListBox(PageTemplate rows, Str title, Str text, ChangeLines lines) {
     ShowPage(gReviewPage, ok ? &ok->model : nullptr);
 }
 
+// The boot options in an order, by their names.
+std::u16string BootOrderText(ByteView order) {
+    std::u16string text;
+    for (const uint16_t number : ElementsOf<uint16_t>(order)) {
+        const BootOptionRecord* option = FindBootOption(number);
+        if (!option || option->IsHidden()) continue;
+        text += (text.empty() ? u"" : u", ") + option->description;
+    }
+    return text;
+}
+
+// What the save would write besides the forms' questions: the dashboard's tuning mode and a changed boot order.
+ChangeLines ReviewedChanges() {
+    ChangeLines lines = BuildChangeList();
+    const auto stored = GetTuningMode();
+    if (IsOnDashboard() && stored && *stored != ChosenTuningMode()) {
+        lines.push_back(FormatChangeLine(EngineText(Str::TuningTitle), EngineText(TuningModeName(*stored)),
+                                         EngineText(TuningModeName(ChosenTuningMode()))));
+    }
+    const Bytes startOrder = SessionStartValue(VariableIndex::kBootOrder);
+    const Bytes order = CopyCacheEntry(VariableIndex::kBootOrder);
+    if (!startOrder.empty() && startOrder != order) {
+        lines.push_back(
+            FormatChangeLine(EngineText(Str::DashboardBootTitle), BootOrderText(startOrder), BootOrderText(order)));
+    }
+    return lines;
+}
+
 }  // namespace
 
-void OpenSaveReview() { OpenListBox(kReviewBox, Str::SaveAndResetTitle, Str::SaveAndResetQuestion, BuildChangeList()); }
+void OpenSaveReview() { OpenListBox(kReviewBox, Str::SaveAndResetTitle, Str::SaveAndResetQuestion, ReviewedChanges()); }
 
 void OpenChangeLogPopup() {
     OpenListBox(DeleteTemplateRows(kReviewBox, Row::Ok), Str::ChangeLogTitle, Str::ChangeLogHelp, ReadChangeLog());

@@ -49,8 +49,6 @@ constexpr ExitActionEntry kExitActions[] = {
 
 std::string gLanguageAtLastSave;
 
-bool IsOnDashboard() { return gCurrentPage && gCurrentPage == gBriskPage; }
-
 void ReportFailedSave() { ShowMessageByIds(Str::Error, Str::SaveFailed, MessageBoxType::Ok); }
 
 bool CommitOrExplain() {
@@ -117,6 +115,8 @@ void WriteEditedBootOrder() {
 }
 
 }  // namespace
+
+bool IsOnDashboard() { return gCurrentPage && gCurrentPage == gBriskPage; }
 
 std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
 

@@ -20,7 +20,7 @@ constexpr char kNoChanges[] = "You have not made any changes to the BIOS setting
 constexpr size_t kLongestLine = 99;
 constexpr size_t kMostLines = 255;
 
-// The review lists the settings of this form set and of the board, and of no other driver's.
+// Of the board's own form sets, the review lists only this form of this one; another driver's form set it lists whole.
 constexpr EFI_GUID kReviewedFormSet = "B04535E3-3004-4946-9EB7-149428983053"_guid;
 constexpr uint16_t kReviewedForm = 0x7000;
 constexpr uint16_t kFirstToken = 2;
@@ -224,6 +224,20 @@ TEST_F(Saving, ABootOverrideWaitsForAPendingReset) {
 }
 
 }  // namespace
+
+TEST_F(Saving, TheReviewListsTheEditsOfAnotherDriversFormSet) {
+    Bytes fast = ifr::Checkbox({.id = 1});
+    WriteAt(fast, IfrField::kPrompt, kFirstToken);
+    driver.Install(FormDriver::FormSet(ifr::Form(1, fast)), {u"Fast"});
+    EnterSetup();
+    OpenDriverPage("Fast");
+    Activate("Fast");
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("Fast [Disabled]->[Enabled]"));
+    machine.Press(kEnter);
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_EQ(driver.store[0], 1);
+}
 
 TEST_F(Saving, ADriverThatRefusesItsSettingsIsNamedAndTheEditsStay) {
     Bytes fast = ifr::Checkbox({.id = 1});

@@ -128,6 +128,20 @@ TEST_F(DashboardTest, ADraggedOrderDoesNotOutliveLoadingThePreviousValues) {
     EXPECT_EQ(StoredBootOrder(), before);
 }
 
+TEST_F(DashboardTest, TheReviewListsTheTuningModeAndTheDraggedOrder) {
+    EnterSetup();
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("You have not made any changes to the BIOS settings."));
+    machine.Press(kEsc);
+
+    Click("Normal");
+    DragBootItem(0, 1);
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("BRISK System Tuning [Normal]->[VEXA Optimal]"));
+    EXPECT_THAT(Texts(), Contains(testing::StartsWith("Boot Priority [")));
+    EXPECT_FALSE(Shows("You have not made any changes to the BIOS settings."));
+}
+
 TEST_F(DashboardTest, TheTuningModeAndTheMemoryProfileAreSaved) {
     EnterSetup();
     for (const char* mode : {"Normal", "VEXA Optimal"}) Click(mode);
