@@ -69,10 +69,14 @@ def run_machine(arguments):
     packages.install(packages.RUNNING)
     computer = machine.Machine(arguments.state)
     computer.prepare()
+    if arguments.stock:
+        computer.board = None
     if arguments.online:
         computer.network = machine.OPEN_NETWORK
     with update_server(computer) if arguments.update_server else contextlib.nullcontext():
-        say(f"press DEL at the logo to enter setup; the machine's files are in {computer.folder}")
+        entering = "press ESC at the start for the stock firmware's own setup" if arguments.stock else \
+            "press DEL at the logo to enter setup"
+        say(f"{entering}; the machine's files are in {computer.folder}")
         run("QEMU", [*computer.command(), *display_options(arguments.headless), *arguments.qemu],
             "See its message above. Another machine may be using the same --state folder.", cwd=None,
             pass_fds=computer.descriptors)
@@ -150,6 +154,9 @@ def parse_arguments():
     verb("build", build)
     running = verb("run", run_machine)
     running.add_argument("--headless", action="store_true", help="show the screen over VNC on loopback")
+    running.add_argument("--stock", action="store_true",
+                         help="boot the same machine without the board and setup, so that the stock firmware's own "
+                              "setup shows the same variables")
     network = running.add_mutually_exclusive_group()
     network.add_argument("--online", action="store_true", help="let the machine reach the host's network")
     network.add_argument("--update-server", action="store_true", help="plug it into a private network with an update")

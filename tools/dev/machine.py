@@ -75,7 +75,7 @@ class Machine:
         self.sata = [FatDisk(self.folder / f"sata{port + 1}.img") for port in range(len(SATA_MODELS))]
         self.debug_log = self.folder / "debug.log"
         self.console_log = self.folder / "console.log"
-        self.board = FIRMWARE / "board.efi"
+        self.board = FIRMWARE / "board.efi"  # None: the stock firmware alone, with its own boot manager and forms
         self.network = CLOSED_NETWORK
         self.descriptors = []  # Open files that the command line refers to.
         self.display = SETUP_DISPLAY
@@ -119,7 +119,8 @@ class Machine:
             "-accel", accelerator(),
             "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_CODE}",
             "-drive", f"if=pflash,format=raw,file={path(self.variable_store)}",
-            "-kernel", str(self.board), "-boot", "menu=on,splash-time=0", "-device", self.display,
+            *(["-kernel", str(self.board)] if self.board else []),
+            "-boot", "menu=on,splash-time=0", "-device", self.display,
             "-device", "qemu-xhci,id=usb", "-device", "usb-tablet",
             *drive("stick", self.usb.path, self.usb_read_only),
             "-device", "usb-storage,id=usb-drive,drive=stick,removable=on",
