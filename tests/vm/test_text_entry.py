@@ -1,14 +1,12 @@
 """Typing into the text and number fields of the board's forms and of the stock firmware's iSCSI driver."""
 
-from harness import NO_TAB_ANIMATION, OVERLAY, SETUP, Journey
+from harness import NO_TAB_ANIMATION, SETUP, Journey
 
 OVERCLOCK = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
 ASSET_TAG = slice(96, 128)
 TEMPERATURE_OFFSET = 11
 INITIATOR_NAME = "iqn.2004-05.com.example:x"
 
-LANGUAGE_BUTTON = (240, 58)
-LANGUAGE_COUNT = 9
 PAGE = (12, 111, 832, 577)
 
 
@@ -16,14 +14,6 @@ class TextEntry(Journey):
     def look(self, name):
         self.vm.wait_until_still(PAGE)
         return self.vm.screenshot(name)
-
-    def choose_language(self, code):
-        for place in range(LANGUAGE_COUNT):
-            self.vm.click(*LANGUAGE_BUTTON)
-            self.vm.press("home", *["down"] * place, "enter")
-            if self.vm.variables.get("PlatformLang", OVERLAY).rstrip(b"\0").decode() == code:
-                return
-        self.fail(code)
 
     def test_signs_are_kept_in_texts_and_start_negative_numbers(self):
         self.vm.variables.set_up(NO_TAB_ANIMATION)
@@ -43,7 +33,7 @@ class TextEntry(Journey):
 
         self.vm.press("esc", "left", "left")
         for code in ("de-DE", "ja-JP"):
-            self.choose_language(code)
+            self.vm.choose_language(code)
             self.look(f"asset_tag_{code}")
             self.vm.press("right")
             self.look(f"temperature_offset_{code}")

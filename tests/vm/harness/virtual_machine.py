@@ -14,7 +14,7 @@ from PIL import Image, ImageChops
 from dev.machine import INPUT_IDLE_PORT, Machine
 from dev.steps import BUILD, ENDS_WITH_US
 from harness.crashes import describe_crash
-from harness.variables import VariableStore
+from harness.variables import OVERLAY, VariableStore
 
 # Generous: it only bounds a failure, on a host that may be running many machines.
 TIMEOUT = 120
@@ -22,6 +22,8 @@ POLL_INTERVAL = 0.02
 TABLET_RANGE = 0x8000
 BOOT_WAIT_STARTED = "board: waiting for hot keys"
 SETUP_ENTERED = "progress 03050007"
+LANGUAGE_BUTTON = (240, 58)  # In setup's header
+LANGUAGE_COUNT = 9
 
 _ALIASES = {"enter": "ret", "del": "delete", "space": "spc", "pageup": "pgup", "pagedown": "pgdn"}
 _PLAIN = dict(zip(" -=[];'`\\,./", "spc minus equal bracket_left bracket_right semicolon apostrophe grave_accent "
@@ -155,6 +157,15 @@ class VirtualMachine(Machine):
         self.press(key, wait=False)
         self.wait_for_log(SETUP_ENTERED, timeout)
         self.settle()
+
+    def choose_language(self, code):
+        """Picks a language of setup through the button in its header."""
+        for place in range(LANGUAGE_COUNT):
+            self.click(*LANGUAGE_BUTTON)
+            self.press("home", *["down"] * place, "enter")
+            if self.variables.get("PlatformLang", OVERLAY).rstrip(b"\0").decode() == code:
+                return
+        raise AssertionError(f"setup offers no language {code}")
 
     def settle(self):
         """Returns once graphical setup is taking input. It nudges the pointer in the top left corner to find out."""
