@@ -105,9 +105,10 @@ class DriverValues(Journey):
         self.vm.start().enter_setup()
         for code in ("en-US", "de-DE", "ja-JP"):
             self.vm.choose_language(code)
+            self.vm.click(*ADVANCED_TAB)
             for name, row, links in (("iscsi", ISCSI, ()), ("ipv6", IPV6, ("down", "enter")),
                                      ("secure_boot", SECURE_BOOT, ())):
-                self.vm.click(*ADVANCED_TAB)
                 self.vm.press("end", *["up"] * row, "enter", *links)
                 self.vm.wait_until_still()
                 self.vm.screenshot(f"{name}_{code}")
+                self.vm.press(*["esc"] * (1 + len(links) // 2))
