@@ -2,7 +2,7 @@
 
 import struct
 
-from harness import Journey
+from harness import Journey, differs
 
 TO_DRIVER_FORMS = ("right", "right", "end")
 SECURE_BOOT, ISCSI, IPV6 = 9, 4, 1  # Rows above the last one of Advanced Mode's list
@@ -20,6 +20,7 @@ IP6_CONFIG = "937FE521-95AE-4D1A-8929-48BCD90AD31A"
 IP6_DAD_COUNT, IP6_POLICY = 0x2C, 0x30
 IP6_MANUAL = 0
 ADVANCED_TAB = (331, 95)
+FIRST_ROW = (20, 157, 812, 189)
 
 
 class DriverValues(Journey):
@@ -79,6 +80,22 @@ class DriverValues(Journey):
         self.vm.press("f10", "enter", wait=False)
         self.vm.wait_for_post()
         self.assert_attempt_kept(stored)
+
+    def test_a_refused_initiator_name_gives_way_to_the_one_the_driver_keeps(self):
+        """The stock iSCSI driver refuses the name on CHANGED, with a message of its own that waits for a key."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.open_driver_forms(ISCSI)
+        self.vm.press("down")
+        kept = self.vm.wait_until_still(FIRST_ROW)
+        self.vm.press("enter")
+        self.vm.type("not a name")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_until(lambda: differs(kept, self.vm.screenshot(), FIRST_ROW), "the typed name")
+        self.vm.screenshot("refused")
+        self.vm.press("enter", wait=False)
+        self.vm.settle()
+        self.assertFalse(differs(kept, self.vm.wait_until_still(FIRST_ROW), FIRST_ROW))
 
     def test_ipv6_settings_reach_the_driver(self):
         self.vm.variables.set_up()

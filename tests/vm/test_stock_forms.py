@@ -18,6 +18,7 @@ SECOND_CARD = ("-netdev", "user,restrict=on,id=second", "-device", "virtio-net-p
 FIRST_IPV4_ROW, SECOND_IPV4_ROW = (20, 310, 812, 340), (20, 462, 812, 492)
 MESSAGE_TEXT = (200, 240, 830, 340)
 PAGE_TITLE = (20, 118, 812, 150)  # Above a message box: a page's title, or the first row of a list
+RESOLUTION_CHOICE = (504, 197, 804, 225)
 
 
 class StockForms(Journey):
@@ -114,6 +115,7 @@ class StockForms(Journey):
         self.vm.press("right", "right", "end", *["up"] * 5)  # Platform Configuration
         listed = self.vm.wait_until_still(PAGE_AREA)
         self.vm.press("enter")
+        opened = self.vm.wait_until_still(PAGE_AREA)
         self.vm.press("down", "enter", "down", "enter", "down")  # 800x600, then Commit Changes and Exit
         chosen = self.vm.wait_until_still(PAGE_AREA)
         self.vm.press("enter")
@@ -123,3 +125,8 @@ class StockForms(Journey):
         self.assertTrue(differs(listed, told, PAGE_TITLE), "the page was left")
         self.vm.press("enter")
         self.assertFalse(differs(chosen, self.vm.wait_until_still(PAGE_AREA), PAGE_AREA), "the page or its choice went")
+
+        # The driver answers no request for its store: discarding brings back what the page showed first.
+        self.vm.press("down", "enter", "enter")  # Discard Changes and Exit, then the page again
+        self.vm.screenshot("discarded")
+        self.assertFalse(differs(opened, self.vm.wait_until_still(PAGE_AREA), RESOLUTION_CHOICE), "the choice stayed")
