@@ -1,6 +1,9 @@
 // What happens when the user commits a question of a form.
+#include <algorithm>
+
 #include "engine/boot/options/boot_order.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/options.h"
 #include "engine/front_end.h"
 #include "engine/values/changes.h"
 #include "engine/values/control_values.h"
@@ -96,6 +99,19 @@ void CommitOneOf(const ControlRecord& control, size_t index, uint64_t value) {
     if (gCurrentPage) RefreshNodeTree(*gCurrentPage);
 }
 
+// The chosen entry goes first, the others keep their order behind it.
+void CommitOrderedList(const ControlRecord& list, const std::vector<uint64_t>& entries, size_t chosen) {
+    std::vector<uint64_t> order = entries;
+    std::rotate(order.begin(), order.begin() + static_cast<ptrdiff_t>(chosen), order.begin() + chosen + 1);
+    const size_t width = GetOptionValueWidth(list);
+    Bytes value(GetValueSize(list));
+    for (size_t place = 0; place < order.size() && (place + 1) * width <= value.size(); ++place) {
+        CopyBytes(MutableByteView{value}.subspan(place * width), BytesOf(order[place]).first(width));
+    }
+    Store(list, [&] { return WriteControlValue(list, value); });
+    RedrawTabPage(list);
+}
+
 void CommitTypedValue(const ControlRecord& control, const WidgetValue& value) {
     Store(control, [&] {
         return value.IsText() ? WriteControlText(control, value.Text()) : WriteControlNumber(control, value.Number());
@@ -128,6 +144,9 @@ void CommitControl(WidgetBinding& model, const WidgetValue& value) {
         case ControlType::OneOf:
             if (value.Number() >= model.optionValues.size()) return;
             return CommitOneOf(control, value.Number(), model.optionValues[value.Number()]);
+        case ControlType::OrderedList:
+            if (value.Number() >= model.optionValues.size()) return;
+            return CommitOrderedList(control, model.optionValues, value.Number());
         case ControlType::Checkbox:
         case ControlType::CheckboxVariant: StoreNumber(control, value.Number()); return RedrawTabPage(control);
         default: return CommitTypedValue(control, value);

@@ -77,8 +77,25 @@ OptionTexts OptionTextsOf(const ControlOptions& offered) {
                        }}};
 }
 
+// An ordered list's entries in the order in which it stores their values. A value that is no option, such as the 0
+// that ends a list shorter than its room, shows no entry.
+ControlOptions OrderedEntries(const ControlRecord& list) {
+    const ControlOptions offered = GetOptionList(list);
+    const size_t width = GetOptionValueWidth(list);
+    const Bytes stored = ReadControlValue(list).value_or(Bytes{});
+    ControlOptions entries{.hiiHandle = offered.hiiHandle};
+    for (size_t at = 0; at + width <= stored.size(); at += width) {
+        const uint64_t value = LoadLittleEndian(ByteView{stored}.subspan(at, width));
+        const auto option = std::ranges::find(offered.options, value, &Option::value);
+        if (option != offered.options.end() && std::ranges::count(entries.options, value, &Option::value) == 0)
+            entries.options.push_back(*option);
+    }
+    return entries;
+}
+
 ControlOptions BuildOptionStore(WidgetBinding& model) {
-    ControlOptions offered = GetOptionList(*model.control);
+    ControlOptions offered = model.control->type == ControlType::OrderedList ? OrderedEntries(*model.control)
+                                                                             : GetOptionList(*model.control);
     model.optionValues.clear();
     for (const Option& option : offered.options) model.optionValues.push_back(option.value);
     return offered;
@@ -133,6 +150,10 @@ WidgetValue ControlValue(WidgetBinding& model) {
             return WidgetValue::OfTime(time);
         }
         case ControlType::OneOf: return CurrentOption(model);
+        case ControlType::OrderedList:
+            // Its box shows the first entry; choosing another puts that one first.
+            BuildOptionStore(model);
+            return WidgetValue::OfNumber(0);
         case ControlType::Checkbox:
         case ControlType::CheckboxVariant:
         case ControlType::Numeric: return WidgetValue::OfNumber(ReadControlNumber(control).value_or(0));
@@ -149,7 +170,8 @@ TextLimits LengthBounds(const ControlRecord& control) {
 WidgetData ControlData(WidgetBinding& model) {
     const ControlRecord& control = *model.control;
     switch (control.type) {
-        case ControlType::OneOf: return OptionTextsOf(BuildOptionStore(model));
+        case ControlType::OneOf:
+        case ControlType::OrderedList: return OptionTextsOf(BuildOptionStore(model));
         case ControlType::Numeric:
             return NumberRange{GetMinimum(control.ifr), GetMaximum(control.ifr), GetStep(control.ifr),
                                DisplayFormOf(control)};

@@ -28,6 +28,7 @@ constexpr ValueWidget kValueWidgets[] = {
     {ControlType::Date,            ItemClass::Date,     DataFormat::Plain,      WidgetKind::DatePicker, RowStyle::Date,      true},
     {ControlType::Time,            ItemClass::Time,     DataFormat::Plain,      WidgetKind::TimePicker, RowStyle::Time,      true},
     {ControlType::OneOf,           ItemClass::OneOf,    DataFormat::OptionList, WidgetKind::ComboBox,   RowStyle::OneOf,     true},
+    {ControlType::OrderedList,     ItemClass::OneOf,    DataFormat::OptionList, WidgetKind::ComboBox,   RowStyle::OneOf,     true},
     {ControlType::Checkbox,        ItemClass::CheckBox, DataFormat::None,       WidgetKind::Switch,     RowStyle::CheckBox,  true},
     {ControlType::CheckboxVariant, ItemClass::CheckBox, DataFormat::None,       WidgetKind::Switch,     RowStyle::CheckBox,  true},
     {ControlType::Numeric,         ItemClass::None,     DataFormat::None,       WidgetKind::EditBox,    RowStyle::EditBox,   true},

@@ -271,3 +271,24 @@ TEST_F(Saving, ADriverThatRefusesItsSettingsIsNamedAndTheEditsStay) {
     EXPECT_FALSE(Shows("Fast"));
     EXPECT_EQ(driver.store[0], 1);
 }
+
+TEST_F(Saving, AnOrderedListThatItsDriverFillsShowsItsEntriesAndStoresANewOrder) {
+    const Bytes list =
+        ifr::Scoped(ifr::Op(IfrOpcode::OrderedList, ifr::Question{.id = 1}.Header(), uint8_t{3}, uint8_t{0}),
+                    ifr::Op(IfrOpcode::OneOfOption, uint16_t{kFirstToken}, uint8_t{0}, IfrType::Uint8, uint8_t{1}),
+                    ifr::Op(IfrOpcode::OneOfOption, uint16_t{kFirstToken + 1}, uint8_t{0}, IfrType::Uint8, uint8_t{2}));
+    Bytes prompt = ifr::Checkbox({.id = 2, .offset = 8});
+    WriteAt(prompt, IfrField::kPrompt, static_cast<uint16_t>(kFirstToken + 2));
+    driver.store[0] = 2;  // The driver lists its second entry first, and leaves the third place empty.
+    driver.store[1] = 1;
+    driver.Install(FormDriver::FormSet(ifr::Form(1, prompt, list)), {u"<Attempt 1>", u"<Attempt 2>", u"Other"});
+    EnterSetup();
+    OpenDriverPage("Other");
+    EXPECT_EQ(ValueOf("Test driver"), "<Attempt 2>");
+
+    Choose("Test driver", "<Attempt 1>");
+    EXPECT_EQ(ValueOf("Test driver"), "<Attempt 1>");
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_THAT(ElementsOf<uint8_t>(ByteView{driver.store}.first(3)), ElementsAre(1, 2, 0));
+}
