@@ -6,6 +6,7 @@
 #include "engine/text/screen.h"
 #include "uefi/base/event.h"
 #include "uefi/base/pool.h"
+#include "uefi/protocol/simple_text_input.h"
 
 namespace {
 
@@ -92,21 +93,34 @@ private:
     }
 
     void Write(Range run) {
-        size_t length = 0;
-        for (int cell = run.begin; cell < run.end; cell += GlyphCells(cell)) {
-            const bool fits = cell + GlyphCells(cell) <= run.end;
-            text_[length++] = fits ? Printable(gActiveScreen->cells[cell]) : u' ';
-        }
-        text_[length] = 0;
-
         const uint8_t attribute = gActiveScreen->attributes[run.begin];
         if (attribute_ != attribute) console_.SetAttribute(&console_, attribute);
         if (cursor_ != run.begin) {
             console_.SetCursorPosition(&console_, run.begin % gScreenColumns, run.begin / gScreenColumns);
         }
-        console_.OutputString(&console_, text_);
         attribute_ = attribute;
+
+        // The console gives each character of a string one column and cuts the string's picture to that many, so a
+        // wide glyph goes out on its own, with a blank that it covers.
+        size_t length = 0;
+        for (int cell = run.begin; cell < run.end; cell += GlyphCells(cell)) {
+            const bool fits = cell + GlyphCells(cell) <= run.end;
+            if (GlyphCells(cell) == 1 || !fits) {
+                text_[length++] = fits ? Printable(gActiveScreen->cells[cell]) : u' ';
+                continue;
+            }
+            Output(length);
+            const char16_t glyph[] = {gActiveScreen->cells[cell], u' ', 0};
+            console_.OutputString(&console_, glyph);
+        }
+        Output(length);
         cursor_ = run.end;
+    }
+
+    void Output(size_t& length) {
+        if (length == 0) return;
+        text_[std::exchange(length, 0)] = 0;
+        console_.OutputString(&console_, text_);
     }
 
     EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console_;
@@ -152,12 +166,15 @@ void FlushTextRowsByCell(int first, int last) {
     auto* console = gST->ConOut;
     console->SetCursorPosition(console, 0, first);
     std::optional<uint8_t> attribute;
-    for (int cell = first * gScreenColumns; cell < WritableEnd(last); ++cell) {
+    for (int cell = first * gScreenColumns; cell < WritableEnd(last); cell += GlyphCells(cell)) {
         if (attribute != gActiveScreen->attributes[cell]) {
             attribute = gActiveScreen->attributes[cell];
             console->SetAttribute(console, *attribute);
         }
-        const char16_t text[] = {Printable(gActiveScreen->cells[cell]), 0};
+        // A wide glyph takes the blank after it, as in the runs above.
+        const bool wide = GlyphCells(cell) == 2 && cell + 2 <= WritableEnd(last);
+        const char16_t text[] = {wide || GlyphCells(cell) == 1 ? Printable(gActiveScreen->cells[cell]) : u' ',
+                                 wide ? u' ' : CHAR_NULL, CHAR_NULL};
         console->OutputString(console, text);
     }
 }

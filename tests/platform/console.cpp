@@ -22,6 +22,7 @@ constexpr ModeSize kModes[] = {{80, 25}, {0, 0}, {100, 31}};
 constexpr int kWideMode = 2;
 constexpr size_t kAttributeMask = 0x7F;
 constexpr char16_t kRightHalf = 0xFFFF;
+constexpr char16_t kHalfGlyph = 0xFFFD;  // The left half of a wide glyph, cut off.
 
 struct Row {
     std::u16string cells;
@@ -71,7 +72,8 @@ void PutCell(char16_t character) {
 EFI_STATUS OutputString(Output*, const char16_t* text) {
     RequireTplAtMost(TPL_NOTIFY, "OutputString");
     Record(ToUtf8(text));
-    for (const char16_t character : std::u16string_view{text}) {
+    for (std::u16string_view rest{text}; !rest.empty(); rest.remove_prefix(1)) {
+        const char16_t character = rest.front();
         if (character == CHAR_CARRIAGE_RETURN) {
             Mode().CursorColumn = 0;
         } else if (character == CHAR_LINEFEED) {
@@ -79,8 +81,13 @@ EFI_STATUS OutputString(Output*, const char16_t* text) {
         } else if (character == CHAR_BACKSPACE) {
             Mode().CursorColumn = std::max(Mode().CursorColumn - 1, 0);
         } else {
-            PutCell(character);
-            if (HasWideGlyph(character)) PutCell(kRightHalf);
+            // As on the platform's own console, a character takes one column and the string's picture is cut to its
+            // columns: a wide glyph shows whole only where the string gives it the next column, which it covers.
+            const bool wide = HasWideGlyph(character);
+            PutCell(wide && rest.size() == 1 ? kHalfGlyph : character);
+            if (!wide || rest.size() == 1) continue;
+            rest.remove_prefix(1);
+            PutCell(kRightHalf);
         }
     }
     return EFI_SUCCESS;
@@ -147,6 +154,8 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 std::u16string ConsoleRow(int row) { return Visible(Rows().at(row).cells); }
+
+std::u16string ConsoleColumns(int row) { return Rows().at(row).cells; }
 
 std::string ConsoleText() { return ConsoleText({}, Size().columns, static_cast<int>(Rows().size())); }
 

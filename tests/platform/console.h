@@ -19,6 +19,8 @@ struct Cell {
 
 /// Without trailing blanks.
 std::u16string ConsoleRow(int row);
+/// A character for each column: the right half of a wide glyph is U+FFFF, a glyph cut in half U+FFFD.
+std::u16string ConsoleColumns(int row);
 /// The screen, or a rectangle of it, as lines of UTF-8 without trailing blanks and without empty lines at the end.
 std::string ConsoleText();
 std::string ConsoleText(Cell corner, int width, int height);

@@ -3,7 +3,7 @@
 import struct
 import zlib
 
-from harness import LOADER, Journey
+from harness import LOADER, OVERLAY, Journey
 
 BOARD = "6D0B3F1C-52A9-4C77-9E48-1F8A27C5D3B6"
 PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -155,6 +155,15 @@ class Passwords(BootJourney):
         self.vm.press(*"user", "enter", wait=False)
         self.vm.wait_until_still(seconds=2)
         self.assertNotIn("waiting for hot keys", self.vm.log())
+
+    def test_the_prompt_fits_its_frame_in_wide_characters(self):
+        self.set_passwords("user", "")
+        for language in ("ja-JP", "zh-cht", "chs", "ko-KR"):
+            self.vm.variables.set("PlatformLang", language.encode() + b"\0", OVERLAY)
+            self.vm.start().wait_for_log("progress 03051006")
+            self.vm.wait_until_still()
+            self.vm.screenshot(f"prompt_{language}")
+            self.vm.stop()
 
     def test_a_locked_drive_boots_only_with_its_password(self):
         checksums = struct.pack("<II", zlib.crc32(b"SESAME".ljust(32, b"\0")), 0)

@@ -36,7 +36,7 @@ PopupEditControl::PopupEditControl(std::u16string_view title, TextEntry entry)
 }
 
 void PopupEditControl::DrawTitle(int row) const {
-    const int lines = (static_cast<int>(title_.size()) + bounds_.width - 1) / bounds_.width;
+    const int lines = (TextWidthInCells(title_) + bounds_.width - 1) / bounds_.width;
     DrawMultilineText(bounds_.column + 2, row, bounds_.width - 3, lines, title_, Attribute());
 }
 

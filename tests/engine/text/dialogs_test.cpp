@@ -3,15 +3,20 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/boot/options/boot_now.h"
+#include "engine/boot/options/boot_now_menu.h"
 #include "engine/boot/options/priority_lists.h"
+#include "engine/boot/security/password_box.h"
 #include "engine/boot_flow.h"
 #include "engine/hii_strings.h"
 #include "engine/text/action_source.h"
+#include "engine/text/controls/popup_edit.h"
 #include "engine/text/drawing.h"
 #include "engine/text/key_actions.h"
 #include "engine/text/message_record.h"
 #include "engine/text/screen.h"
 #include "engine/text/string_helpers.h"
+#include "engine/text/text_layout.h"
 #include "tests/support/board_fixture.h"
 #include "uefi/base/format.h"
 
@@ -325,6 +330,91 @@ TEST_F(DialogTest, AnInputFormFiltersMasksAndReturnsItsFields) {
     fields[0].maximumLength = 0;
     Open(form);
     EXPECT_EQ(status, EFI_INVALID_PARAMETER);
+}
+
+// The frame of the box on the console is whole, and each of the texts stands on one of its rows, inside it.
+void ExpectFramed(std::initializer_list<std::u16string> texts) {
+    const auto corner = FindOnConsole(u"┌");
+    ASSERT_TRUE(corner);
+    const int left = corner->column;
+    const size_t right = ConsoleColumns(corner->row).find(u'┐', left);
+    ASSERT_NE(right, std::u16string::npos);
+    int bottom = corner->row + 1;
+    for (; ConsoleColumns(bottom).at(left) != u'└'; ++bottom) {
+        const std::u16string row = ConsoleColumns(bottom);
+        ASSERT_TRUE(row[left] == u'│' || row[left] == u'├') << ToUtf8(row);
+        ASSERT_TRUE(row[right] == u'│' || row[right] == u'┤') << ToUtf8(row);
+    }
+    EXPECT_EQ(ConsoleColumns(bottom).at(right), u'┘');
+    for (const std::u16string& text : texts) {
+        const auto found = FindOnConsole(text);
+        ASSERT_TRUE(found) << ToUtf8(text);
+        EXPECT_GT(found->column, left) << ToUtf8(text);
+        EXPECT_LE(found->column + TextWidthInCells(text), static_cast<int>(right)) << ToUtf8(text);
+        EXPECT_TRUE(found->row >= corner->row && found->row <= bottom) << ToUtf8(text);
+    }
+}
+
+TEST_F(DialogTest, EveryBoxHoldsItsTextsInEveryLanguage) {
+    AddWideGlyphs();
+    FreeGlyphWidthCache();
+    ASSERT_EQ(BuildBootNowList(), EFI_SUCCESS);
+    BuildLanguageTable();
+    const auto text = [](Str id) { return EngineText(id); };
+    const auto close = [this](Key key) {
+        machine.Press(key);
+        ASSERT_EQ(machine.RunToEnd(), Machine::State::Returned);
+        ClearTextScreen();
+        FlushTextScreen();
+    };
+    constexpr uint8_t kLength = 20;
+    std::vector<MenuItem> items{{.label = uint16_t(Str::EnterSetup)}, {.label = uint16_t(Str::Yes)}};
+    char16_t typed[kLength + 1] = {};
+    InputFormField fields[] = {{uint16_t(Str::EnterPassword), kLength, InputClass::Any, true, typed}};
+
+    ASSERT_EQ(gLanguages.size(), 9u);
+    for (const Language& language : gLanguages) {
+        SCOPED_TRACE(language.code);
+        gCurrentLanguageCode = language.code;
+
+        const PasswordField field =
+            DrawPasswordBox(uint16_t(Str::EnterPassword), MessageWidth(Str::InvalidPassword, kLength));
+        ShowInvalidPassword(field, kLength, Str::InvalidPassword, WaitForEnter::No);
+        ExpectFramed({text(Str::EnterPassword), text(Str::InvalidPassword)});
+        ClearTextScreen();
+
+        Open([&] {
+            return TextMessageBox(text(Str::LoadPreviousTitle).c_str(), text(Str::LoadPreviousQuestion).c_str(),
+                                  MessageBoxType::YesNo, &answer);
+        });
+        ExpectFramed({text(Str::LoadPreviousTitle), text(Str::LoadPreviousQuestion), text(Str::Yes), text(Str::No)});
+        close(kEsc);
+
+        Open(
+            [&] { return TextSelectionMenu(nullptr, uint16_t(Str::SelectBootDevice), 0, items.data(), 2, &selected); });
+        ExpectFramed({text(Str::SelectBootDevice), text(Str::EnterSetup), text(Str::Yes)});
+        close(kEsc);
+
+        Open([&] { return TextInputForm(gEngineHiiHandle, uint16_t(Str::LoadPreviousTitle), fields, 1, nullptr); });
+        ExpectFramed({text(Str::LoadPreviousTitle), text(Str::EnterPassword)});
+        close(kEsc);
+
+        Open([] {
+            RunTextBootNowMenu();
+            return EFI_SUCCESS;
+        });
+        ExpectFramed({text(Str::BbsMenuBoxTitle)});
+        close(kEsc);
+
+        {
+            PopupEditControl edit{text(Str::LoadPreviousQuestion), TextEntry{u"", kLength, false}};
+            edit.Draw();
+            FlushTextScreen();
+            ExpectFramed({text(Str::LoadPreviousQuestion)});
+        }
+        ClearTextScreen();
+        FlushTextScreen();
+    }
 }
 
 TEST_F(DialogTest, TheVersionLineIsFilledInOnce) {
