@@ -10,12 +10,19 @@ PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 DRIVE_LOCK = "9C41E7A3-2D58-4B6F-8A10-5F3B7C92D4E8"
 FIRMWARE_ONLY = 0x03
 FIRST_DISK, SECOND_DISK, USB_DRIVE = (f"Started from {name}" for name in ("SATA disk 1", "SATA disk 2", "the USB drive"))
-SETUP_ENTERED, LOAD_ERROR = "progress 03050007", "error 03051002"
+SETUP_ENTERED, LOAD_ERROR, PROMPT_STARTED = "progress 03050007", "error 03051002", "progress 03051006"
 LOGO_AREA, HINT_AREA, TEXT_LOGO_AREA = (200, 240, 600, 380), (200, 520, 600, 540), (0, 5, 400, 62)
 
 
 def is_lit(screen, box):
     return screen.crop(box).getbbox() is not None
+
+
+def frame_is_whole(screen):
+    """The white frame's two sides start on the same row: a title that runs too long takes a corner with it."""
+    white = screen.convert("L").point(lambda level: 255 if level == 255 else 0)
+    left, top, right, bottom = white.getbbox()
+    return white.crop((left, top, left + 1, bottom)).getbbox() == white.crop((right - 1, top, right, bottom)).getbbox()
 
 
 class BootJourney(Journey):
@@ -156,12 +163,12 @@ class Passwords(BootJourney):
         self.vm.wait_until_still(seconds=2)
         self.assertNotIn("waiting for hot keys", self.vm.log())
 
-    def test_the_prompt_fits_its_frame_in_wide_characters(self):
+    def test_the_prompt_keeps_its_frame_in_wide_characters(self):
         self.set_passwords("user", "")
         for language in ("ja-JP", "zh-cht", "chs", "ko-KR"):
             self.vm.variables.set("PlatformLang", language.encode() + b"\0", OVERLAY)
-            self.vm.start().wait_for_log("progress 03051006")
-            self.vm.wait_until_still()
+            self.vm.start().wait_for_log(PROMPT_STARTED)
+            self.assertTrue(frame_is_whole(self.vm.wait_until_still()), language)
             self.vm.screenshot(f"prompt_{language}")
             self.vm.stop()
 
