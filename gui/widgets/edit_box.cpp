@@ -254,6 +254,8 @@ void CEditBox::ValidateText() {
 }
 
 void CEditBox::ValidateNumber() {
+    // Nothing typed in place of the value, not even after a sign: the value stays as it was.
+    if (editText_.View().find_first_not_of(u'-') == std::u16string_view::npos) return RestoreEditText();
     const NumberGrid grid = GridOf(data_, itemClass_);
     const WidgetValue typed = ParseTextAsValue(editText_.View(), itemClass_, limits_.form);
     if (typed && editText_.Size() >= limits_.minimumLength && grid.ValueInRange(typed.Number())) {

@@ -72,6 +72,29 @@ TEST_F(EditBoxTest, TypedNumbersAreExactOrRefused) {
     }
 }
 
+TEST_F(EditBoxTest, AnEmptiedNumberKeepsItsValue) {
+    const struct {
+        ItemClass itemClass;
+        NumberRange range;
+        const char16_t* typed;
+    } cases[] = {
+        {Unsigned8, {0, 255, 1, UnsignedDecimal}, u""},  // 0 would be in range.
+        {Unsigned8, {10, 200, 10, UnsignedDecimal}, u""},
+        {Unsigned32, {0x10, 0xFFFF, 1, Hexadecimal}, u""},
+        {Signed8, {0x9C, 25, 1}, u""},
+        {Signed8, {0x9C, 25, 1}, u"-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToAscii(c.typed));
+        CEditBox* box = AddBox(c.itemClass, WidgetValue::OfNumber(20), c.range);
+        Retype(*box, c.typed);
+        EXPECT_FALSE(EnterIsRefused(*box)) << "no error box";
+        EXPECT_EQ(TakeResults(), Texts{});
+        EXPECT_EQ(TextOf(box->GetLabel()), c.itemClass == Unsigned32 ? "14" : "20");
+        box->GetView()->Destroy();
+    }
+}
+
 TEST_F(EditBoxTest, StepsStopAtTheBoundsWithoutWrapping) {
     const struct {
         ItemClass itemClass;
