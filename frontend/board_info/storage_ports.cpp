@@ -48,7 +48,8 @@ constexpr uint8_t kChipsetSataFunction = 1;
 constexpr uint8_t kRootPortsPerDevice = 5;
 constexpr size_t kPortOfChipsetChannel[] = {0, 1, 4, 5, 2, 3, 6, 7};
 
-std::array<std::u16string, kStoragePortCount> gPortTexts;
+// The disk on each port; its line says "N/A" in the language of the moment when there is none.
+std::array<std::optional<std::u16string>, kStoragePortCount> gPortTexts;
 
 bool IsOneOf(uint32_t value, std::span<const uint32_t> values) {
     for (const uint32_t candidate : values) {
@@ -146,7 +147,7 @@ bool ListDisk(EFI_HANDLE handle, const CpuFamily& family) {
 }  // namespace
 
 void BuildStorageList() {
-    for (size_t port = 0; port < kStoragePortCount; ++port) gPortTexts[port] = PortText(PortLabel(port), NoReading());
+    gPortTexts = {};
 
     const CpuFamily* family = FindCpuFamily();
     if (!family) return;
@@ -155,4 +156,4 @@ void BuildStorageList() {
     }
 }
 
-const std::u16string& GetStorageText(size_t port) { return gPortTexts[port]; }
+std::u16string GetStorageText(size_t port) { return gPortTexts[port].value_or(PortText(PortLabel(port), NoReading())); }

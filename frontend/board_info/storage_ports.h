@@ -8,5 +8,5 @@ inline constexpr size_t kStoragePortCount = 5;
 
 void BuildStorageList();
 
-// The port's name and its disk, as of the last BuildStorageList.
-const std::u16string& GetStorageText(size_t port);
+// The port's name and its disk, as of the last BuildStorageList, in the current language.
+std::u16string GetStorageText(size_t port);

@@ -126,6 +126,7 @@ void RefreshCurrentPage() {
 }
 
 void RefreshBriskPanels() {
+    RewriteFixedTexts();
     UpdateRealisedPages({gFrontPage, gBootPriorityPanel, gBbsMenuPanel});
     RefreshOpenPanels();
 }

@@ -124,9 +124,23 @@ constexpr PageTemplateRow kBriskTemplate[] = {
     Part(Style::Footer, Button, Style::FaqButton, Str::FaqButton, OnFaqButton, ModelCode::HoverButton),
 };
 
-void AppendInformation(PageNode& parent, Style style, InfoItem item) {
+// Each line keeps in its payload's number what it shows, so that a change of language can write it again.
+std::optional<std::u16string> FixedText(const PageNode& line) {
+    const uint32_t which = line.model.payload.number;
+    if (line.parent->style == Style::Modules) return GetDimmTexts(which);
+    if (line.parent->style == Style::StorageList) return GetStorageText(which);
+    const auto info = GetInfoItemText(static_cast<InfoItem>(which));
+    return info ? std::optional{info->text} : std::nullopt;
+}
+
+void AppendFixedText(PageNode& parent, Style style, uint32_t which) {
     PageNode& line = AppendBriskText(parent, style);
-    if (const auto info = GetInfoItemText(item)) line.model.payload.text = info->text;
+    line.model.payload.number = which;
+    line.model.payload.text = FixedText(line);
+}
+
+void AppendInformation(PageNode& parent, Style style, InfoItem item) {
+    AppendFixedText(parent, style, static_cast<uint32_t>(item));
 }
 
 // The label is an item of its own, so that it follows a change of language.
@@ -143,13 +157,13 @@ void AppendFixedTexts() {
     AppendLabelledInformation(information, Str::CpuSpeedLabel, InfoItem::CpuClock);
     AppendLabelledInformation(information, Str::MemoryLabel, InfoItem::MemorySizeAndClock);
 
-    for (size_t slot = 0; slot < kMemoryModuleCount; ++slot) {
-        AppendBriskText(BriskNode(Style::Modules), Style::DeviceLine).model.payload.text = GetDimmTexts(slot);
+    for (uint32_t slot = 0; slot < kMemoryModuleCount; ++slot) {
+        AppendFixedText(BriskNode(Style::Modules), Style::DeviceLine, slot);
     }
 
     if (const SetupVariable* setup = FindCachedSetup(); setup && setup->hideStorageList == 1) return;
-    for (size_t port = 0; port < kStoragePortCount; ++port) {
-        AppendBriskText(BriskNode(Style::StorageList), Style::DeviceLine).model.payload.text = GetStorageText(port);
+    for (uint32_t port = 0; port < kStoragePortCount; ++port) {
+        AppendFixedText(BriskNode(Style::StorageList), Style::DeviceLine, port);
     }
 }
 
@@ -195,6 +209,17 @@ void EnterBriskMode() {
     ResetTuningCarousel();
     ResetBootPriorityPanel();
     BuildBriskModePage();
+}
+
+void RewriteFixedTexts() {
+    if (!gBriskPage) return;
+    ForEachNode(*gBriskPage, [](PageNode& node) {
+        const bool fixed =
+            node.style == Style::ColumnLine || node.style == Style::LineValue || node.style == Style::DeviceLine;
+        if (!fixed) return;
+        node.model.payload.text = FixedText(node);
+        node.RaiseDirty(DirtyLevel::Texts);
+    });
 }
 
 void RefreshBriskMode() {

@@ -8,6 +8,9 @@ extern PageNode* gBriskPage;
 // Fills the information texts and builds the page. Once a session, after InitBoardInfo.
 void EnterBriskMode();
 
+// Writes the board, module and storage lines again, as after a change of language.
+void RewriteFixedTexts();
+
 // Brings the panels up to date and shows the page.
 void RefreshBriskMode();
 

@@ -1,6 +1,7 @@
 #include <numeric>
 
 #include "engine/boot_flow.h"
+#include "engine/hii_strings.h"
 #include "engine/values/variables.h"
 #include "frontend/dashboard/brisk_parts.h"
 #include "frontend/dashboard/memory_profile.h"
@@ -23,6 +24,7 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using Order = std::vector<uint16_t>;
 
 class DashboardTest : public SetupTest {
@@ -57,6 +59,20 @@ TEST_F(DashboardTest, ShowsTheMachineAndChangesPlaceWithAdvancedMode) {
     machine.Press(kF7);
     EXPECT_EQ(gShownPage, gBriskPage);
     EXPECT_EQ(BriskNode(BriskStyle::BootList).children.size(), 2u);
+}
+
+TEST_F(DashboardTest, AChangeOfLanguageRewritesTheInformationAtOnce) {
+    EnterSetup();
+    const CView& button = *BriskNode(BriskStyle::LanguageButton).View();
+    machine.Click(button.GetScreenX() + 10, button.GetScreenY() + 10);
+    const auto german = std::ranges::find(gLanguages, std::string{"de-DE"}, &Language::code) - gLanguages.begin();
+    machine.Press(kHome);
+    for (ptrdiff_t step = 0; step < german; ++step) machine.Press(kDown);
+    machine.Press(kEnter);
+    ASSERT_EQ(gCurrentLanguageCode, "de-DE");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("BIOS-Version 3803")));
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("BIOS Ver."))));
+    EXPECT_THAT(Texts(), Contains(HasSubstr("SATA6G_2: \x1B[;45;mk. A.")));
 }
 
 TEST_F(DashboardTest, TheArrowKeysVisitEveryControlInTurn) {
