@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/boot/options/disks.h"
+#include "engine/boot/options/port_names.h"
 #include "frontend/board_info/board_info.h"
 #include "frontend/board_info/pci_config.h"
 #include "uefi/base/ata_identity.h"
@@ -59,7 +60,7 @@ bool IsOneOf(uint32_t value, std::span<const uint32_t> values) {
 }
 
 std::u16string SataLabel(size_t port) { return Format(u"SATA6G_%d: ", port + 1); }
-std::u16string PortLabel(size_t port) { return port == kM2Port ? u"M.2: " : SataLabel(port); }
+std::u16string PortLabel(size_t port) { return SataPortLabel(port); }
 
 std::u16string PortText(const std::u16string& label, const std::u16string& value) {
     return kLabelColour + label + kValueColour + value;

@@ -94,10 +94,18 @@ std::optional<std::u16string> AppendBootOptionPortName(const DevicePath& path, c
     if (disk == partition->handle) return std::nullopt;
 
     const std::u16string name = GetDiskName(disk);
+    const auto label = GetDiskPortLabel(disk);
+    if (!label) return name.empty() ? description : Format(u"%s (%s)", description, name);
+    return Format(u"%s (%s%s)", description, *label, name);
+}
+
+std::u16string SataPortLabel(size_t index) {
+    return index == kM2PortIndex ? std::u16string{u"M.2: "} : Format(u"SATA6G_%d: ", index + 1);
+}
+
+std::optional<std::u16string> GetDiskPortLabel(EFI_HANDLE disk) {
     const auto port = GetSataPortIndex(disk);
-    if (!port) return name.empty() ? description : Format(u"%s (%s)", description, name);
-    if (*port == kM2PortIndex) return Format(u"%s (M.2: %s)", description, name);
-    return Format(u"%s (SATA6G_%d: %s)", description, *port + 1, name);
+    return port ? std::optional{SataPortLabel(*port)} : std::nullopt;
 }
 
 std::u16string GetDiskName(EFI_HANDLE disk) {

@@ -15,3 +15,9 @@ std::u16string GetDiskName(EFI_HANDLE disk);
 
 // Counted from 0; index 4 is the M.2 socket.
 std::optional<uint16_t> GetSataPortIndex(EFI_HANDLE disk);
+
+// How the board names its storage port of that index, ready for the disk's name to follow: "SATA6G_1: " or "M.2: ".
+std::u16string SataPortLabel(size_t index);
+
+// The label of the port that the disk hangs on, for every screen that names it.
+std::optional<std::u16string> GetDiskPortLabel(EFI_HANDLE disk);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot/options/disks.h"
+#include "engine/boot/options/port_names.h"
 #include "engine/boot/options/priority_lists.h"
 #include "engine/hii_strings.h"
 #include "engine/text/dialogs.h"
@@ -56,15 +57,19 @@ public:
 
 private:
     bool LearnChannel(EFI_HANDLE handle, const DriveSecurityProtocol& drive) {
+        portLabel_.reset();
         if (drive.bus != DriveBus::Ahci) return true;
         auto* info = ProtocolOn<EFI_DISK_INFO_PROTOCOL>(handle);
         uint32_t channel = 0, device = 0;
         if (info && !EFI_ERROR(info->WhichIde(info, &channel, &device))) channel_ = channel;
+        portLabel_ = GetDiskPortLabel(handle);
         return info != nullptr;
     }
 
+    // The board's name of the port, as the dashboard and the boot pages give it; the bare channel without one.
     std::u16string DisplayName(DriveBus bus, const std::u16string& model) const {
         if (bus == DriveBus::Nvme) return model;
+        if (portLabel_) return *portLabel_ + model;
         if (channel_) return Format(u"P%d:%s", *channel_, model);
         return Format(u"%s%d:%s", EngineText(Str::DrivePrefix), table_.size(), model);
     }
@@ -82,6 +87,7 @@ private:
 
     std::vector<DriveSecurityRecord> table_;
     std::optional<uint32_t> channel_;
+    std::optional<std::u16string> portLabel_;
 };
 
 }  // namespace

@@ -208,12 +208,12 @@ TEST_F(DriveLocks, EachLockedDriveAsksOnceAndOneThatStaysLockedDoesNotStopTheBoo
     Lock(0, u"FIRST");
     Lock(1, u"SECOND");
     ShowPost();
-    ASSERT_TRUE(ConsoleShows(u"P0:Test disk 1"));
+    ASSERT_TRUE(ConsoleShows(u"SATA6G_1: Test disk 1"));
     Enter(u"wrong");
     EXPECT_TRUE(ConsoleShows(u"Invalid Password"));
     machine.Press(keys::kEnter);
     Enter(u"first");
-    EXPECT_TRUE(ConsoleShows(u"P1:Test disk 2"));
+    EXPECT_TRUE(ConsoleShows(u"M.2: Test disk 2"));
     EXPECT_TRUE(ConsoleShows(u"│ Enter User password:"));
     EXPECT_FALSE(Reported(0x03051004));
     machine.Press(keys::kEsc);
@@ -248,7 +248,7 @@ TEST_F(DriveLocks, SetupSetsChecksAndClearsThePasswordUntilTheFreeze) {
     ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
     const ControlRecord user = PasswordQuestion(VariableIndex::kDriveSecurity, 16);
     EXPECT_EQ(ApplyDrivePasswordChange(PasswordQuestion(VariableIndex::kEngineVariable, 0), u"x"), EFI_UNSUPPORTED);
-    EXPECT_EQ(HiiText(gEngineHiiHandle, UpdateDriveSecurityVariable(1)), u"P1:Test disk 2");
+    EXPECT_EQ(HiiText(gEngineHiiHandle, UpdateDriveSecurityVariable(1)), u"M.2: Test disk 2");
     RefreshDriveSecurityPage();
     EXPECT_EQ(CheckDrivePasswordEntry(user, {}, false), EFI_UNSUPPORTED);
 

@@ -1,7 +1,9 @@
 #include <numeric>
 
+#include "engine/boot/security/security_drives.h"
 #include "engine/boot_flow.h"
 #include "engine/hii_strings.h"
+#include "engine/text/text_layout.h"
 #include "engine/values/variables.h"
 #include "frontend/dashboard/brisk_parts.h"
 #include "frontend/dashboard/memory_profile.h"
@@ -73,6 +75,24 @@ TEST_F(DashboardTest, AChangeOfLanguageRewritesTheInformationAtOnce) {
     EXPECT_THAT(Texts(), Contains(HasSubstr("BIOS-Version 3803")));
     EXPECT_THAT(Texts(), Not(Contains(HasSubstr("BIOS Ver."))));
     EXPECT_THAT(Texts(), Contains(HasSubstr("SATA6G_2: \x1B[;45;mk. A.")));
+}
+
+TEST_F(DashboardTest, EachDriveHasOnePortNameOnEveryScreen) {
+    EnterSetup();
+    size_t drives = 0;
+    for (; const DriveSecurityRecord* drive = GetSecurityDrive(drives); ++drives) {
+        const std::string securityName = ToAscii(HiiText(gEngineHiiHandle, drive->nameToken));
+        const std::string model = ToAscii(HiiText(gEngineHiiHandle, drive->modelToken));
+        const std::string label = securityName.substr(0, securityName.size() - model.size());
+        SCOPED_TRACE(securityName);
+        EXPECT_THAT(label, EndsWith(": "));
+        const auto line = std::ranges::find_if(BriskNode(BriskStyle::StorageList).children, [&](const auto& node) {
+            return ToAscii(StripColorEscapes(node->model.shown.Text())).find(model) != std::string::npos;
+        });
+        ASSERT_NE(line, BriskNode(BriskStyle::StorageList).children.end());
+        EXPECT_THAT(ToAscii(StripColorEscapes((*line)->model.shown.Text())), testing::StartsWith(securityName));
+    }
+    EXPECT_EQ(drives, 2u);
 }
 
 TEST_F(DashboardTest, TheArrowKeysVisitEveryControlInTurn) {
