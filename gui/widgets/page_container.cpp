@@ -30,7 +30,7 @@ void CPageContainer::ApplyAttributes(const AttributeList& attributes) {
     for (const Attribute& attribute : attributes) {
         if (attribute.id == Attr::NavigationMode) {
             mode_ = attribute.As<NavigationMode>();
-            if (mode_ > NavigationMode::Through) mode_ = NavigationMode::TabRing;
+            if (mode_ > NavigationMode::Column) mode_ = NavigationMode::TabRing;
         }
         if (attribute.id == Attr::TickPeriod) tickTimer_.Start(attribute.Int(), [this] { GetView()->OnTimer(0); });
         if (attribute.id == Attr::ClipChildren) GetView()->SetClipChildren(true);
@@ -81,13 +81,18 @@ void CPageContainer::OnEvent(ViewEvent event) {
             RememberFocusedChild();
             if (mode_ != NavigationMode::TabRing) view.CycleActiveChild();
             return;
+        case ViewEvent::FocusLost:
+            // A column around this one forgets its item too.
+            if (mode_ == NavigationMode::Column) view.SetFocusLink(nullptr);
+            return view.PostEvent(event);
         case ViewEvent::DropDownClosed: view.InvalidateRect(); return view.PostEvent(event);
         default: return;
     }
 }
 
 void CPageContainer::NavigateVertically(ViewEvent event, Direction direction) {
-    if (mode_ == NavigationMode::Ring || mode_ == NavigationMode::Line) return Navigate(event, direction);
+    if (mode_ == NavigationMode::Ring || mode_ == NavigationMode::Line || mode_ == NavigationMode::Column)
+        return Navigate(event, direction);
     const NavigationMode passingRow =
         direction == Direction::Forward ? NavigationMode::FirstRow : NavigationMode::LastRow;
     if (mode_ == passingRow || mode_ == NavigationMode::MiddleRow) GetView()->PostEvent(event);
@@ -96,7 +101,8 @@ void CPageContainer::NavigateVertically(ViewEvent event, Direction direction) {
 void CPageContainer::Navigate(ViewEvent event, Direction direction) {
     if (!GetView()->GetFocusLink()) return;
     const bool isWholePage = FindComponentAncestor(*GetView()) == GetRootComponent().GetView();
-    const bool wrapsOnlyAsPage = mode_ == NavigationMode::Line || mode_ == NavigationMode::ClosedRow;
+    const bool wrapsOnlyAsPage =
+        mode_ == NavigationMode::Line || mode_ == NavigationMode::Column || mode_ == NavigationMode::ClosedRow;
     const bool wraps = wrapsOnlyAsPage ? isWholePage : mode_ != NavigationMode::TabRing;
     if (MoveFocus(direction, wraps)) return;
     if (!wraps && mode_ != NavigationMode::ClosedRow) GetView()->PostEvent(event);

@@ -14,6 +14,8 @@ enum class NavigationMode : uint8_t {
     MiddleRow = 5,  // A ring that passes both.
     ClosedRow = 6,  // Up and Down do nothing, and only a whole page goes round.
     Through = 7,    // Every event goes to the parent.
+    Column = 8,     // As Line, but it forgets its focused item when the focus leaves it: an arrow that comes in from
+                    // above or below lands on its first or last item.
 };
 
 enum class PageMotion : uint8_t { SlideIn, FadeOut };

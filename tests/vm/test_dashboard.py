@@ -22,6 +22,7 @@ LIVE_COLUMNS = (370, 180, 495, 400)
 LONG_LIST = (737, 150, 1008, 623)
 MODULE_LINES = (110, 242, 350, 284)
 CLOCKS = (84, 150, 244, 200)
+FAN_LIST, CONTROL_TYPE = (127, 289, 263, 350), (690, 197, 831, 234)
 
 # The background loops through its pictures on the driver's clock, which it measures against the firmware's stall.
 TRACE_PICTURES, TRACE_PICTURE_MS = 28, 62
@@ -164,6 +165,18 @@ class Dashboard(Journey):
         vento = self.vm.variables.get("Vento", SETUP)
         self.assertEqual([vento[i] for i in (CPU_FAN_MODE, CPU_MIDDLE_TEMPERATURE, CPU_MIDDLE_DUTY, CHASSIS_FAN_CONTROL)],
                          [3, 40, 90, 0])
+
+    def test_the_keys_reach_every_fan(self):
+        self.vm.start().enter_setup()
+        self.vm.press("f6", "up")
+        cha1 = self.vm.wait_until_still(FAN_LIST)
+        self.vm.screenshot("focus_on_cha1_fan")
+        self.vm.press("up")
+        self.assertTrue(differs(cha1, self.vm.wait_until_still(FAN_LIST), FAN_LIST), "the focus moves")
+        self.vm.screenshot("focus_on_cpu_fan")
+        self.vm.press("down", "enter")
+        self.assertTrue(ink(self.vm.wait_until_still(CONTROL_TYPE), CONTROL_TYPE), "the chassis fan's chart")
+        self.vm.screenshot("chassis_fan_chosen")
 
     def test_both_pages_open_on_an_incomplete_board(self):
         self.vm.board = FIRMWARE / "incomplete_board.efi"

@@ -1,6 +1,7 @@
 #include "frontend/fans/fan_page.h"
 
 #include "board/sensors/sensors.h"
+#include "frontend/fans/fan_page_style.h"
 #include "frontend/pages/page_manager.h"
 #include "tests/frontend/setup_fixture.h"
 
@@ -43,6 +44,31 @@ TEST_F(FanPageTest, TheSliderChangesTheFansSpeedAtOnce) {
     Click("CHA1 FAN");
     EXPECT_EQ(FocusedText(), "Standard");
     EXPECT_EQ(kChassisMode.Edited(), 0);
+}
+
+// Down goes through the page from the top and round, Up the other way, past what cannot be used; each part is entered
+// at its end, and the slider at the fan's mode.
+TEST_F(FanPageTest, TheArrowsGoRoundThePageAndReachEveryFan) {
+    using Visits = std::vector<std::string>;
+    const auto walk = [&](platform::Key key) {
+        Visits visited;
+        for (int step = 0; step < 6; ++step) {
+            machine.Press(key);
+            visited.push_back(FocusedText());
+        }
+        return visited;
+    };
+    EXPECT_EQ(walk(kDown), (Visits{"Exit (ESC)", "Optimize All", "CPU FAN", "CHA1 FAN", "Standard", "Exit (ESC)"}));
+    EXPECT_EQ(walk(kUp), (Visits{"Standard", "CHA1 FAN", "CPU FAN", "Optimize All", "Exit (ESC)", "Standard"}));
+
+    machine.Press({kUp, kEnter, kRight});
+    EXPECT_EQ(kChassisMode.Edited(), 1);
+    EXPECT_EQ(kCpuMode.Edited(), 0);
+    machine.Press({kRight, kRight, kRight});
+    EXPECT_EQ(FocusedText(), "Manual");
+    machine.Press(kUp);
+    EXPECT_EQ(FocusedModel()->node->style, FanStyle::Switch) << "the chassis fan's control type, above the chart";
+    EXPECT_EQ(walk(kUp), (Visits{"CHA1 FAN", "CPU FAN", "Optimize All", "Exit (ESC)", "Manual", ""}));
 }
 
 TEST_F(FanPageTest, ADraggedCurveCountsOnlyOnceAppliedAndIsSaved) {
