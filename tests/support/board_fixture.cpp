@@ -21,10 +21,20 @@ platform::Drive& AddBootableDisk(uint16_t port, const std::string& name) {
     return disk;
 }
 
+// As large as the virtual machine's flash disk, so that a next release a little larger than this one still fits.
+constexpr size_t kFlashChipSize = 8 << 20;
+constexpr uint8_t kErasedByte = 0xFF;
+
+Bytes FlashChip() {
+    Bytes chip = ReadHostFile(BuildPath("setup.fv"));
+    chip.resize(std::max(chip.size(), kFlashChipSize), kErasedByte);
+    return chip;
+}
+
 }  // namespace
 
 BoardTest::BoardTest()
-    : flash(platform::AddRawDisk(board::kFlashDiskSlot, ReadHostFile(BuildPath("setup.fv")))),
+    : flash(platform::AddRawDisk(board::kFlashDiskSlot, FlashChip())),
       disk1(AddBootableDisk(0, "disk 1")),
       disk2(AddBootableDisk(1, "disk 2")),
       usb(platform::AddUsbDrive()) {

@@ -380,6 +380,25 @@ TEST_F(InternetUpdateTest, EachFailureHasItsMessageAndTheNextTryWorks) {
     EXPECT_TRUE(IsFlashed());
 }
 
+TEST_F(InternetUpdateTest, ALongWaitSaysSoAndEscGivesItUp) {
+    network.lostExchanges = 1;
+    Click("Internet (Offline)");
+    machine.Press(kEnter);
+    const platform::Duration started = platform::Now();
+    machine.Press(kEnter);
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Esc cancels.")))) << "a short wait shows nothing";
+    EXPECT_TRUE(Await("Esc cancels."));
+    machine.Press(kEsc);
+    EXPECT_TRUE(Await("Please select the Internet connection type."));
+    EXPECT_LT(platform::Now() - started, 4s) << "before the lease would have run out";
+    EXPECT_THAT(platform::DebugText(), Not(HasSubstr("DHCP time out")));
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Esc cancels."))));
+
+    Click("DHCP");  // The next try goes through.
+    Click("Next");
+    EXPECT_TRUE(Await("new.zip"));
+}
+
 TEST_F(InternetUpdateTest, AFailedLeaseAndAFailedDiscoveryLeaveTheirTracesButNoPassword) {
     network.lostExchanges = 1;
     ConnectByDhcp();

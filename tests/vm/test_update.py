@@ -1,6 +1,7 @@
 """Firmware updates, from the USB drive and from servers that nobody here wrote."""
 
 import subprocess
+import time
 import sys
 import time
 import unittest
@@ -21,6 +22,7 @@ CARD_TITLE, BOX_TEXT = (228, 205, 800, 240), (200, 240, 830, 420)
 UPDATE_PAGE = (0, 0, 1024, 768)
 FILE_NAME = IMAGE_NAME.format(version=VERSION)
 TOOL_TAB = 548, 92
+CONNECTION_CARD = (192, 184, 832, 584)
 
 
 class UpdateJourney(Journey):
@@ -228,6 +230,20 @@ class Cable(InternetJourney):
         lab.serve_files(rate="700k")
         vm.click(*updater.INTERNET_ENTRY)
         self.download_and_flash()
+
+    def test_a_long_wait_shows_itself_and_esc_gives_it_up(self):
+        vm = self.vm
+        vm.qmp("set_link", name="net", up=False)
+        vm.click(*updater.INTERNET_ENTRY)
+        before = vm.screenshot("choice")
+        vm.press(*updater.CONNECTION_TYPES["dhcp"], "enter")
+        vm.press("enter", wait=False)
+        time.sleep(2)
+        self.assertTrue(differs(before, vm.screenshot("waiting")), "the progress box")
+        vm.press("esc")
+        vm.screenshot("given_up")
+        self.assertFalse(differs(before, vm.wait_until_still(), CONNECTION_CARD), "back at the connection types")
+        self.assertNotIn("DHCP time out", vm.log())
 
     def test_by_a_fixed_address(self):
         updater.connect(self.vm, "fixed", f"192.0.2.9.255.255.255.0.{GATEWAY}.{GATEWAY}".split("."))

@@ -1,5 +1,6 @@
 #include "update/internet/download_window.h"
 
+#include "engine/boot/post/keyboard.h"
 #include "engine/hii_strings.h"
 #include "uefi/protocol/simple_text_input.h"
 #include "uefi/vendor/post_services.h"
@@ -14,11 +15,40 @@ Event gTimer;
 void* gWindow;
 uint64_t gPercent;
 
-void Show(ProgressAction action, DialogKey* key = nullptr) {
+void Show(ProgressAction action, DialogKey* key = nullptr, Str title = Str::DownloadTitle,
+          Str text = Str::Downloading) {
     if (auto* services = Locate<PostServicesProtocol>()) {
-        services->RunProgressWindow(action, EngineText(Str::DownloadTitle).c_str(),
-                                    EngineText(Str::Downloading).c_str(), nullptr, gPercent, &gWindow, key);
+        services->RunProgressWindow(action, EngineText(title).c_str(), EngineText(text).c_str(), nullptr, gPercent,
+                                    &gWindow, key);
     }
+}
+
+constexpr uint64_t kQuietWaitMs = 500;
+
+Event gQuietWait;  // Runs out when a wait has lasted long enough to be shown.
+bool gWaitShown = false;
+bool gWaitGivenUp = false;
+
+// Takes the keys typed meanwhile: nothing else reads them until the wait is over.
+bool EscapePressed() {
+    bool escape = false;
+    if (auto* input = ConsoleKeyCodeInput()) {
+        for (KeyRecord key; !EFI_ERROR(input->ReadKey(input, &key));) escape |= key.scanCode == SCAN_ESC;
+    } else if (gST->ConIn) {
+        for (EFI_INPUT_KEY key; !EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key));)
+            escape |= key.ScanCode == SCAN_ESC;
+    }
+    return escape;
+}
+
+bool OnWaitTurn() {
+    if (!gWaitShown && gQuietWait.Poll()) {
+        gWaitShown = true;
+        gPercent = 0;
+        Show(ProgressAction::Open, nullptr, Str::NetworkTitle, Str::Connecting);
+    }
+    gWaitGivenUp = gWaitGivenUp || EscapePressed();
+    return !gWaitGivenUp;
 }
 
 // Drawing from a timer's notification would re-enter the event loop, so the transfer asks the timer instead, also
@@ -49,3 +79,18 @@ NetUpdate_ProgressBox::~NetUpdate_ProgressBox() {
     gTimer.Close();
     Show(ProgressAction::Close);
 }
+
+NetUpdate_WaitBox::NetUpdate_WaitBox() {
+    gWaitShown = gWaitGivenUp = false;
+    gQuietWait = Event::Timer();
+    gQuietWait.StartOnce(kQuietWaitMs);
+    gNetWaitTurn = OnWaitTurn;
+}
+
+NetUpdate_WaitBox::~NetUpdate_WaitBox() {
+    gNetWaitTurn = nullptr;
+    gQuietWait.Close();
+    if (gWaitShown) Show(ProgressAction::Close, nullptr, Str::NetworkTitle, Str::Connecting);
+}
+
+bool NetUpdate_WaitBox::GivenUp() const { return gWaitGivenUp; }

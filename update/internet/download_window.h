@@ -1,4 +1,4 @@
-// The progress window that stands over a download.
+// The progress windows that stand over a download and over the long waits of a connection.
 #pragma once
 
 #include "uefi/types.h"
@@ -15,4 +15,17 @@ public:
 
 private:
     HTTP_SESSION& session_;
+};
+
+/// While it lives, a wait of the network client that goes on for more than half a second opens the progress window,
+/// which says that Esc gives it up; the window closes with it. Esc gives a wait up at any time.
+class NetUpdate_WaitBox {
+public:
+    NetUpdate_WaitBox();
+    NetUpdate_WaitBox(const NetUpdate_WaitBox&) = delete;
+    NetUpdate_WaitBox& operator=(const NetUpdate_WaitBox&) = delete;
+    ~NetUpdate_WaitBox();
+
+    /// Esc was pressed: every wait since then has failed at once.
+    bool GivenUp() const;
 };

@@ -107,13 +107,15 @@ void OfferRelease(const IDX_DATA& release) {
     ShowCard(LeftButton);
 }
 
-void NetUpdate_CheckIndex() {
+EFI_STATUS FetchIndex() {
     std::string board = gBuildSettings.boardModel;
     std::ranges::replace(board, ' ', '-');
     const std::string path = Format("/pub/VEXA/mb/idx%a%a.idx", gServer.indexFolder, board);
-    if (EFI_ERROR(vexahttp.GET_Idx(&vexahttp, vexahttp.Session, gServer.host, path.c_str()))) {
-        return NetUpdate_Fail(Outcome::NoFile);
-    }
+    return vexahttp.GET_Idx(&vexahttp, vexahttp.Session, gServer.host, path.c_str());
+}
+
+void NetUpdate_CheckIndex(EFI_STATUS fetched) {
+    if (EFI_ERROR(fetched)) return NetUpdate_Fail(Outcome::NoFile);
     BriskFlash_ShowOnline(true);
     const IDX_DATA& newest = vexahttp.Session->IdexDataptr;
     const auto running = ParseUnsigned(Format(u"%a%a", gBuildSettings.versionPart1, gBuildSettings.versionPart2));
@@ -130,16 +132,27 @@ void NetUpdate_ConnectButton() {
     ForEachNode(CardNode(Root), [](PageNode& node) {
         if (node.kind == EditBox) node.View()->OnKey(KeyActionCode::Select);
     });
-    const EFI_STATUS status = NetUpdate_Connect({.type = kType,
-                                                 .server = gServer.host,
-                                                 .account = gPppoeAccount,
-                                                 .password = gPppoePassword.View(),
-                                                 .address = EnteredAddress(0),
-                                                 .subnetMask = EnteredAddress(1),
-                                                 .gateway = EnteredAddress(2),
-                                                 .dnsServer = EnteredAddress(3)});
+    EFI_STATUS connected = EFI_NOT_STARTED, fetched = EFI_NOT_STARTED;
+    bool givenUp = false;
+    {
+        const NetUpdate_WaitBox wait;
+        connected = NetUpdate_Connect({.type = kType,
+                                       .server = gServer.host,
+                                       .account = gPppoeAccount,
+                                       .password = gPppoePassword.View(),
+                                       .address = EnteredAddress(0),
+                                       .subnetMask = EnteredAddress(1),
+                                       .gateway = EnteredAddress(2),
+                                       .dnsServer = EnteredAddress(3)});
+        if (!EFI_ERROR(connected)) fetched = FetchIndex();
+        givenUp = wait.GivenUp();
+    }
     gPppoePassword.Clear();
-    EFI_ERROR(status) ? NetUpdate_Fail(Outcome::NoConnection) : NetUpdate_CheckIndex();
+    if (givenUp) {
+        NetUpdate_Disconnect();
+        return ShowConnectionTypes();
+    }
+    EFI_ERROR(connected) ? NetUpdate_Fail(Outcome::NoConnection) : NetUpdate_CheckIndex(fetched);
 }
 
 void AskForAccount() {
@@ -189,5 +202,13 @@ void NetUpdate_Start() {
     gServer = ChosenServer();
     gPppoeAccount.clear();
     gPppoePassword.Clear();
-    NetUpdate_IsConnected() ? NetUpdate_CheckIndex() : ShowConnectionTypes();
+    if (!NetUpdate_IsConnected()) return ShowConnectionTypes();
+    EFI_STATUS fetched = EFI_NOT_STARTED;
+    bool givenUp = false;
+    {
+        const NetUpdate_WaitBox wait;
+        fetched = FetchIndex();
+        givenUp = wait.GivenUp();
+    }
+    givenUp ? ShowConnectionTypes() : NetUpdate_CheckIndex(fetched);
 }

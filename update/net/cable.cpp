@@ -72,6 +72,7 @@ EFI_STATUS RunDhcp(EFI_IP4_CONFIG2_PROTOCOL& ip, CABLE_IP_CONFIG& config) {
         return status != EFI_NOT_READY;
     });
     if (ended) return status;
+    if (gNetWaitTurn && !gNetWaitTurn()) return EFI_ABORTED;  // Given up, before its time ran out.
     Trace("DHCP time out in %ds\n", gBuildSettings.dhcpTimeoutSeconds);
     return EFI_TIMEOUT;
 }

@@ -122,6 +122,10 @@ extern VEXA_DNS_PROTOCOL vexadns;
 extern VEXA_DOWNLOAD_PROTOCOL vexadownload;
 extern VEXA_HTTP_PROTOCOL vexahttp;
 
+/// While it is set, every wait of the client asks it at each turn; an answer of false gives the wait up, which then
+/// fails as if its time had run out.
+extern bool (*gNetWaitTurn)();
+
 extern EFI_IPv4_ADDRESS gDnsStationAddress;
 extern EFI_IPv4_ADDRESS gDnsServerAddress;
 extern EFI_IPv4_ADDRESS gResolvedAddress;

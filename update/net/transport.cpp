@@ -1,5 +1,7 @@
 #include "update/net/transport.h"
 
+bool (*gNetWaitTurn)() = nullptr;
+
 EFI_STATUS ListDevices(const EFI_GUID& service, size_t* count, EFI_HANDLE** handles, const char* failureMessage) {
     const EFI_STATUS status = gBS->LocateHandleBuffer(ByProtocol, &service, nullptr, count, handles);
     Failed(status, failureMessage);

@@ -82,14 +82,15 @@ private:
     Protocol* protocol_ = nullptr;
 };
 
-/// Calls the step, which also drives the stack, until it returns true. False when the time runs out first.
+/// Calls the step, which also drives the stack, until it returns true. False when the time runs out first, or when the
+/// wait is given up (gNetWaitTurn).
 template <typename Step>
 bool PollUntil(uint64_t milliseconds, Step step) {
     if (step()) return true;
     const Event deadline = Event::Timer();
     if (Failed(deadline.StartOnce(milliseconds), "Create Time Event fail = %r\n")) return false;
     while (!step()) {
-        if (deadline.Poll()) return false;
+        if (deadline.Poll() || (gNetWaitTurn && !gNetWaitTurn())) return false;
     }
     return true;
 }
