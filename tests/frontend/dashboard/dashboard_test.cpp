@@ -95,6 +95,29 @@ TEST_F(DashboardTest, EachDriveHasOnePortNameOnEveryScreen) {
     EXPECT_EQ(drives, 2u);
 }
 
+// Each function key of setup works on the mode pages that the key table gives it, and on no other.
+TEST_F(DashboardTest, TheFunctionKeysWorkWhereTheKeyTableSays) {
+    const struct {
+        platform::Key key;
+        bool inAdvancedMode, inBriskMode;
+    } cases[] = {
+        {kF1, true, false}, {kF2, true, false}, {kF3, true, false}, {kF5, true, true},
+        {kF6, true, true},  {kF8, false, true}, {kF10, true, true},
+    };
+    EnterSetup();
+    for (PageNode* page : {gBriskPage, gAdvancedPage}) {
+        if (gShownPage != page) machine.Press(kF7);
+        ASSERT_EQ(gShownPage, page);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "scan code " << c.key.scanCode);
+            machine.Press(c.key);
+            EXPECT_EQ(gShownPage != page, page == gAdvancedPage ? c.inAdvancedMode : c.inBriskMode);
+            for (int tries = 0; tries < 3 && gShownPage != page; ++tries) machine.Press(kEsc);
+            ASSERT_EQ(gShownPage, page);
+        }
+    }
+}
+
 TEST_F(DashboardTest, TheArrowKeysVisitEveryControlInTurn) {
     EnterSetup();
     std::vector<std::string> visited;
