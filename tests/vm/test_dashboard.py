@@ -3,7 +3,7 @@
 import struct
 import time
 
-from harness import FIRMWARE, SETUP, Journey, differs
+from harness import FIRMWARE, OVERLAY, SETUP, Journey, differs
 
 OVERCLOCK = ("VARSTORE_OCMR_SETTINGS_NAME", "C05FBA7D-7A92-49E0-BCEE-233B14DCA803")
 TUNING_MODE, MEMORY_PROFILE, PERFORMANCE_BOOST = 437, 0, 8
@@ -23,6 +23,8 @@ LONG_LIST = (737, 150, 1008, 623)
 MODULE_LINES = (110, 242, 350, 284)
 CLOCKS = (84, 150, 244, 200)
 FAN_LIST, CONTROL_TYPE = (127, 289, 263, 350), (690, 197, 831, 234)
+LANGUAGE_BUTTON, GERMAN = (260, 57), 5
+BOARD_LINE = (84, 110, 440, 130)
 
 # The background loops through its pictures on the driver's clock, which it measures against the firmware's stall.
 TRACE_PICTURES, TRACE_PICTURE_MS = 28, 62
@@ -177,6 +179,17 @@ class Dashboard(Journey):
         self.vm.press("down", "enter")
         self.assertTrue(ink(self.vm.wait_until_still(CONTROL_TYPE), CONTROL_TYPE), "the chassis fan's chart")
         self.vm.screenshot("chassis_fan_chosen")
+
+    def test_a_new_language_reaches_every_line_at_once(self):
+        self.vm.start().enter_setup()
+        english = self.vm.wait_until_still(SECOND_SATA_LINE)
+        self.vm.click(*LANGUAGE_BUTTON)
+        self.vm.press("home", *["down"] * GERMAN, "enter")
+        self.assertEqual(self.vm.variables.get("PlatformLang", OVERLAY).rstrip(b"\0"), b"de-DE")
+        german = self.vm.wait_until_still(SECOND_SATA_LINE)
+        self.vm.screenshot("german")
+        for line in (BOARD_LINE, SECOND_SATA_LINE):
+            self.assertTrue(differs(english, german, line), line)
 
     def test_both_pages_open_on_an_incomplete_board(self):
         self.vm.board = FIRMWARE / "incomplete_board.efi"
