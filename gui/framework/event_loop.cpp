@@ -155,7 +155,11 @@ std::optional<KeyRecord> CEventLoop::ReadKey() {
 }
 
 bool CEventLoop::PollKeys() {
-    const auto key = keyCodeInput_ ? TakeKey() : ReadKey();
+    if (keysHeld_) {
+        while (const auto key = ReadKey()) typedAhead_.push_back(*key);
+        return false;
+    }
+    const auto key = keyCodeInput_ || !typedAhead_.empty() ? TakeKey() : ReadKey();
     if (!key) return false;
     DispatchKey(*key);
     return true;
@@ -173,6 +177,14 @@ std::optional<KeyRecord> CEventLoop::TakeKey() {
     const KeyRecord key = typedAhead_.front();
     typedAhead_.pop_front();
     return key;
+}
+
+bool CEventLoop::TakeEscapeTypedAhead() {
+    while (const auto key = ReadKey()) typedAhead_.push_back(*key);
+    const auto escape = std::ranges::find(typedAhead_, SCAN_ESC, &KeyRecord::scanCode);
+    if (escape == typedAhead_.end()) return false;
+    typedAhead_.erase(typedAhead_.begin(), escape + 1);
+    return true;
 }
 
 void CEventLoop::DispatchKey(const KeyRecord& key) {

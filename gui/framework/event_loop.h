@@ -119,6 +119,10 @@ public:
     // key repeat cannot pile up behind a slow pass, and what the user types fast is not lost.
     bool PollKeys();
     void DispatchKey(const KeyRecord& key);
+    // While keys are held, as during long work whose passes only draw, what is typed waits for the passes after.
+    void HoldKeys(bool hold) { keysHeld_ = hold; }
+    // Takes an Esc, and what came before it, out of the keys that wait. True when there was one.
+    bool TakeEscapeTypedAhead();
     // The key being dispatched, or the last one.
     const KeyRecord& GetKeyRecord() const { return keyRecord_; }
     // Grows with every key dispatched, so that a caller can tell whether a pass took one.
@@ -181,7 +185,8 @@ private:
 
     KeyCodeInputProtocol* keyCodeInput_ = nullptr;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;
-    std::deque<KeyRecord> typedAhead_;  // Read from the key-code protocol in an earlier pass.
+    bool keysHeld_ = false;
+    std::deque<KeyRecord> typedAhead_;  // Read in an earlier pass, or during long work.
     KeyRecord keyRecord_ = {};
     uint64_t keyCount_ = 0;
 

@@ -1,7 +1,7 @@
 #include "update/internet/download_window.h"
 
-#include "engine/boot/post/keyboard.h"
 #include "engine/hii_strings.h"
+#include "gui/framework/event_loop.h"
 #include "uefi/protocol/simple_text_input.h"
 #include "uefi/vendor/post_services.h"
 #include "update/net/http.h"
@@ -29,25 +29,14 @@ Event gQuietWait;  // Runs out when a wait has lasted long enough to be shown.
 bool gWaitShown = false;
 bool gWaitGivenUp = false;
 
-// Takes the keys typed meanwhile: nothing else reads them until the wait is over.
-bool EscapePressed() {
-    bool escape = false;
-    if (auto* input = ConsoleKeyCodeInput()) {
-        for (KeyRecord key; !EFI_ERROR(input->ReadKey(input, &key));) escape |= key.scanCode == SCAN_ESC;
-    } else if (gST->ConIn) {
-        for (EFI_INPUT_KEY key; !EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key));)
-            escape |= key.ScanCode == SCAN_ESC;
-    }
-    return escape;
-}
-
 bool OnWaitTurn() {
     if (!gWaitShown && gQuietWait.Poll()) {
         gWaitShown = true;
         gPercent = 0;
         Show(ProgressAction::Open, nullptr, Str::NetworkTitle, Str::Connecting);
     }
-    gWaitGivenUp = gWaitGivenUp || EscapePressed();
+    // What else is typed meanwhile stays for the page that follows the wait.
+    gWaitGivenUp = gWaitGivenUp || GetEventLoop().TakeEscapeTypedAhead();
     return !gWaitGivenUp;
 }
 
@@ -81,6 +70,7 @@ NetUpdate_ProgressBox::~NetUpdate_ProgressBox() {
 }
 
 NetUpdate_WaitBox::NetUpdate_WaitBox() {
+    GetEventLoop().HoldKeys(true);
     gWaitShown = gWaitGivenUp = false;
     gQuietWait = Event::Timer();
     gQuietWait.StartOnce(kQuietWaitMs);
@@ -91,6 +81,7 @@ NetUpdate_WaitBox::~NetUpdate_WaitBox() {
     gNetWaitTurn = nullptr;
     gQuietWait.Close();
     if (gWaitShown) Show(ProgressAction::Close, nullptr, Str::NetworkTitle, Str::Connecting);
+    GetEventLoop().HoldKeys(false);
 }
 
 bool NetUpdate_WaitBox::GivenUp() const { return gWaitGivenUp; }
