@@ -1,8 +1,10 @@
 """What the driver holds in the pool and how deep it runs on the stack, as tests/vm/engine_images/memory_probe.cpp sees
 it over tours of every page: the most pool memory at any time, what is still held at the end of the last tour beyond
-what was held at the end of the second, and the deepest stack below the board's entry."""
+what was held at the end of the second, and the deepest stack below the board's entry; then the most pool memory over
+a tour with 3000 boot options."""
 
 import re
+import struct
 
 from harness import FIRMWARE
 from harness.virtual_machine import VirtualMachine
@@ -11,13 +13,33 @@ KIB = 1 << 10
 MIB = 1 << 20
 GROWTH_FROM = 2  # The tour after which the caches are full.
 TOURS_TIMEOUT = 1800
+MANY_OPTIONS = 3000
+FIRST_NUMBER = 0x1000
+# The probe serves the boot options that BootOrder names when this is stored (served_boot_options.h).
+SERVED_OPTIONS = ("ServeBootOrder", "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294")
+
+
+def figures_of(log):
+    return {name: int(number) for name, number in re.findall(r"probe: (\w+) (\d+)", log)}
+
+
+def peak_with_many_options():
+    with VirtualMachine("bench_memory_options") as vm:
+        vm.board = FIRMWARE / "memory_probe.efi"
+        numbers = range(FIRST_NUMBER, FIRST_NUMBER + MANY_OPTIONS)
+        vm.variables.set("BootOrder", struct.pack(f"<{MANY_OPTIONS}H", *numbers))
+        vm.variables.set(SERVED_OPTIONS[0], b"\1", SERVED_OPTIONS[1])
+        vm.start()
+        # After a tour every page has been shown.
+        vm.wait_for_log("probe: tour_peak", TOURS_TIMEOUT)
+        return int(re.search(r"probe: tour_peak (\d+)", vm.log())[1])
 
 
 def measure():
     with VirtualMachine("bench_memory") as vm:
         vm.board = FIRMWARE / "memory_probe.efi"
         vm.start().wait_for_log("probe: done", timeout=TOURS_TIMEOUT)
-        figures = {name: int(number) for name, number in re.findall(r"probe: (\w+) (\d+)", vm.log())}
+        figures = figures_of(vm.log())
         held = [int(number) for number in re.findall(r"probe: tour_live (\d+)", vm.log())]
     assert not figures["ledger_full"], "the probe's ledger ran out of room"
     yield "peak_mib", figures["peak"] / MIB
@@ -27,3 +49,4 @@ def measure():
         yield f"peak_{size}_blocks_mib", figures[f"peak_in_{size}_blocks"] / MIB
     yield "growth_kib", (held[-1] - held[GROWTH_FROM - 1]) / KIB
     yield "stack_kib", figures["stack"] / KIB
+    yield "peak_mib_3000_options", peak_with_many_options() / MIB

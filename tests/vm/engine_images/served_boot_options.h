@@ -1,0 +1,122 @@
+// Boot options that a probe holds in memory in place of the variable store's, which cannot hold thousands of them:
+// each number of the stored BootOrder is served as a Boot#### variable, and the store's own Boot#### are hidden.
+// Writes still go to the store.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "uefi/base/format.h"
+#include "uefi/base/variable.h"
+#include "uefi/types.h"
+
+namespace probe {
+
+namespace served {
+
+constexpr size_t kNameLength = 8;  // "Boot" and four hexadecimal digits.
+constexpr uint8_t kEndNode[] = {0x7F, 0xFF, 4, 0};
+constexpr uint8_t kFilePathNode = 4;
+constexpr uint32_t kActive = 1;
+
+inline std::map<std::u16string, Bytes> gOptions;  // By name, in the order that the walk gives them.
+inline decltype(EFI_RUNTIME_SERVICES::GetVariable) gStoreGetVariable;
+inline decltype(EFI_RUNTIME_SERVICES::GetNextVariableName) gStoreGetNextVariableName;
+
+inline bool IsHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+inline char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+inline bool IsOptionName(const char16_t* name, const EFI_GUID* guid) {
+    if (!name || !guid || *guid != EFI_GLOBAL_VARIABLE) return false;
+    const std::u16string_view text{name};
+    if (text.size() != kNameLength || (text.substr(0, 4) != u"Boot" && text.substr(0, 4) != u"boot")) return false;
+    return std::ranges::all_of(text.substr(4), IsHexDigit);
+}
+
+// Active, named "Network NNNN", with a device path of one file path node: what a network boot entry looks like.
+inline Bytes LoadOption(uint16_t number) {
+    const std::u16string description = Format(u"Network %04X", number);
+    const std::u16string file = Format(u"boot%d.efi", int{number});
+    const auto nodeLength = static_cast<uint16_t>(4 + (file.size() + 1) * sizeof(char16_t));
+    Bytes path = {kFilePathNode, kFilePathNode, static_cast<uint8_t>(nodeLength),
+                  static_cast<uint8_t>(nodeLength >> 8)};
+    const ByteView fileBytes = ViewBytes(file.c_str(), (file.size() + 1) * sizeof(char16_t));
+    path.insert(path.end(), fileBytes.begin(), fileBytes.end());
+    path.insert(path.end(), std::begin(kEndNode), std::end(kEndNode));
+
+    Bytes option = ToBytes(BytesOf(kActive));
+    const ByteView length = BytesOf(static_cast<uint16_t>(path.size()));
+    option.insert(option.end(), length.begin(), length.end());
+    const ByteView text = ViewBytes(description.c_str(), (description.size() + 1) * sizeof(char16_t));
+    option.insert(option.end(), text.begin(), text.end());
+    option.insert(option.end(), path.begin(), path.end());
+    return option;
+}
+
+inline EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size,
+                              void* data) {
+    if (!IsOptionName(name, guid)) return gStoreGetVariable(name, guid, attributes, size, data);
+    std::u16string upper{u"Boot"};
+    for (const char16_t digit : std::u16string_view{name}.substr(4)) upper.push_back(Upper(digit));
+    const auto found = gOptions.find(upper);
+    if (found == gOptions.end()) return EFI_NOT_FOUND;
+    const Bytes& value = found->second;
+    if (attributes) *attributes = kStoredVariable;
+    if (*size < value.size() || !data) {
+        *size = value.size();
+        return EFI_BUFFER_TOO_SMALL;
+    }
+    *size = value.size();
+    CopyBytes({static_cast<uint8_t*>(data), value.size()}, value);
+    return EFI_SUCCESS;
+}
+
+inline EFI_STATUS GiveName(std::map<std::u16string, Bytes>::const_iterator next, size_t* size, char16_t* name,
+                           EFI_GUID* guid) {
+    if (next == gOptions.end()) return EFI_NOT_FOUND;
+    const size_t needed = (next->first.size() + 1) * sizeof(char16_t);
+    if (*size < needed) {
+        *size = needed;
+        return EFI_BUFFER_TOO_SMALL;
+    }
+    *size = needed;
+    std::ranges::copy(next->first, name);
+    name[next->first.size()] = 0;
+    *guid = EFI_GLOBAL_VARIABLE;
+    return EFI_SUCCESS;
+}
+
+// The store's names first, without its boot options; then the served ones.
+inline EFI_STATUS GetNextVariableName(size_t* size, char16_t* name, EFI_GUID* guid) {
+    if (IsOptionName(name, guid) && gOptions.contains(name))
+        return GiveName(gOptions.upper_bound(name), size, name, guid);
+    for (;;) {
+        const EFI_STATUS status = gStoreGetNextVariableName(size, name, guid);
+        if (status == EFI_NOT_FOUND) return GiveName(gOptions.begin(), size, name, guid);
+        if (EFI_ERROR(status) || !IsOptionName(name, guid)) return status;
+    }
+}
+
+}  // namespace served
+
+// A benchmark that stores this variable asks for the boot options to be served.
+constexpr EFI_GUID kServedBootOptionsGuid = "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294"_guid;
+constexpr char16_t kServedBootOptionsSwitch[] = u"ServeBootOrder";
+
+// From now on, the boot options are those that the stored BootOrder names.
+inline void ServeBootOptionsOfBootOrder() {
+    const Bytes order = ReadVariable(u"BootOrder").value_or(Bytes{});
+    for (size_t at = 0; at + 1 < order.size(); at += sizeof(uint16_t)) {
+        const auto number = static_cast<uint16_t>(order[at] | order[at + 1] << 8);
+        served::gOptions[Format(u"Boot%04X", number)] = served::LoadOption(number);
+    }
+    served::gStoreGetVariable = std::exchange(gRT->GetVariable, served::GetVariable);
+    served::gStoreGetNextVariableName = std::exchange(gRT->GetNextVariableName, served::GetNextVariableName);
+    UpdateTableCrc(gRT->Hdr);
+}
+
+}  // namespace probe
