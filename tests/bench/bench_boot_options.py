@@ -11,16 +11,17 @@ from harness import FIRMWARE
 from harness.virtual_machine import VirtualMachine
 
 FEW, SOME, MANY, MOST = 3, 30, 300, 3000
-FIRST_NUMBER = 0x1000
+# The probe serves this many boot options (served_boot_options.h).
+SERVED_OPTIONS = ("ServedBootOptions", "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294")
 PROBE_TIMEOUT = 600
 LARGE_TIMEOUT = 1800
 
 
 def times_with(option_count, qemu_arguments, timeout=PROBE_TIMEOUT):
-    """Entering setup and opening the Boot tab, in microseconds. The probe serves the options that BootOrder names."""
+    """Entering setup and opening the Boot tab, in microseconds."""
     with VirtualMachine(f"boot_options_{option_count}") as vm:
         vm.board = FIRMWARE / "boot_page_timer.efi"
-        vm.variables.set("BootOrder", struct.pack(f"<{option_count}H", *range(FIRST_NUMBER, FIRST_NUMBER + option_count)))
+        vm.variables.set(SERVED_OPTIONS[0], struct.pack("<H", option_count), SERVED_OPTIONS[1])
         vm.start(*qemu_arguments).wait_for_log("boot pages: done", timeout)
         times = [int(time) for time in re.findall(r"boot pages: \w+ (\d+)", vm.log())]
     return {"enter": times[0], "boot_tab": times[-1]}

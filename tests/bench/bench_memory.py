@@ -14,9 +14,8 @@ MIB = 1 << 20
 GROWTH_FROM = 2  # The tour after which the caches are full.
 TOURS_TIMEOUT = 1800
 MANY_OPTIONS = 3000
-FIRST_NUMBER = 0x1000
-# The probe serves the boot options that BootOrder names when this is stored (served_boot_options.h).
-SERVED_OPTIONS = ("ServeBootOrder", "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294")
+# The probe serves this many boot options (served_boot_options.h).
+SERVED_OPTIONS = ("ServedBootOptions", "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294")
 
 
 def figures_of(log):
@@ -26,9 +25,7 @@ def figures_of(log):
 def peak_with_many_options():
     with VirtualMachine("bench_memory_options") as vm:
         vm.board = FIRMWARE / "memory_probe.efi"
-        numbers = range(FIRST_NUMBER, FIRST_NUMBER + MANY_OPTIONS)
-        vm.variables.set("BootOrder", struct.pack(f"<{MANY_OPTIONS}H", *numbers))
-        vm.variables.set(SERVED_OPTIONS[0], b"\1", SERVED_OPTIONS[1])
+        vm.variables.set(SERVED_OPTIONS[0], struct.pack("<H", MANY_OPTIONS), SERVED_OPTIONS[1])
         vm.start()
         # After a tour every page has been shown.
         vm.wait_for_log("probe: tour_peak", TOURS_TIMEOUT)

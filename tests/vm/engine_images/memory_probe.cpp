@@ -433,7 +433,7 @@ EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gEntryStack = StackPointer();
     gStackFloor = FindStackFloor(gEntryStack);
     PrepareBoardForTiming();
-    if (VariableExists({kServedBootOptionsSwitch, kServedBootOptionsGuid})) ServeBootOptionsOfBootOrder();
+    ServeBootOptions();
     gGuide.emplace(ParseTour());
     WatchBlits();
     TypeKeys([] { return gGuide->NextKey(); });

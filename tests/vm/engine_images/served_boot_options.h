@@ -1,10 +1,12 @@
-// Boot options that a probe holds in memory in place of the variable store's, which cannot hold thousands of them:
-// each number of the stored BootOrder is served as a Boot#### variable, and the store's own Boot#### are hidden.
-// Writes still go to the store.
+// Boot options that a probe holds in memory in place of the variable store's, which cannot hold thousands of them: it
+// serves as many Boot#### variables as a benchmark asks for, and the BootOrder that lists them. The store's own boot
+// options are hidden, and writes of these variables change only the probe's copies. The stock boot manager would drop
+// from a stored BootOrder every number that has no stored option, so the count comes in a variable of its own.
 #pragma once
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "uefi/base/format.h"
@@ -20,8 +22,13 @@ constexpr uint8_t kEndNode[] = {0x7F, 0xFF, 4, 0};
 constexpr uint8_t kFilePathNode = 4;
 constexpr uint32_t kActive = 1;
 
+constexpr uint16_t kFirstNumber = 0x1000;
+constexpr char16_t kOrderName[] = u"BootOrder";
+
 inline std::map<std::u16string, Bytes> gOptions;  // By name, in the order that the walk gives them.
+inline Bytes gOrder;
 inline decltype(EFI_RUNTIME_SERVICES::GetVariable) gStoreGetVariable;
+inline decltype(EFI_RUNTIME_SERVICES::SetVariable) gStoreSetVariable;
 inline decltype(EFI_RUNTIME_SERVICES::GetNextVariableName) gStoreGetNextVariableName;
 
 inline bool IsHexDigit(char16_t c) {
@@ -75,6 +82,22 @@ inline EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32
     return EFI_SUCCESS;
 }
 
+inline EFI_STATUS SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attributes, size_t size,
+                              const void* data) {
+    if (IsOrderName(name, guid)) {
+        gOrder = ToBytes(ViewBytes(data, size));
+    } else if (IsOptionName(name, guid)) {
+        if (size == 0) {
+            gOptions.erase(OptionName(name));
+        } else {
+            gOptions[OptionName(name)] = ToBytes(ViewBytes(data, size));
+        }
+    } else {
+        return gStoreSetVariable(name, guid, attributes, size, data);
+    }
+    return EFI_SUCCESS;
+}
+
 inline EFI_STATUS GiveName(std::map<std::u16string, Bytes>::const_iterator next, size_t* size, char16_t* name,
                            EFI_GUID* guid) {
     if (next == gOptions.end()) return EFI_NOT_FOUND;
@@ -103,20 +126,26 @@ inline EFI_STATUS GetNextVariableName(size_t* size, char16_t* name, EFI_GUID* gu
 
 }  // namespace served
 
-// A benchmark that stores this variable asks for the boot options to be served.
+// A benchmark asks for this many boot options, as a u16.
 constexpr EFI_GUID kServedBootOptionsGuid = "6D2B9A41-58C3-4E07-A1F6-3C8E0B5D7294"_guid;
-constexpr char16_t kServedBootOptionsSwitch[] = u"ServeBootOrder";
+constexpr char16_t kServedBootOptionCount[] = u"ServedBootOptions";
 
-// From now on, the boot options are those that the stored BootOrder names.
-inline void ServeBootOptionsOfBootOrder() {
-    const Bytes order = ReadVariable(u"BootOrder").value_or(Bytes{});
-    for (size_t at = 0; at + 1 < order.size(); at += sizeof(uint16_t)) {
-        const auto number = static_cast<uint16_t>(order[at] | order[at + 1] << 8);
+// From now on, the boot options are those that the benchmark asked for, numbered from 0x1000 in boot order. False,
+// with nothing changed, when it asked for none.
+inline bool ServeBootOptions() {
+    const auto count = ReadVariableAs<uint16_t>({kServedBootOptionCount, kServedBootOptionsGuid});
+    if (!count) return false;
+    for (uint16_t i = 0; i < *count; ++i) {
+        const auto number = static_cast<uint16_t>(served::kFirstNumber + i);
         served::gOptions[Format(u"Boot%04X", number)] = served::LoadOption(number);
+        const ByteView bytes = BytesOf(number);
+        served::gOrder.insert(served::gOrder.end(), bytes.begin(), bytes.end());
     }
     served::gStoreGetVariable = std::exchange(gRT->GetVariable, served::GetVariable);
+    served::gStoreSetVariable = std::exchange(gRT->SetVariable, served::SetVariable);
     served::gStoreGetNextVariableName = std::exchange(gRT->GetNextVariableName, served::GetNextVariableName);
     UpdateTableCrc(gRT->Hdr);
+    return true;
 }
 
 }  // namespace probe
