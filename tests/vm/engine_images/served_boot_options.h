@@ -64,14 +64,30 @@ inline Bytes LoadOption(uint16_t number) {
     return option;
 }
 
-inline EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size,
-                              void* data) {
-    if (!IsOptionName(name, guid)) return gStoreGetVariable(name, guid, attributes, size, data);
+inline bool IsOrderName(const char16_t* name, const EFI_GUID* guid) {
+    return name && guid && *guid == EFI_GLOBAL_VARIABLE && std::u16string_view{name} == kOrderName;
+}
+
+inline std::u16string OptionName(const char16_t* name) {
     std::u16string upper{u"Boot"};
     for (const char16_t digit : std::u16string_view{name}.substr(4)) upper.push_back(Upper(digit));
-    const auto found = gOptions.find(upper);
-    if (found == gOptions.end()) return EFI_NOT_FOUND;
-    const Bytes& value = found->second;
+    return upper;
+}
+
+// The served value of one of the variables (null for one that is not there), or nothing when it is none of them.
+inline std::optional<const Bytes*> ServedValue(const char16_t* name, const EFI_GUID* guid) {
+    if (IsOrderName(name, guid)) return &gOrder;
+    if (!IsOptionName(name, guid)) return std::nullopt;
+    const auto found = gOptions.find(OptionName(name));
+    return found == gOptions.end() ? nullptr : &found->second;
+}
+
+inline EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* attributes, size_t* size,
+                              void* data) {
+    const auto served = ServedValue(name, guid);
+    if (!served) return gStoreGetVariable(name, guid, attributes, size, data);
+    if (!*served || (*served)->empty()) return EFI_NOT_FOUND;
+    const Bytes& value = **served;
     if (attributes) *attributes = kStoredVariable;
     if (*size < value.size() || !data) {
         *size = value.size();
