@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "board/platform/debug_log.h"
 #include "uefi/base/format.h"
 #include "uefi/base/variable.h"
 #include "uefi/types.h"
@@ -56,7 +57,8 @@ inline Bytes LoadOption(uint16_t number) {
     path.insert(path.end(), std::begin(kEndNode), std::end(kEndNode));
 
     Bytes option = ToBytes(BytesOf(kActive));
-    const ByteView length = BytesOf(static_cast<uint16_t>(path.size()));
+    const auto pathLength = static_cast<uint16_t>(path.size());
+    const ByteView length = BytesOf(pathLength);
     option.insert(option.end(), length.begin(), length.end());
     const ByteView text = ViewBytes(description.c_str(), (description.size() + 1) * sizeof(char16_t));
     option.insert(option.end(), text.begin(), text.end());
@@ -151,6 +153,7 @@ constexpr char16_t kServedBootOptionCount[] = u"ServedBootOptions";
 inline bool ServeBootOptions() {
     const auto count = ReadVariableAs<uint16_t>({kServedBootOptionCount, kServedBootOptionsGuid});
     if (!count) return false;
+    board::Log(Format("probe: serving %d boot options", int{*count}));
     for (uint16_t i = 0; i < *count; ++i) {
         const auto number = static_cast<uint16_t>(served::kFirstNumber + i);
         served::gOptions[Format(u"Boot%04X", number)] = served::LoadOption(number);
