@@ -1,7 +1,10 @@
 // The options of one-of questions and ordered lists, and the rewriting of a copied control's IFR for list rows.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "engine/forms/records.h"
 
@@ -16,8 +19,23 @@ struct ControlOptions {
     std::vector<Option> options;
 };
 
+// A list of options that is made once and then read by many: all rows of a list, or the redraws of one question.
+struct SharedOptions {
+    explicit SharedOptions(ControlOptions offered, bool indexed = false);
+
+    // The first option of that value. A long list shared by many rows finds it at once.
+    std::optional<size_t> Find(uint64_t value) const;
+
+    ControlOptions offered;
+
+private:
+    std::unordered_map<uint64_t, size_t> byValue_;  // Empty unless indexed.
+};
+
 // The options that no condition hides. A checkbox has the engine's "Disabled" and "Enabled".
 ControlOptions GetOptionList(const ControlRecord& control);
+// The same, without a copy when the control shares its list.
+std::shared_ptr<const SharedOptions> GetSharedOptionList(const ControlRecord& control);
 
 // The width in bytes of the first option that is not hidden; 1 when there is none.
 size_t GetOptionValueWidth(const ControlRecord& control);
@@ -34,3 +52,5 @@ void SetStorageOffset(ControlRecord& control, uint16_t offset);
 void SetSpecialValue(ControlRecord& control, uint16_t value);
 // Replaces everything in the question's scope by these options, which have 16-bit values.
 void ReplaceOptions(ControlRecord& control, std::span<const Option> options);
+// Empties the question's scope, and gives it the list instead, which other rows share.
+void ShareOptions(ControlRecord& control, std::shared_ptr<const SharedOptions> options);

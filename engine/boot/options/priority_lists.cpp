@@ -1,6 +1,7 @@
 #include "engine/boot/options/priority_lists.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "engine/boot/options/boot_options.h"
@@ -35,7 +36,11 @@ public:
         if (std::exchange(handle_, handle) == handle) return;
         tokens_.clear();
         disabledToken_ = kNoToken;
+        shared_ = nullptr;
     }
+
+    // The list that the rows of one expansion share; none before the first of them.
+    std::shared_ptr<const SharedOptions>& Shared() { return shared_; }
 
     uint16_t TokenFor(EFI_HII_HANDLE handle, size_t position, const std::u16string& name) {
         if (handle != handle_) return SetStringInAllLanguages(handle, name);
@@ -58,25 +63,37 @@ private:
     EFI_HII_HANDLE handle_ = nullptr;
     std::vector<uint16_t> tokens_;
     uint16_t disabledToken_ = kNoToken;
+    std::shared_ptr<const SharedOptions> shared_;
 };
 
 NameTokenCache gBootNameTokens;
 NameTokenCache gDriverNameTokens;
+std::shared_ptr<const SharedOptions> gLegacyGroupList;
+const BootOptionRecord* gLegacyGroupListOf = nullptr;
 
-void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue,
-                        NameTokenCache& names) {
-    options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
-    ReplaceOptions(control, options);
-    control.help = GetHelpToken(control.ifr);
-}
-
-std::vector<Option> VisibleOptions(const OptionTable& table, EFI_HII_HANDLE handle, size_t preselected,
+std::vector<Option> VisibleOptions(const OptionTable& table, EFI_HII_HANDLE handle,
                                    uint16_t (*nameToken)(EFI_HII_HANDLE, size_t)) {
     std::vector<Option> options;
     for (size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].IsHidden()) options.push_back({nameToken(handle, i), table[i].number, i == preselected});
+        if (!table[i].IsHidden()) options.push_back({nameToken(handle, i), table[i].number});
     }
     return options;
+}
+
+// Every priority row offers the same options, so the first row of an expansion reads them and the others share its
+// list: a list of N rows costs N, not N times N.
+void SharePriorityOptions(ControlRecord& control, const OptionTable& table,
+                          uint16_t (*nameToken)(EFI_HII_HANDLE, size_t), uint16_t disabledValue,
+                          NameTokenCache& names) {
+    names.Adopt(control.hiiHandle);
+    std::shared_ptr<const SharedOptions>& shared = names.Shared();
+    if (!shared) {
+        std::vector<Option> options = VisibleOptions(table, control.hiiHandle, nameToken);
+        options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
+        shared = std::make_shared<SharedOptions>(ControlOptions{control.hiiHandle, std::move(options)}, true);
+    }
+    ShareOptions(control, shared);
+    control.help = GetHelpToken(control.ifr);
 }
 
 std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
@@ -86,20 +103,22 @@ std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
 
 }  // namespace
 
-void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected) {
-    gBootNameTokens.Adopt(control.hiiHandle);
-    SetPriorityOptions(control, VisibleOptions(gBootOptions, control.hiiHandle, preselected, GetBootOptionNameToken),
-                       gFreeBootOptionNumber, gBootNameTokens);
+void BuildBootPriorityOneOf(ControlRecord& control, size_t) {
+    SharePriorityOptions(control, gBootOptions, GetBootOptionNameToken, gFreeBootOptionNumber, gBootNameTokens);
 }
 
-void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected) {
-    gDriverNameTokens.Adopt(control.hiiHandle);
-    SetPriorityOptions(control,
-                       VisibleOptions(gDriverOptions, control.hiiHandle, preselected, GetDriverOptionNameToken),
-                       gFreeDriverOptionNumber, gDriverNameTokens);
+void BuildDriverPriorityOneOf(ControlRecord& control, size_t) {
+    SharePriorityOptions(control, gDriverOptions, GetDriverOptionNameToken, gFreeDriverOptionNumber, gDriverNameTokens);
 }
 
-void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
+void RenewPriorityLists() {
+    gBootNameTokens.Shared() = nullptr;
+    gDriverNameTokens.Shared() = nullptr;
+    gLegacyGroupList = nullptr;
+    gLegacyGroupListOf = nullptr;
+}
+
+void BuildLegacyGroupOneOf(ControlRecord& control, size_t) {
     const BootOptionRecord* group = SelectedLegacyGroup();
     if (!group) return;
     // The form's offset counts from the group's first index word.
@@ -107,11 +126,19 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
         const size_t firstWord = group->groupOffset + LegacyGroupEntry::kWordsOffset;
         SetStorageOffset(control, static_cast<uint16_t>(firstWord + GetStorageOffset(control)));
     }
-    std::vector<Option> options;
-    options.reserve(group->members.size());
-    for (const auto& [bbsIndex, name] : group->members)
-        options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
-    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber, gBootNameTokens);
+    // Each row of the group offers its members, so they are named once for all rows.
+    if (!gLegacyGroupList || gLegacyGroupListOf != group || gLegacyGroupList->offered.hiiHandle != control.hiiHandle) {
+        std::vector<Option> options;
+        options.reserve(group->members.size() + 1);
+        for (const auto& [bbsIndex, name] : group->members)
+            options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex});
+        gBootNameTokens.Adopt(control.hiiHandle);
+        options.push_back({gBootNameTokens.DisabledTokenFor(control.hiiHandle), gFreeBootOptionNumber});
+        gLegacyGroupList = std::make_shared<SharedOptions>(ControlOptions{control.hiiHandle, std::move(options)}, true);
+        gLegacyGroupListOf = group;
+    }
+    ShareOptions(control, gLegacyGroupList);
+    control.help = GetHelpToken(control.ifr);
 }
 
 void BuildLanguageOneOf(ControlRecord& control) {

@@ -223,9 +223,36 @@ TEST_F(Options, PriorityListsShareOneDisabledStringThatFollowsItsText) {
     EXPECT_EQ(disabledToken(second), disabledToken(first));
 
     SetStringAllLanguages(gEngineHiiHandle, static_cast<uint16_t>(Str::Disabled), u"Aus");
+    RenewPriorityLists();
     BuildBootPriorityOneOf(second, 0);
     EXPECT_EQ(disabledToken(second), disabledToken(first));
     EXPECT_THAT(Choices(second).back(), Pair(u"Aus", 0xFFFF));
+}
+
+// Every priority row offers the same list, so a list of N rows holds N options once, not N times; it is read again
+// only for the next list of rows.
+TEST_F(Options, PriorityRowsShareOneListUntilItIsRenewed) {
+    StoreOptions({{7, kActive, u"Driver"}}, {}, u"Driver");
+    LoadOptions({{1, kActive, u"One"}, {2, kActive, u"Two"}}, {});
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    gVariableEdited = false;
+    RenewPriorityLists();
+    ControlRecord first = OneOfOver(VariableIndex::kBootOrder), second = first;
+    ControlRecord driver = OneOfOver(VariableIndex::kDriverOrder);
+    BuildBootPriorityOneOf(first, 0);
+    BuildDriverPriorityOneOf(driver, 0);
+    gBootOptions[1].description = u"Renamed";
+    BuildBootPriorityOneOf(second, 1);
+    EXPECT_EQ(second.sharedOptions, first.sharedOptions);
+    EXPECT_NE(driver.sharedOptions, first.sharedOptions);
+    EXPECT_THAT(Choices(second), ElementsAre(Pair(u"One", 1), Pair(u"Two", 2), Pair(u"Disabled", 0xFFFF)));
+    EXPECT_THAT(Choices(driver), ElementsAre(Pair(u"Driver", 7), Pair(u"Disabled", 0xFFFF)));
+
+    RenewPriorityLists();
+    BuildBootPriorityOneOf(second, 1);
+    EXPECT_NE(second.sharedOptions, first.sharedOptions);
+    EXPECT_THAT(Choices(second), ElementsAre(Pair(u"One", 1), Pair(u"Renamed", 2), Pair(u"Disabled", 0xFFFF)));
+    EXPECT_THAT(Choices(first)[1], Pair(u"Renamed", 2));  // The names keep their tokens.
 }
 
 TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {
