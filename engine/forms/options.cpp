@@ -65,6 +65,11 @@ std::optional<size_t> SharedOptions::Find(uint64_t value) const {
     return found == offered.options.end() ? std::nullopt : std::optional<size_t>(found - offered.options.begin());
 }
 
+std::u16string OptionText(const ControlOptions& list, size_t index) {
+    if (index < list.texts.size()) return list.texts[index];
+    return index < list.options.size() ? HiiText(list.hiiHandle, list.options[index].text) : std::u16string{};
+}
+
 std::shared_ptr<const SharedOptions> GetSharedOptionList(const ControlRecord& control) {
     return control.sharedOptions ? control.sharedOptions : std::make_shared<SharedOptions>(GetOptionList(control));
 }

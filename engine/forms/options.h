@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 #include "engine/forms/records.h"
@@ -17,7 +18,13 @@ struct Option {
 struct ControlOptions {
     EFI_HII_HANDLE hiiHandle = nullptr;  // The package that holds the texts.
     std::vector<Option> options;
+    // When not empty, the options' own texts, one for each: a list of thousands of boot options keeps its names here,
+    // since each string added to a package makes the firmware copy the whole package.
+    std::vector<std::u16string> texts = {};
 };
+
+// The text of an option of the list.
+std::u16string OptionText(const ControlOptions& list, size_t index);
 
 // A list of options that is made once and then read by many: all rows of a list, or the redraws of one question.
 struct SharedOptions {

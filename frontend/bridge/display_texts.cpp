@@ -72,6 +72,7 @@ OptionTexts OptionTextsOf(std::shared_ptr<const SharedOptions> offered) {
     const size_t count = offered->offered.options.size();
     return {.entries = {}, .unread = {count, [offered = std::move(offered)](size_t index) {
                                           const ControlOptions& list = offered->offered;
+                                          if (index < list.texts.size()) return list.texts[index];
                                           return OptionText(list.hiiHandle, list.options[index].text);
                                       }}};
 }

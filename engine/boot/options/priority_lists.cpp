@@ -29,13 +29,12 @@ uint16_t KeepString(EFI_HII_HANDLE handle, uint16_t& token, const std::u16string
     return token;
 }
 
-// Lists are rebuilt at every redraw, and a package never gives a string back; so names keep their tokens.
+// A package never gives a string back, so names keep their tokens; and the rows of a list share the list.
 class NameTokenCache {
 public:
     void Adopt(EFI_HII_HANDLE handle) {
         if (std::exchange(handle_, handle) == handle) return;
         tokens_.clear();
-        disabledToken_ = kNoToken;
         shared_ = nullptr;
     }
 
@@ -48,12 +47,6 @@ public:
         return Reuse(tokens_[position], name);
     }
 
-    // The "Disabled" choice that ends each list.
-    uint16_t DisabledTokenFor(EFI_HII_HANDLE handle) {
-        const std::u16string text = EngineText(Str::Disabled);
-        return handle == handle_ ? Reuse(disabledToken_, text) : SetStringInAllLanguages(handle, text);
-    }
-
 private:
     uint16_t Reuse(uint16_t& token, const std::u16string& text) {
         if (gVariableEdited) token = kNoToken;
@@ -62,7 +55,6 @@ private:
 
     EFI_HII_HANDLE handle_ = nullptr;
     std::vector<uint16_t> tokens_;
-    uint16_t disabledToken_ = kNoToken;
     std::shared_ptr<const SharedOptions> shared_;
 };
 
@@ -71,30 +63,32 @@ NameTokenCache gDriverNameTokens;
 std::shared_ptr<const SharedOptions> gLegacyGroupList;
 const BootOptionRecord* gLegacyGroupListOf = nullptr;
 
-std::vector<Option> VisibleOptions(const OptionTable& table, EFI_HII_HANDLE handle,
-                                   uint16_t (*nameToken)(EFI_HII_HANDLE, size_t)) {
-    std::vector<Option> options;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].IsHidden()) options.push_back({nameToken(handle, i), table[i].number});
-    }
-    return options;
-}
-
 // Every priority row offers the same options, so the first row of an expansion reads them and the others share its
-// list: a list of N rows costs N, not N times N.
-void SharePriorityOptions(ControlRecord& control, const OptionTable& table,
-                          uint16_t (*nameToken)(EFI_HII_HANDLE, size_t), uint16_t disabledValue,
-                          NameTokenCache& names) {
+// list: a list of N rows costs N, not N times N. The names stay texts of the list, out of the string packages.
+void SharePriorityOptions(ControlRecord& control, const OptionTable& table, uint16_t disabledValue,
+                          NameTokenCache& names, std::u16string (*nameOf)(const BootOptionRecord&)) {
     names.Adopt(control.hiiHandle);
     std::shared_ptr<const SharedOptions>& shared = names.Shared();
     if (!shared) {
-        std::vector<Option> options = VisibleOptions(table, control.hiiHandle, nameToken);
-        options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
-        shared = std::make_shared<SharedOptions>(ControlOptions{control.hiiHandle, std::move(options)}, true);
+        ControlOptions list{.hiiHandle = control.hiiHandle};
+        for (const BootOptionRecord& option : table) {
+            if (option.IsHidden()) continue;
+            list.options.push_back({.value = option.number});
+            list.texts.push_back(nameOf(option));
+        }
+        list.options.push_back({.value = disabledValue});
+        list.texts.push_back(EngineText(Str::Disabled));
+        shared = std::make_shared<SharedOptions>(std::move(list), true);
     }
     ShareOptions(control, shared);
     control.help = GetHelpToken(control.ifr);
 }
+
+std::u16string BootOptionName(const BootOptionRecord& option) {
+    return GetBootOptionName(option).value_or(option.description);
+}
+
+std::u16string DriverOptionName(const BootOptionRecord& option) { return option.description; }
 
 std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
     const std::string list = AsciiField(ReadVariable(variable).value_or(Bytes{}));
@@ -104,11 +98,11 @@ std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
 }  // namespace
 
 void BuildBootPriorityOneOf(ControlRecord& control, size_t) {
-    SharePriorityOptions(control, gBootOptions, GetBootOptionNameToken, gFreeBootOptionNumber, gBootNameTokens);
+    SharePriorityOptions(control, gBootOptions, gFreeBootOptionNumber, gBootNameTokens, BootOptionName);
 }
 
 void BuildDriverPriorityOneOf(ControlRecord& control, size_t) {
-    SharePriorityOptions(control, gDriverOptions, GetDriverOptionNameToken, gFreeDriverOptionNumber, gDriverNameTokens);
+    SharePriorityOptions(control, gDriverOptions, gFreeDriverOptionNumber, gDriverNameTokens, DriverOptionName);
 }
 
 void RenewPriorityLists() {
@@ -126,15 +120,16 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t) {
         const size_t firstWord = group->groupOffset + LegacyGroupEntry::kWordsOffset;
         SetStorageOffset(control, static_cast<uint16_t>(firstWord + GetStorageOffset(control)));
     }
-    // Each row of the group offers its members, so they are named once for all rows.
+    // Each row of the group offers its members, so they are listed once for all rows.
     if (!gLegacyGroupList || gLegacyGroupListOf != group || gLegacyGroupList->offered.hiiHandle != control.hiiHandle) {
-        std::vector<Option> options;
-        options.reserve(group->members.size() + 1);
-        for (const auto& [bbsIndex, name] : group->members)
-            options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex});
-        gBootNameTokens.Adopt(control.hiiHandle);
-        options.push_back({gBootNameTokens.DisabledTokenFor(control.hiiHandle), gFreeBootOptionNumber});
-        gLegacyGroupList = std::make_shared<SharedOptions>(ControlOptions{control.hiiHandle, std::move(options)}, true);
+        ControlOptions list{.hiiHandle = control.hiiHandle};
+        for (const auto& [bbsIndex, name] : group->members) {
+            list.options.push_back({.value = bbsIndex});
+            list.texts.push_back(name);
+        }
+        list.options.push_back({.value = gFreeBootOptionNumber});
+        list.texts.push_back(EngineText(Str::Disabled));
+        gLegacyGroupList = std::make_shared<SharedOptions>(std::move(list), true);
         gLegacyGroupListOf = group;
     }
     ShareOptions(control, gLegacyGroupList);
@@ -160,8 +155,7 @@ void BuildLanguageOneOf(ControlRecord& control) {
 }
 
 uint16_t GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex) {
-    const BootOptionRecord& option = gBootOptions[tableIndex];
-    return gBootNameTokens.TokenFor(handle, tableIndex, GetBootOptionName(option).value_or(option.description));
+    return gBootNameTokens.TokenFor(handle, tableIndex, BootOptionName(gBootOptions[tableIndex]));
 }
 
 uint16_t GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex) {
