@@ -67,6 +67,13 @@ bool CountsBootOptions(uint32_t variable) {
     return variable == VariableIndex::kBootManager || variable == VariableIndex::kBootNowCount;
 }
 
+// A list with a row for each boot option, boot-now entry or driver option.
+bool ListsOptions(const ControlRecord& control) {
+    const auto special = FindSpecialCondition(control);
+    return special &&
+           (CountsBootOptions(special->variableIndex) || special->variableIndex == VariableIndex::kDriverManager);
+}
+
 bool IsHiddenOption(const ControlRecord& control, uint32_t countVariable, size_t element) {
     const bool drivers = countVariable == VariableIndex::kDriverManager;
     if (!drivers && !CountsBootOptions(countVariable)) return false;
@@ -335,6 +342,16 @@ void AppendPageRows(PageNode& body, const PageRecord& page) {
             for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
         } else if (HasRow(*control)) {
             AppendControlRow(body, *control);
+        }
+    }
+}
+
+void AppendPageRowsButOptionLists(PageNode& body, const PageRecord& page) {
+    for (ControlRecord* control : page.controls) {
+        if (!IsListValued(*control)) {
+            if (HasRow(*control)) AppendControlRow(body, *control);
+        } else if (!ListsOptions(*control)) {
+            for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
         }
     }
 }
