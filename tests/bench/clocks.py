@@ -17,4 +17,5 @@ def counted_and_timed(measure_once):
     for name, value in counted:
         yield name, value
         if name in timed:
-            yield name + TIMED_SUFFIX, timed[name]
+            yield name + TIMED_SUFFIX, timed.pop(name)
+    yield from timed.items()  # Those that mean something only in real time, such as the unit in milliseconds.

@@ -43,7 +43,7 @@ def main(matching=""):
         try:
             for name, value in importlib.import_module(source.stem).measure():
                 figures[name] = value
-                print(name, round(value, 2), flush=True)
+                print(name, round(value, 3), flush=True)
         except Exception as error:  # A figure that cannot be had is reported like a missed limit, not hidden.
             print(f"{source.stem} stopped: {first_line(error)}", flush=True)
 
@@ -52,7 +52,7 @@ def main(matching=""):
     missed = [name for name in judged if name in figures and figures[name] > judged[name]]
     print(f"limits: {len(judged) - len(missed) - len(missing)} kept, {len(missed)} missed, {len(missing)} not measured")
     for name in missed:
-        print(f"missed: {name} {round(figures[name], 2)}, at most {judged[name]}")
+        print(f"missed: {name} {round(figures[name], 3)}, at most {judged[name]}")
     for name in missing:
         print(f"not measured: {name}, at most {judged[name]}")
 
