@@ -28,8 +28,8 @@ def peak_with_many_options():
         vm.variables.set(SERVED_OPTIONS[0], struct.pack("<H", MANY_OPTIONS), SERVED_OPTIONS[1])
         vm.start()
         # After a tour every page has been shown.
-        vm.wait_for_log("probe: tour_peak", TOURS_TIMEOUT)
-        return int(re.search(r"probe: tour_peak (\d+)", vm.log())[1])
+        vm.wait_for_log("probe: tour_peak_in_small_blocks", TOURS_TIMEOUT)
+        return figures_of(vm.log())
 
 
 def measure():
@@ -46,4 +46,7 @@ def measure():
         yield f"peak_{size}_blocks_mib", figures[f"peak_in_{size}_blocks"] / MIB
     yield "growth_kib", (held[-1] - held[GROWTH_FROM - 1]) / KIB
     yield "stack_kib", figures["stack"] / KIB
-    yield "peak_mib_3000_options", peak_with_many_options() / MIB
+    many = peak_with_many_options()
+    yield "peak_mib_3000_options", many["tour_peak"] / MIB
+    for size in ("large", "medium", "small"):
+        yield f"peak_3000_options_{size}_blocks_mib", many[f"tour_peak_in_{size}_blocks"] / MIB

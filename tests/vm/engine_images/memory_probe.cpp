@@ -401,6 +401,9 @@ private:
     void FinishTour() {
         Note("tour_live", gLiveBytes);
         Note("tour_peak", gPeakBytes);
+        Note("tour_peak_in_large_blocks", gSizesAtPeak.large);
+        Note("tour_peak_in_medium_blocks", gSizesAtPeak.medium);
+        Note("tour_peak_in_small_blocks", gSizesAtPeak.small);
         next_ = 0;
         if (++toursDone_ < kTours) return;
         Note("peak", gPeakBytes);
