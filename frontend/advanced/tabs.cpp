@@ -178,7 +178,6 @@ bool PrepareNextPage() {
     PageNode* page = FindChild(PageArea(), [](const WidgetBinding& model) { return !model.node->widget; });
     if (!page) return false;
     if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
-    SyncDynamicRows(*page);  // The lists of options, which starting setup left out, are made with the other rows.
     CreateHiddenPageWidgets(*page);
     return true;
 }
