@@ -1,5 +1,5 @@
-# Compiler and linker options of the three builds.
-set(BRISK_BUILD host CACHE STRING "Which build this is: firmware, host or fuzz")
+# Compiler and linker options of the four builds.
+set(BRISK_BUILD host CACHE STRING "Which build this is: firmware, host, fuzz or speed")
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -22,6 +22,11 @@ if(BRISK_BUILD STREQUAL firmware)
     list(APPEND WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-maybe-uninitialized)
     # The firmware's stack is small, and dialogs nest.
     list(APPEND PRODUCT_OPTIONS -Wframe-larger-than=8192)
+elseif(BRISK_BUILD STREQUAL speed)
+    # The host program that times setup on a real processor: optimised as the firmware is, without sanitizers.
+    add_compile_options(-O2 -g1 -fno-omit-frame-pointer)
+    add_compile_definitions(NDEBUG)
+    add_link_options(-fuse-ld=lld)
 else()
     set(SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all)
     add_compile_options(-g1 -fno-omit-frame-pointer ${SANITIZERS})

@@ -1,5 +1,7 @@
 #include "engine/forms/options.h"
 
+#include <algorithm>
+
 #include "engine/forms/conditions.h"
 #include "engine/hii_strings.h"
 
@@ -49,7 +51,31 @@ void PatchField(ControlRecord& control, IfrOp op, size_t field, uint16_t value) 
 
 }  // namespace
 
+SharedOptions::SharedOptions(ControlOptions list, bool indexed) : offered{std::move(list)} {
+    if (!indexed) return;
+    for (size_t i = 0; i < offered.options.size(); ++i) byValue_.try_emplace(offered.options[i].value, i);
+}
+
+std::optional<size_t> SharedOptions::Find(uint64_t value) const {
+    if (!byValue_.empty()) {
+        const auto found = byValue_.find(value);
+        return found == byValue_.end() ? std::nullopt : std::optional{found->second};
+    }
+    const auto found = std::ranges::find(offered.options, value, &Option::value);
+    return found == offered.options.end() ? std::nullopt : std::optional<size_t>(found - offered.options.begin());
+}
+
+std::u16string OptionText(const ControlOptions& list, size_t index) {
+    if (index < list.texts.size()) return list.texts[index];
+    return index < list.options.size() ? HiiText(list.hiiHandle, list.options[index].text) : std::u16string{};
+}
+
+std::shared_ptr<const SharedOptions> GetSharedOptionList(const ControlRecord& control) {
+    return control.sharedOptions ? control.sharedOptions : std::make_shared<SharedOptions>(GetOptionList(control));
+}
+
 ControlOptions GetOptionList(const ControlRecord& control) {
+    if (control.sharedOptions) return control.sharedOptions->offered;
     if (control.ifr.Is(IfrOpcode::Checkbox)) {
         return {gEngineHiiHandle,
                 {{static_cast<uint16_t>(Str::Disabled), 0}, {static_cast<uint16_t>(Str::Enabled), 1}}};
@@ -64,6 +90,7 @@ ControlOptions GetOptionList(const ControlRecord& control) {
 }
 
 size_t GetOptionValueWidth(const ControlRecord& control) {
+    if (control.sharedOptions) return sizeof(uint16_t);  // As ReplaceOptions writes them.
     const auto options = CollectVisibleOptions(control);
     return options.empty() ? 1 : GetOptionWidth(options.front());
 }
@@ -112,4 +139,10 @@ void ReplaceOptions(ControlRecord& control, std::span<const Option> options) {
     }
     out.Write(IfrOpcode::End).U8(kIfrHeaderSize);
     AdoptIfr(control, out.View());
+    control.sharedOptions = nullptr;
+}
+
+void ShareOptions(ControlRecord& control, std::shared_ptr<const SharedOptions> options) {
+    ReplaceOptions(control, {});
+    control.sharedOptions = std::move(options);
 }

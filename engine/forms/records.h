@@ -67,6 +67,8 @@ struct DefaultEntry {
     Bytes value;
 };
 
+struct SharedOptions;
+
 // A statement, question, check or rule. Copies are cheap and stay valid on their own: they share the IFR.
 struct ControlRecord {
     EFI_HII_HANDLE hiiHandle = nullptr;  // nullptr once its page is removed.
@@ -87,6 +89,9 @@ struct ControlRecord {
     IfrOp ifr;        // Absent for checks.
     IfrOp condition;  // The outermost condition around the control; for a check or a rule, what it evaluates.
     std::shared_ptr<const Bytes> ifrOwner;
+    // The options of a row that offers the same list as others, such as every boot priority row, in place of any in
+    // its IFR.
+    std::shared_ptr<const SharedOptions> sharedOptions;
 
     Bytes standardDefault;  // Both defaults have the same size; empty when the control has none.
     Bytes manufacturingDefault;

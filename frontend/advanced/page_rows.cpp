@@ -144,7 +144,7 @@ void BuildPageNode(PageNode& area, PageRecord& page) {
     PageNode& body = AppendRowList(node);
     // A driver's first page learns its parent only when the page that links to it is built.
     if (HasParentPage(page) || (page.flags & PageFlag::kDriverPage)) AddBackRow(body, page);
-    AppendPageRows(body, page);
+    AppendPageRowsButOptionLists(body, page);
     ApplyRowStyles(node);
 }
 

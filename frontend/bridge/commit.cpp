@@ -142,11 +142,14 @@ void CommitControl(WidgetBinding& model, const WidgetValue& value) {
         case ControlType::Date:
         case ControlType::Time: CommitDateOrTime(control, value.Time()); return RefreshCurrentPage();
         case ControlType::OneOf:
-            if (value.Number() >= model.optionValues.size()) return;
-            return CommitOneOf(control, value.Number(), model.optionValues[value.Number()]);
-        case ControlType::OrderedList:
-            if (value.Number() >= model.optionValues.size()) return;
-            return CommitOrderedList(control, model.optionValues, value.Number());
+            if (!model.options || value.Number() >= model.options->offered.options.size()) return;
+            return CommitOneOf(control, value.Number(), model.options->offered.options[value.Number()].value);
+        case ControlType::OrderedList: {
+            if (!model.options || value.Number() >= model.options->offered.options.size()) return;
+            std::vector<uint64_t> entries;
+            for (const Option& option : model.options->offered.options) entries.push_back(option.value);
+            return CommitOrderedList(control, entries, value.Number());
+        }
         case ControlType::Checkbox:
         case ControlType::CheckboxVariant: StoreNumber(control, value.Number()); return RedrawTabPage(control);
         default: return CommitTypedValue(control, value);

@@ -66,15 +66,15 @@ std::u16string OptionText(EFI_HII_HANDLE handle, uint16_t token) {
     return entry->second;
 }
 
-// Each text is read when a widget first shows it: a closed combo box shows only the chosen option.
-OptionTexts OptionTextsOf(const ControlOptions& offered) {
-    std::vector<uint16_t> tokens;
-    for (const Option& option : offered.options) tokens.push_back(option.text);
-    const size_t count = tokens.size();
-    return {.entries = std::vector<std::u16string>(count),
-            .unread = {count, [handle = offered.hiiHandle, tokens = std::move(tokens)](size_t index) {
-                           return OptionText(handle, tokens[index]);
-                       }}};
+// Each text is read when a widget first shows it: a closed combo box shows only the chosen option. The rows that share
+// a list read it through the same copy.
+OptionTexts OptionTextsOf(std::shared_ptr<const SharedOptions> offered) {
+    const size_t count = offered->offered.options.size();
+    return {.entries = {}, .unread = {count, [offered = std::move(offered)](size_t index) {
+                                          const ControlOptions& list = offered->offered;
+                                          if (index < list.texts.size()) return list.texts[index];
+                                          return OptionText(list.hiiHandle, list.options[index].text);
+                                      }}};
 }
 
 // An ordered list's entries in the order in which it stores their values. A value that is no option, such as the 0
@@ -93,32 +93,27 @@ ControlOptions OrderedEntries(const ControlRecord& list) {
     return entries;
 }
 
-ControlOptions BuildOptionStore(WidgetBinding& model) {
-    ControlOptions offered = model.control->type == ControlType::OrderedList ? OrderedEntries(*model.control)
-                                                                             : GetOptionList(*model.control);
-    model.optionValues.clear();
-    for (const Option& option : offered.options) model.optionValues.push_back(option.value);
-    return offered;
-}
-
-std::optional<size_t> FindOption(const std::vector<uint64_t>& options, uint64_t value) {
-    const auto found = std::ranges::find(options, value);
-    return found == options.end() ? std::nullopt : std::optional<size_t>(found - options.begin());
+const std::shared_ptr<const SharedOptions>& BuildOptionStore(WidgetBinding& model) {
+    model.options = model.control->type == ControlType::OrderedList
+                        ? std::make_shared<SharedOptions>(OrderedEntries(*model.control))
+                        : GetSharedOptionList(*model.control);
+    return model.options;
 }
 
 // Stores the default, or else the smallest option, and returns its index.
-size_t RepairOneOf(const ControlRecord& control, const std::vector<uint64_t>& options) {
+size_t RepairOneOf(const ControlRecord& control, const SharedOptions& offered) {
+    const std::vector<Option>& options = offered.offered.options;
     if (options.empty()) return 0;
     ForgetControlConditions();  // Other questions' conditions may depend on the value written.
     if (!control.standardDefault.empty()) {
         uint64_t value = 0;
         const size_t width = std::min({control.standardDefault.size(), size_t{control.storageWidth}, sizeof value});
         ReadVariableField(control.variableIndex, GetStorageOffset(control), MutableBytesOf(value).first(width), true);
-        const auto index = FindOption(options, value);
+        const auto index = offered.Find(value);
         if (index && !EFI_ERROR(WriteControlNumber(control, value))) return *index;
     }
-    const auto smallest = std::ranges::min_element(options);
-    WriteControlNumber(control, *smallest);
+    const auto smallest = std::ranges::min_element(options, {}, &Option::value);
+    WriteControlNumber(control, smallest->value);
     return smallest - options.begin();
 }
 
@@ -127,14 +122,12 @@ WidgetValue CurrentOption(WidgetBinding& model) {
     const ConditionState condition = ControlCondition(control);
     if (condition != ConditionState::Shown && condition != ConditionState::GreyedOut) return {};
 
-    BuildOptionStore(model);
+    const SharedOptions& offered = *BuildOptionStore(model);
     if (IsDeleteOptionQuestion(control)) return WidgetValue::OfNumber(0);
-    if (const auto index = FindOption(model.optionValues, ReadControlNumber(control).value_or(0))) {
-        return WidgetValue::OfNumber(*index);
-    }
+    if (const auto index = offered.Find(ReadControlNumber(control).value_or(0))) return WidgetValue::OfNumber(*index);
     const bool isOrder =
         control.variableIndex == VariableIndex::kBootOrder || control.variableIndex == VariableIndex::kDriverOrder;
-    return WidgetValue::OfNumber(isOrder ? 0 : RepairOneOf(control, model.optionValues));
+    return WidgetValue::OfNumber(isOrder ? 0 : RepairOneOf(control, offered));
 }
 
 WidgetValue ControlValue(WidgetBinding& model) {

@@ -37,6 +37,9 @@ PageNode& AppendValueNode(PageNode& row, ControlRecord& control);
 
 // Appends a row for each of the page's controls, and for a list-valued one a row for each element.
 void AppendPageRows(PageNode& body, const PageRecord& page);
+// The same, but lists that have a row for each boot or driver option get their rows only when the page is first shown
+// (SyncDynamicRows), so that starting setup costs nothing for each option.
+void AppendPageRowsButOptionLists(PageNode& body, const PageRecord& page);
 
 // Brings the rows of a page's list-valued controls in line with the engine. True when rows had to be replaced; the page
 // is then marked for new widgets.

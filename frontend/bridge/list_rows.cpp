@@ -67,6 +67,13 @@ bool CountsBootOptions(uint32_t variable) {
     return variable == VariableIndex::kBootManager || variable == VariableIndex::kBootNowCount;
 }
 
+// A list with a row for each boot option, boot-now entry or driver option.
+bool ListsOptions(const ControlRecord& control) {
+    const auto special = FindSpecialCondition(control);
+    return special &&
+           (CountsBootOptions(special->variableIndex) || special->variableIndex == VariableIndex::kDriverManager);
+}
+
 bool IsHiddenOption(const ControlRecord& control, uint32_t countVariable, size_t element) {
     const bool drivers = countVariable == VariableIndex::kDriverManager;
     if (!drivers && !CountsBootOptions(countVariable)) return false;
@@ -83,22 +90,23 @@ bool IsHiddenOption(const ControlRecord& control, uint32_t countVariable, size_t
 class ShownPlaces {
 public:
     ShownPlaces(const ControlRecord& control, uint32_t countVariable)
-        : order_{ElementsOf<uint16_t>(ReadVariableCached(control.variableIndex))},
-          table_{countVariable == VariableIndex::kDriverManager ? gDriverOptions : gBootOptions} {}
+        : order_{ElementsOf<uint16_t>(ReadVariableCached(control.variableIndex))} {
+        // Once for all places, since each row asks for one.
+        for (const BootOptionRecord& option :
+             countVariable == VariableIndex::kDriverManager ? gDriverOptions : gBootOptions) {
+            if (option.IsHidden()) hidden_.push_back(option.number);
+        }
+        std::ranges::sort(hidden_);
+    }
 
     uint16_t Next() {
-        while (next_ < order_.size() && IsHidden(order_[next_])) ++next_;
+        while (next_ < order_.size() && std::ranges::binary_search(hidden_, order_[next_])) ++next_;
         return next_++;
     }
 
 private:
-    bool IsHidden(uint16_t number) const {
-        const BootOptionRecord* option = FindOption(table_, number);
-        return option && option->IsHidden();
-    }
-
     std::vector<uint16_t> order_;
-    OptionTable& table_;
+    std::vector<uint16_t> hidden_;  // Numbers of hidden options.
     uint16_t next_ = 0;
 };
 
@@ -213,6 +221,7 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
         NotifyDriverChanged(control.hiiHandle, kListExpandingQuestion, special->record);
     }
 
+    RenewPriorityLists();  // The rows below share one list, read anew for them.
     const bool isOneOf = control.ifr.Is(IfrOpcode::OneOf);
     const bool isOrder = variable == VariableIndex::kBootManager || variable == VariableIndex::kDriverManager;
     const bool listsBootEntries = !isOneOf && CountsBootOptions(variable);
@@ -333,6 +342,16 @@ void AppendPageRows(PageNode& body, const PageRecord& page) {
             for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
         } else if (HasRow(*control)) {
             AppendControlRow(body, *control);
+        }
+    }
+}
+
+void AppendPageRowsButOptionLists(PageNode& body, const PageRecord& page) {
+    for (ControlRecord* control : page.controls) {
+        if (!IsListValued(*control)) {
+            if (HasRow(*control)) AppendControlRow(body, *control);
+        } else if (!ListsOptions(*control)) {
+            for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
         }
     }
 }

@@ -69,7 +69,7 @@ std::u16string OptionText(const ControlRecord& control, ByteView value) {
     const ControlOptions offered = GetOptionList(control);
     if (offered.options.empty()) return {};
     const auto match = std::ranges::find(offered.options, LoadLittleEndian(value), &Option::value);
-    return HiiText(offered.hiiHandle, (match == offered.options.end() ? offered.options.front() : *match).text);
+    return ::OptionText(offered, match == offered.options.end() ? 0 : match - offered.options.begin());
 }
 
 std::u16string ValueText(const ControlRecord& control, ByteView value) {

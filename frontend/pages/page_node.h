@@ -12,6 +12,8 @@
 #include "gui/framework/style.h"
 #include "gui/framework/view.h"
 #include "gui/widgets/widget_factory.h"
+
+struct SharedOptions;
 #include "gui/widgets/widget_types.h"
 #include "resources/string_ids.h"
 #include "uefi/types.h"
@@ -113,7 +115,7 @@ struct WidgetBinding {
     uint16_t formId = 0;
     uint16_t focusedKey = 0;  // Of an engine page: the control whose row had the focus last.
     uint16_t focusedSubKey = 0;
-    std::vector<uint64_t> optionValues = {};  // Of a one-of: the values of the options on offer.
+    std::shared_ptr<const SharedOptions> options = {};  // Of a one-of: those on offer, perhaps shared by other rows.
 
     VisualState state = VisualState::Normal;
     WidgetValue shown = {};        // Kept to tell whether a refresh changed anything.

@@ -133,7 +133,7 @@ void CComboBox::SetValue(const WidgetValue& value) {
     if (listFilled_) list_->SetValue(value);
     auto* options = std::get_if<OptionTexts>(&data_);
     const uint64_t index = itemClass_ == ItemClass::OneOf ? value.Number() : 0;
-    if (!options || index >= options->entries.size()) return;
+    if (!options || index >= options->Count()) return;
     ReadShownEntries(*options, index);
 
     const std::u16string_view text = ApplyMarkups(*options, index);
@@ -145,8 +145,8 @@ std::u16string_view CComboBox::ApplyMarkups(const OptionTexts& options, size_t i
     styles_ = plainStyles_;
     const auto display = itemClass_ == ItemClass::OneOf ? ParseDisplayMarkup(options) : std::nullopt;
     SetDisplayMode(display && display->showsStatus);
-    const auto colours = ParseColourMarkup(options.entries[index]);
-    if (!displayMode_ && !colours) return options.title ? *options.title : options.entries[index];
+    const auto colours = ParseColourMarkup(options.Shown(index));
+    if (!displayMode_ && !colours) return options.title ? *options.title : options.Shown(index);
     if (!displayMode_ && colours->text.empty()) return {};
 
     for (const Look look : {Look::Normal, Look::Focused, Look::Hover, Look::HoverFocused}) {

@@ -34,13 +34,13 @@ std::optional<ColourMarkup> ParseColourMarkup(std::u16string_view option) {
 }
 
 void ReadShownEntries(OptionTexts& options, size_t chosen) {
-    if (chosen < options.entries.size()) options.Entry(chosen);
-    if (options.entries.size() == kDisplayOptionCount) options.Entry(kDisplayOptionCount - 1);
+    if (chosen < options.Count()) options.Entry(chosen);
+    if (options.Count() == kDisplayOptionCount) options.Entry(kDisplayOptionCount - 1);
 }
 
 std::optional<DisplayMarkup> ParseDisplayMarkup(const OptionTexts& options) {
-    if (options.entries.size() != kDisplayOptionCount) return std::nullopt;
-    const std::u16string_view option = options.entries.back();
+    if (options.Count() != kDisplayOptionCount) return std::nullopt;
+    const std::u16string_view option = options.Shown(kDisplayOptionCount - 1);
     if (option.size() <= kDisplayBracketAt || !option.starts_with(u"[:") || option[kDisplayBracketAt] != u']') {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "gui/widgets/widget_types.h"
 
+#include <map>
 #include <utility>
 
 namespace {
@@ -20,14 +21,15 @@ T ValueOrEmpty(const Content& content) {
 }  // namespace
 
 struct UnreadEntries::Reading {
-    std::vector<bool> unread;
+    size_t count;
     std::function<std::u16string(size_t)> read;
+    std::map<size_t, std::u16string> kept = {};
 };
 
 UnreadEntries::UnreadEntries() = default;
 
 UnreadEntries::UnreadEntries(size_t count, std::function<std::u16string(size_t)> read)
-    : reading_(std::make_unique<Reading>(std::vector<bool>(count, true), std::move(read))) {}
+    : reading_(std::make_unique<Reading>(count, std::move(read))) {}
 
 UnreadEntries::UnreadEntries(const UnreadEntries& other)
     : reading_(other.reading_ ? std::make_unique<Reading>(*other.reading_) : nullptr) {}
@@ -42,19 +44,34 @@ UnreadEntries& UnreadEntries::operator=(const UnreadEntries& other) {
 UnreadEntries& UnreadEntries::operator=(UnreadEntries&& other) noexcept = default;
 UnreadEntries::~UnreadEntries() = default;
 
-std::optional<std::u16string> UnreadEntries::Take(size_t index) {
-    if (!reading_ || index >= reading_->unread.size() || !reading_->unread[index]) return std::nullopt;
-    reading_->unread[index] = false;
-    return reading_->read(index);
+size_t UnreadEntries::Count() const { return reading_ ? reading_->count : 0; }
+
+const std::u16string& UnreadEntries::Read(size_t index) {
+    const auto [entry, added] = reading_->kept.try_emplace(index);
+    if (added) entry->second = reading_->read(index);
+    return entry->second;
+}
+
+const std::u16string& UnreadEntries::Kept(size_t index) const {
+    static const std::u16string kNothing;
+    if (!reading_) return kNothing;
+    const auto entry = reading_->kept.find(index);
+    return entry == reading_->kept.end() ? kNothing : entry->second;
 }
 
 const std::u16string& OptionTexts::Entry(size_t index) {
-    if (auto text = unread.Take(index)) entries[index] = std::move(*text);
-    return entries[index];
+    return unread.IsReading() ? unread.Read(index) : entries[index];
+}
+
+const std::u16string& OptionTexts::Shown(size_t index) const {
+    return unread.IsReading() ? unread.Kept(index) : entries[index];
 }
 
 void OptionTexts::ReadAll() {
-    for (size_t index = 0; index < entries.size(); ++index) Entry(index);
+    if (!unread.IsReading()) return;
+    entries.resize(unread.Count());
+    for (size_t index = 0; index < entries.size(); ++index) entries[index] = unread.Read(index);
+    unread = {};
 }
 
 WidgetValue& WidgetValue::operator=(const WidgetValue& other) {

@@ -80,9 +80,10 @@ struct ListColumn {
     bool alignRight = false;
 };
 
-// Which entries of a list are still to be read, and how to read one. A closed combo box shows a single entry, and
-// reading a driver's text can cost more than the rest of a redraw. Every widget holds data, and it is copied in many
-// places, so this is one pointer, and the copies are made out of line.
+// The entries of a list that are read one by one, when they are first shown, and how to read one. A closed combo box
+// shows a single entry, reading a driver's text can cost more than the rest of a redraw, and many rows may offer the
+// same long list. Every widget holds data, and it is copied in many places, so this is one pointer, its copies are
+// made out of line, and it keeps only the entries read so far.
 class UnreadEntries {
 public:
     UnreadEntries();
@@ -93,15 +94,19 @@ public:
     UnreadEntries& operator=(UnreadEntries&& other) noexcept;
     ~UnreadEntries();
 
-    // The entry's text the first time that it is asked for, and nothing after that.
-    std::optional<std::u16string> Take(size_t index);
+    bool IsReading() const { return reading_ != nullptr; }
+    size_t Count() const;
+    // Read the first time that it is asked for, and kept.
+    const std::u16string& Read(size_t index);
+    // What was read of the entry; empty when it has not been read.
+    const std::u16string& Kept(size_t index) const;
 
 private:
     struct Reading;
     std::unique_ptr<Reading> reading_;
 };
 
-// The choices of a list box or a combo box.
+// The choices of a list box or a combo box: either all their texts, or the entries still to be read.
 struct OptionTexts {
     std::vector<std::u16string> entries;
     std::optional<std::u16string> title = {};  // A combo box shows it in place of the chosen entry.
@@ -109,7 +114,12 @@ struct OptionTexts {
     std::span<const ListColumn> columns = {};
     UnreadEntries unread = {};
 
+    size_t Count() const { return unread.IsReading() ? unread.Count() : entries.size(); }
+    // Reads it if it is still to be read.
     const std::u16string& Entry(size_t index);
+    // An entry that was read; empty for one that has not been.
+    const std::u16string& Shown(size_t index) const;
+    // Afterwards every text is in `entries`.
     void ReadAll();
 };
 

@@ -110,6 +110,31 @@ TEST_F(Editing, BootPrioritiesSwapAndShrink) {
     EXPECT_EQ(rows(), before - 1);
 }
 
+// Each row offers every boot option. With many options the rows share one list, whose texts are read only for the row
+// whose list is opened.
+TEST_F(Editing, TheBootPriorityRowsShareOneListOfTheOptions) {
+    constexpr uint16_t kOptions = 40;
+    std::vector<OptionSpec> options;
+    for (uint16_t number = 0x100; number < 0x100 + kOptions; ++number)
+        options.push_back({.number = number, .description = Format(u"Disk %X", number)});
+    StoreOptions(options, {});
+    EnterSetup();
+    Open("Boot");
+    std::vector<PageNode*> values;
+    for (int row = 1; PageNode* prompt = NodeWith(Format("Boot Option #%d", row)); ++row)
+        values.push_back(FindNodeByCode(prompt->parent, ModelCode::Value));
+    ASSERT_EQ(values.size(), kOptions + 2u);  // With the board's two disks.
+    for (const PageNode* value : values) EXPECT_EQ(value->model.options, values.front()->model.options);
+    EXPECT_EQ(values.front()->model.options->offered.options.size(), kOptions + 3u);  // And "Disabled".
+
+    std::vector<std::string> shown;
+    for (size_t row = 1; row <= values.size(); ++row) shown.push_back(ValueOf(Format("Boot Option #%d", row)));
+    const auto holder = std::ranges::find(shown, "Disk 101") - shown.begin();
+    Choose(Format("Boot Option #%d", values.size()), "Disk 101");
+    EXPECT_EQ(ValueOf(Format("Boot Option #%d", values.size())), "Disk 101");
+    EXPECT_EQ(ValueOf(Format("Boot Option #%d", holder + 1)), shown.back());
+}
+
 // Something other than setup may put a hidden option anywhere in BootOrder. Each row edits the place of the option
 // that it names, and every option that is not hidden keeps a row.
 TEST_F(Editing, BootPrioritiesPassOverAHiddenOptionInTheOrder) {

@@ -119,8 +119,10 @@ def fuzz(arguments):
 
 
 def bench(arguments):
-    """Measure the product and print `name value` lines."""
+    """Measure the product and print `name value` lines, then the limits that they miss."""
     build(arguments)
+    packages.install(packages.HOST)
+    compile_preset("speed", "host_timing")
     packages.install(packages.RUNNING + packages.JOURNEYS)
     run("The benchmarks", [*PYTHON, "tests/bench/run.py", arguments.matching])
 

@@ -83,10 +83,15 @@ void RepairOrder(const OptionKind& kind) {
 }
 
 void MarkInactiveOptions(const OptionKind& kind, MutableByteView value) {
+    // Looked up once for the whole order, which may list thousands.
+    std::vector<uint16_t> inactive;
+    for (const BootOptionRecord& option : kind.table) {
+        if (!option.IsActive() && !option.IsHidden()) inactive.push_back(option.number);
+    }
+    std::ranges::sort(inactive);
     OptionOrder order = ElementsOf<uint16_t>(value);
     for (uint16_t& number : order) {
-        const BootOptionRecord* option = FindOption(kind.table, number);
-        if (option && !option->IsActive() && !option->IsHidden()) number = kind.disabledMark;
+        if (std::ranges::binary_search(inactive, number)) number = kind.disabledMark;
     }
     CopyBytes(value, BytesOfElements(order));
 }

@@ -1,6 +1,7 @@
 #include "engine/boot/options/priority_lists.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "engine/boot/options/boot_options.h"
@@ -28,25 +29,22 @@ uint16_t KeepString(EFI_HII_HANDLE handle, uint16_t& token, const std::u16string
     return token;
 }
 
-// Lists are rebuilt at every redraw, and a package never gives a string back; so names keep their tokens.
+// A package never gives a string back, so names keep their tokens; and the rows of a list share the list.
 class NameTokenCache {
 public:
     void Adopt(EFI_HII_HANDLE handle) {
         if (std::exchange(handle_, handle) == handle) return;
         tokens_.clear();
-        disabledToken_ = kNoToken;
+        shared_ = nullptr;
     }
+
+    // The list that the rows of one expansion share; none before the first of them.
+    std::shared_ptr<const SharedOptions>& Shared() { return shared_; }
 
     uint16_t TokenFor(EFI_HII_HANDLE handle, size_t position, const std::u16string& name) {
         if (handle != handle_) return SetStringInAllLanguages(handle, name);
         if (position >= tokens_.size()) tokens_.resize(position + 1, kNoToken);
         return Reuse(tokens_[position], name);
-    }
-
-    // The "Disabled" choice that ends each list.
-    uint16_t DisabledTokenFor(EFI_HII_HANDLE handle) {
-        const std::u16string text = EngineText(Str::Disabled);
-        return handle == handle_ ? Reuse(disabledToken_, text) : SetStringInAllLanguages(handle, text);
     }
 
 private:
@@ -57,27 +55,40 @@ private:
 
     EFI_HII_HANDLE handle_ = nullptr;
     std::vector<uint16_t> tokens_;
-    uint16_t disabledToken_ = kNoToken;
+    std::shared_ptr<const SharedOptions> shared_;
 };
 
 NameTokenCache gBootNameTokens;
 NameTokenCache gDriverNameTokens;
+std::shared_ptr<const SharedOptions> gLegacyGroupList;
+const BootOptionRecord* gLegacyGroupListOf = nullptr;
 
-void SetPriorityOptions(ControlRecord& control, std::vector<Option> options, uint16_t disabledValue,
-                        NameTokenCache& names) {
-    options.push_back({names.DisabledTokenFor(control.hiiHandle), disabledValue});
-    ReplaceOptions(control, options);
+// Every priority row offers the same options, so the first row of an expansion reads them and the others share its
+// list: a list of N rows costs N, not N times N. The names stay texts of the list, out of the string packages.
+void SharePriorityOptions(ControlRecord& control, const OptionTable& table, uint16_t disabledValue,
+                          NameTokenCache& names, std::u16string (*nameOf)(const BootOptionRecord&)) {
+    names.Adopt(control.hiiHandle);
+    std::shared_ptr<const SharedOptions>& shared = names.Shared();
+    if (!shared) {
+        ControlOptions list{.hiiHandle = control.hiiHandle};
+        for (const BootOptionRecord& option : table) {
+            if (option.IsHidden()) continue;
+            list.options.push_back({.value = option.number});
+            list.texts.push_back(nameOf(option));
+        }
+        list.options.push_back({.value = disabledValue});
+        list.texts.push_back(EngineText(Str::Disabled));
+        shared = std::make_shared<SharedOptions>(std::move(list), true);
+    }
+    ShareOptions(control, shared);
     control.help = GetHelpToken(control.ifr);
 }
 
-std::vector<Option> VisibleOptions(const OptionTable& table, EFI_HII_HANDLE handle, size_t preselected,
-                                   uint16_t (*nameToken)(EFI_HII_HANDLE, size_t)) {
-    std::vector<Option> options;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (!table[i].IsHidden()) options.push_back({nameToken(handle, i), table[i].number, i == preselected});
-    }
-    return options;
+std::u16string BootOptionName(const BootOptionRecord& option) {
+    return GetBootOptionName(option).value_or(option.description);
 }
+
+std::u16string DriverOptionName(const BootOptionRecord& option) { return option.description; }
 
 std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
     const std::string list = AsciiField(ReadVariable(variable).value_or(Bytes{}));
@@ -86,20 +97,22 @@ std::vector<std::string> ReadLanguageCodes(const VariableId& variable) {
 
 }  // namespace
 
-void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected) {
-    gBootNameTokens.Adopt(control.hiiHandle);
-    SetPriorityOptions(control, VisibleOptions(gBootOptions, control.hiiHandle, preselected, GetBootOptionNameToken),
-                       gFreeBootOptionNumber, gBootNameTokens);
+void BuildBootPriorityOneOf(ControlRecord& control, size_t) {
+    SharePriorityOptions(control, gBootOptions, gFreeBootOptionNumber, gBootNameTokens, BootOptionName);
 }
 
-void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected) {
-    gDriverNameTokens.Adopt(control.hiiHandle);
-    SetPriorityOptions(control,
-                       VisibleOptions(gDriverOptions, control.hiiHandle, preselected, GetDriverOptionNameToken),
-                       gFreeDriverOptionNumber, gDriverNameTokens);
+void BuildDriverPriorityOneOf(ControlRecord& control, size_t) {
+    SharePriorityOptions(control, gDriverOptions, gFreeDriverOptionNumber, gDriverNameTokens, DriverOptionName);
 }
 
-void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
+void RenewPriorityLists() {
+    gBootNameTokens.Shared() = nullptr;
+    gDriverNameTokens.Shared() = nullptr;
+    gLegacyGroupList = nullptr;
+    gLegacyGroupListOf = nullptr;
+}
+
+void BuildLegacyGroupOneOf(ControlRecord& control, size_t) {
     const BootOptionRecord* group = SelectedLegacyGroup();
     if (!group) return;
     // The form's offset counts from the group's first index word.
@@ -107,11 +120,20 @@ void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected) {
         const size_t firstWord = group->groupOffset + LegacyGroupEntry::kWordsOffset;
         SetStorageOffset(control, static_cast<uint16_t>(firstWord + GetStorageOffset(control)));
     }
-    std::vector<Option> options;
-    options.reserve(group->members.size());
-    for (const auto& [bbsIndex, name] : group->members)
-        options.push_back({SetStringInAllLanguages(control.hiiHandle, name), bbsIndex, options.size() == preselected});
-    SetPriorityOptions(control, std::move(options), gFreeBootOptionNumber, gBootNameTokens);
+    // Each row of the group offers its members, so they are listed once for all rows.
+    if (!gLegacyGroupList || gLegacyGroupListOf != group || gLegacyGroupList->offered.hiiHandle != control.hiiHandle) {
+        ControlOptions list{.hiiHandle = control.hiiHandle};
+        for (const auto& [bbsIndex, name] : group->members) {
+            list.options.push_back({.value = bbsIndex});
+            list.texts.push_back(name);
+        }
+        list.options.push_back({.value = gFreeBootOptionNumber});
+        list.texts.push_back(EngineText(Str::Disabled));
+        gLegacyGroupList = std::make_shared<SharedOptions>(std::move(list), true);
+        gLegacyGroupListOf = group;
+    }
+    ShareOptions(control, gLegacyGroupList);
+    control.help = GetHelpToken(control.ifr);
 }
 
 void BuildLanguageOneOf(ControlRecord& control) {
@@ -133,8 +155,7 @@ void BuildLanguageOneOf(ControlRecord& control) {
 }
 
 uint16_t GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex) {
-    const BootOptionRecord& option = gBootOptions[tableIndex];
-    return gBootNameTokens.TokenFor(handle, tableIndex, GetBootOptionName(option).value_or(option.description));
+    return gBootNameTokens.TokenFor(handle, tableIndex, BootOptionName(gBootOptions[tableIndex]));
 }
 
 uint16_t GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t tableIndex) {

@@ -9,8 +9,12 @@
 struct ControlRecord;
 
 // Each points the control at a new copy of its IFR. `preselected` is an index into the table or the group.
+// The boot and the driver lists are made once and shared by the rows that offer them, until RenewPriorityLists: a
+// row's own preselected option is then not marked.
 void BuildBootPriorityOneOf(ControlRecord& control, size_t preselected);
 void BuildDriverPriorityOneOf(ControlRecord& control, size_t preselected);
+// The next list built reads the options and their names again. Call it before the rows of a list are made.
+void RenewPriorityLists();
 void BuildLegacyGroupOneOf(ControlRecord& control, size_t preselected);
 void BuildLanguageOneOf(ControlRecord& control);
 

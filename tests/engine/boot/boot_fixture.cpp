@@ -51,8 +51,8 @@ ControlRecord OneOfOver(uint32_t variableIndex) {
 
 std::vector<std::pair<std::u16string, uint64_t>> Choices(const ControlRecord& control) {
     std::vector<std::pair<std::u16string, uint64_t>> choices;
-    for (const Option& option : GetOptionList(control).options)
-        choices.emplace_back(HiiText(control.hiiHandle, option.text), option.value);
+    const ControlOptions list = GetOptionList(control);
+    for (size_t i = 0; i < list.options.size(); ++i) choices.emplace_back(OptionText(list, i), list.options[i].value);
     return choices;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/engine/boot/boot_fixture.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/block_io.h"
+#include "uefi/protocol/hii_string.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -186,7 +187,7 @@ TEST_F(Options, ADeletionLastsOnlyWhenItIsSaved) {
     EXPECT_THAT(gDriverOptions, IsEmpty());
 }
 
-TEST_F(Options, APriorityListHoldsTheVisibleOptionsAndReusesItsTokens) {
+TEST_F(Options, APriorityListHoldsTheVisibleOptionsAndANameKeepsItsToken) {
     StoreOptions({{0xFFFF, kActive, u"Driver"}}, {}, u"Driver");
     LoadOptions({{1, kActive, u"One"}, {2, kInactive, u"Two"}, {3, kHidden}}, {});
     ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
@@ -197,35 +198,67 @@ TEST_F(Options, APriorityListHoldsTheVisibleOptionsAndReusesItsTokens) {
     EXPECT_THAT(Choices(boot), ElementsAre(Pair(u"One", 1), Pair(u"Two", 2), Pair(u"Disabled", 0xFFFF)));
     EXPECT_THAT(Choices(driver), ElementsAre(Pair(u"Driver", 0xFFFF), Pair(u"Disabled", 0xFFFE)));
 
-    const uint16_t token = GetOptionList(boot).options[0].text;
+    const uint16_t token = GetBootOptionNameToken(boot.hiiHandle, 0);
     gBootOptions[0].description = u"Renamed";
     EXPECT_EQ(GetBootOptionNameToken(boot.hiiHandle, 0), token);
     EXPECT_EQ(HiiText(boot.hiiHandle, token), u"Renamed");
 
     // In another package the same token is somebody else's string.
     const auto foreign = GetHiiString(gEngineHiiHandle, token);
+    EXPECT_EQ(HiiText(gEngineHiiHandle, GetBootOptionNameToken(gEngineHiiHandle, 0)), u"Renamed");
+    EXPECT_TRUE(!foreign || GetHiiString(gEngineHiiHandle, token) == foreign);
     boot.hiiHandle = gEngineHiiHandle;
     BuildBootPriorityOneOf(boot, 0);
     EXPECT_EQ(Choices(boot)[0].first, u"Renamed");
-    EXPECT_NE(GetOptionList(boot).options[0].text, token);
-    EXPECT_TRUE(!foreign || GetHiiString(gEngineHiiHandle, token) == foreign);
 }
 
-// Each list of a page, on each showing of the page, ends in the same "Disabled" string rather than in a new one.
-TEST_F(Options, PriorityListsShareOneDisabledStringThatFollowsItsText) {
+// The names of a list stay out of the string packages, where each new string makes the firmware copy the package;
+// "Disabled" follows its text.
+TEST_F(Options, PriorityListsAddNoStringsAndFollowTheDisabledText) {
     LoadOptions({{1, kActive, u"One"}}, {});
     ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
     gVariableEdited = false;
-    const auto disabledToken = [](const ControlRecord& list) { return GetOptionList(list).options.back().text; };
-    ControlRecord first = OneOfOver(VariableIndex::kBootOrder), second = first;
-    BuildBootPriorityOneOf(first, 0);
-    BuildBootPriorityOneOf(second, 0);
-    EXPECT_EQ(disabledToken(second), disabledToken(first));
+    ControlRecord list = OneOfOver(VariableIndex::kBootOrder);
+    static size_t added = 0;
+    static const auto realNewString = gHii.strings->NewString;
+    gHii.strings->NewString = [](auto... arguments) {
+        ++added;
+        return realNewString(arguments...);
+    };
+    BuildBootPriorityOneOf(list, 0);
+    gHii.strings->NewString = realNewString;
+    EXPECT_EQ(added, 0u);
 
     SetStringAllLanguages(gEngineHiiHandle, static_cast<uint16_t>(Str::Disabled), u"Aus");
-    BuildBootPriorityOneOf(second, 0);
-    EXPECT_EQ(disabledToken(second), disabledToken(first));
-    EXPECT_THAT(Choices(second).back(), Pair(u"Aus", 0xFFFF));
+    RenewPriorityLists();
+    BuildBootPriorityOneOf(list, 0);
+    EXPECT_THAT(Choices(list).back(), Pair(u"Aus", 0xFFFF));
+}
+
+// Every priority row offers the same list, so a list of N rows holds N options once, not N times; it is read again
+// only for the next list of rows.
+TEST_F(Options, PriorityRowsShareOneListUntilItIsRenewed) {
+    StoreOptions({{7, kActive, u"Driver"}}, {}, u"Driver");
+    LoadOptions({{1, kActive, u"One"}, {2, kActive, u"Two"}}, {});
+    ASSERT_EQ(BuildSetupData(), EFI_SUCCESS);
+    gVariableEdited = false;
+    RenewPriorityLists();
+    ControlRecord first = OneOfOver(VariableIndex::kBootOrder), second = first;
+    ControlRecord driver = OneOfOver(VariableIndex::kDriverOrder);
+    BuildBootPriorityOneOf(first, 0);
+    BuildDriverPriorityOneOf(driver, 0);
+    gBootOptions[1].description = u"Renamed";
+    BuildBootPriorityOneOf(second, 1);
+    EXPECT_EQ(second.sharedOptions, first.sharedOptions);
+    EXPECT_NE(driver.sharedOptions, first.sharedOptions);
+    EXPECT_THAT(Choices(second), ElementsAre(Pair(u"One", 1), Pair(u"Two", 2), Pair(u"Disabled", 0xFFFF)));
+    EXPECT_THAT(Choices(driver), ElementsAre(Pair(u"Driver", 7), Pair(u"Disabled", 0xFFFF)));
+
+    RenewPriorityLists();
+    BuildBootPriorityOneOf(second, 1);
+    EXPECT_NE(second.sharedOptions, first.sharedOptions);
+    EXPECT_THAT(Choices(second), ElementsAre(Pair(u"One", 1), Pair(u"Renamed", 2), Pair(u"Disabled", 0xFFFF)));
+    EXPECT_THAT(Choices(first)[1], Pair(u"Two", 2));  // Until its rows are made again.
 }
 
 TEST_F(Options, TheLanguageListFollowsThePlatformsCodes) {

@@ -1,9 +1,10 @@
 // The board with a stopwatch for the pages that list the boot options: it enters setup, then opens the tabs one by one
 // up to the Boot tab, and logs how long each took until the screen was quiet, in microseconds, as "boot pages: enter T"
-// and "boot pages: tab T" lines. The boot options are whatever the variable store holds.
+// and "boot pages: tab T" lines. The boot options are as many as the benchmark asks for, served from memory.
 #include "board/form_ids.h"
 #include "board/main.h"
 #include "tests/vm/engine_images/board_probe.h"
+#include "tests/vm/engine_images/served_boot_options.h"
 #include "uefi/base/event.h"
 #include "uefi/vendor/post_services.h"
 #include "uefi/vendor/setup_signals.h"
@@ -50,6 +51,7 @@ Stopwatch gStopwatch;
 
 EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     PrepareBoardForTiming();
+    ServeBootOptions();
     WatchBlits();
     TypeKeys([] { return KeyRecord{.scanCode = gStopwatch.NextKey()}; });
     Event::OnInstall(kBootWaitStartGuid, [](EFI_EVENT, void*) { gStopwatch.Arm(); }).Release();

@@ -10,6 +10,7 @@
 #include "board/form_ids.h"
 #include "board/main.h"
 #include "tests/vm/engine_images/board_probe.h"
+#include "tests/vm/engine_images/served_boot_options.h"
 #include "uefi/base/event.h"
 #include "uefi/hob.h"
 #include "uefi/protocol/loaded_image.h"
@@ -399,6 +400,10 @@ private:
 
     void FinishTour() {
         Note("tour_live", gLiveBytes);
+        Note("tour_peak", gPeakBytes);
+        Note("tour_peak_in_large_blocks", gSizesAtPeak.large);
+        Note("tour_peak_in_medium_blocks", gSizesAtPeak.medium);
+        Note("tour_peak_in_small_blocks", gSizesAtPeak.small);
         next_ = 0;
         if (++toursDone_ < kTours) return;
         Note("peak", gPeakBytes);
@@ -431,6 +436,7 @@ EFI_STATUS TestImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gEntryStack = StackPointer();
     gStackFloor = FindStackFloor(gEntryStack);
     PrepareBoardForTiming();
+    ServeBootOptions();
     gGuide.emplace(ParseTour());
     WatchBlits();
     TypeKeys([] { return gGuide->NextKey(); });

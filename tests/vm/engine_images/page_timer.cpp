@@ -17,7 +17,7 @@ namespace {
 using namespace probe;
 
 constexpr EFI_GUID kGuid = "3A9E6C21-7D54-4B0F-8E19-C52B6A3D7F08"_guid;
-constexpr uint16_t kQuestionCounts[] = {100, 1000};
+constexpr uint16_t kQuestionCounts[] = {1000, 5000};
 constexpr int kRuns = 3;
 // The page counts as shown once this many passes in a row have drawn nothing.
 constexpr int kQuietPasses = 4;
