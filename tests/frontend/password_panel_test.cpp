@@ -51,6 +51,18 @@ TEST_F(PasswordPanel, SetsChangesAndClears) {
     EXPECT_EQ(ValueOf("Administrator Password"), "Not Installed");
 }
 
+// Older firmware stored the passwords plain, in upper case; login takes that form, and so does a change.
+TEST_F(PasswordPanel, APlainStoredPasswordIsTakenAndItsSuccessorStoredEncoded) {
+    EngineVariable variable = ReadEngineVariable().value();
+    StoreUcs2Field(variable.adminPassword, u"OLDER");
+    ASSERT_EQ(WriteVariableAs({EngineVariable::kName, EngineVariable::kGuid}, kFirmwareVariable, variable),
+              EFI_SUCCESS);
+    RefreshCacheEntry(VariableIndex::kEngineVariable);
+
+    Change({u"older", u"newer", u"newer"});
+    EXPECT_TRUE(PasswordIs(u"NEWER"));
+}
+
 TEST_F(PasswordPanel, RefusesWhatIsWrongAndAsksAgain) {
     Change({u"abc", u"abc"});
     Change({u"", u"thief", u"thief"});

@@ -9,6 +9,7 @@
 #include "engine/post_services.h"
 #include "engine/signals.h"
 #include "engine/text/string_helpers.h"
+#include "engine/values/control_values.h"
 #include "engine/values/firmware_values.h"
 #include "uefi/base/format.h"
 #include "uefi/base/report.h"
@@ -177,4 +178,10 @@ SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {
 
 bool IsPasswordControlSet(const ControlRecord& control) {
     return ReadVariableNumber(control.variableIndex, GetStorageOffset(control), sizeof(char16_t)).value_or(0) != 0;
+}
+
+bool IsStoredPassword(const ControlRecord& control, ByteView stored, const SecretText& typed) {
+    const SecretBytes plain = typed.ToField(stored.size());
+    if (!IsEncodedPassword(control)) return SameBytes(stored, plain.View());
+    return SameBytes(stored, EncodePasswordCopy(typed.View(), stored.size()).View()) || SameBytes(stored, plain.View());
 }

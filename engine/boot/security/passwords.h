@@ -61,3 +61,8 @@ bool IsNativeResolutionStored();
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize);
 
 bool IsPasswordControlSet(const ControlRecord& control);
+
+// Whether a typed password, already folded as its question folds it, is the one that the question stores in `stored`.
+// A question that stores its password encoded also takes the plain form, which older firmware stored; the next
+// change stores the encoded one.
+bool IsStoredPassword(const ControlRecord& control, ByteView stored, const SecretText& typed);
