@@ -121,10 +121,7 @@ std::u16string TimeStampLine() {
 
 void RememberSessionStartValues() { gSessionStartValues = gVariableCache; }
 
-void ForgetSessionStartValues() {
-    for (Bytes& value : gSessionStartValues) Wipe(value);  // The passwords are among them.
-    gSessionStartValues = {};
-}
+void ForgetSessionStartValues() { gSessionStartValues = {}; }
 
 ChangeLines BuildChangeList() {
     ChangeLines lines;
