@@ -295,6 +295,13 @@ void AcceptCurrentValues() {
 
 void RefreshCacheEntry(uint32_t index) { ReloadCacheEntry(CurrentValues(), index); }
 
+void ForgetCachedValue(uint32_t index) {
+    for (ValueCache* cache :
+         {&gVariableCache, &gLoadedValues, &gStdDefaultsCache, &gMfgDefaultsCache, &gCacheTemplate, &gSharedRead}) {
+        if (index < cache->size()) (*cache)[index] = Bytes{};  // Not "= {}", which would keep the buffer.
+    }
+}
+
 void FitValueCaches() {
     for (ValueCache* cache : {&gVariableCache, &gLoadedValues, &gStdDefaultsCache, &gMfgDefaultsCache}) {
         if (!cache->empty()) cache->resize(gVariableList.size());

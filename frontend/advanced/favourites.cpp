@@ -109,8 +109,8 @@ void LoadFavourites() {
     gFavouritesChanged = true;
 }
 
-void SaveFavourites() {
-    if (gFavourites) WriteVariable(kStoredList, kStoredVariable, BytesOfElements(*gFavourites));
+EFI_STATUS SaveFavourites() {
+    return gFavourites ? WriteVariable(kStoredList, kStoredVariable, BytesOfElements(*gFavourites)) : EFI_SUCCESS;
 }
 
 std::vector<ControlRecord*> FavouriteControls() {

@@ -10,7 +10,7 @@ void BuildFavouritesList();
 
 // Reads the stored list, once a boot, and builds the tree map that edits it.
 void LoadFavourites();
-void SaveFavourites();
+EFI_STATUS SaveFavourites();
 
 // The controls of those favourites that exist and can be shown in one row.
 std::vector<ControlRecord*> FavouriteControls();

@@ -121,10 +121,7 @@ std::u16string TimeStampLine() {
 
 void RememberSessionStartValues() { gSessionStartValues = gVariableCache; }
 
-void ForgetSessionStartValues() {
-    for (Bytes& value : gSessionStartValues) Wipe(value);  // The passwords are among them.
-    gSessionStartValues = {};
-}
+void ForgetSessionStartValues() { gSessionStartValues = {}; }
 
 ChangeLines BuildChangeList() {
     ChangeLines lines;
@@ -138,12 +135,12 @@ ChangeLines BuildChangeList() {
     return lines;
 }
 
-void WriteChangeLog(const ChangeLines& lines) {
-    if (lines.empty()) return;
+EFI_STATUS WriteChangeLog(const ChangeLines& lines) {
+    if (lines.empty()) return EFI_SUCCESS;
     ByteWriter log;
     log.Ucs2(TimeStampLine());
     for (const std::u16string& line : lines) log.Ucs2(line);
-    WriteVariable(kChangeLog, kStoredVariable, log.View());
+    return WriteVariable(kChangeLog, kStoredVariable, log.View());
 }
 
 // An operating system can write the log, so the last line may lack its terminator.

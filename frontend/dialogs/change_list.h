@@ -29,5 +29,5 @@ Bytes SessionStartValue(uint32_t index);
 ChangeLines BuildChangeList();
 
 // Replaces the stored log by a time stamp and the lines. Without lines the old log stays.
-void WriteChangeLog(const ChangeLines& lines);
+EFI_STATUS WriteChangeLog(const ChangeLines& lines);
 ChangeLines ReadChangeLog();

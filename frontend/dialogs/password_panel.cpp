@@ -54,7 +54,7 @@ bool HasStoredPassword() {
 
 bool IsCurrentPassword(const SecretText& text) {
     if (IsDriveQuestion()) return !EFI_ERROR(CheckDrivePasswordEntry(gQuestion, text.View(), true));
-    return SameBytes(StoredValue().View(), StoredFormOf(text).View());
+    return IsStoredPassword(gQuestion, StoredValue().View(), text);
 }
 
 // An empty text clears the password.

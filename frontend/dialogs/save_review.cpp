@@ -29,11 +29,12 @@ void FillList(WidgetBinding& list, NodeEvent event) {
 
 void SaveChangeLog() {
     FreeNodeTree(gReviewPage);
-    if (!SaveEverything()) return ShowCurrentPage();
-    WriteChangeLog(gListedLines);
-    SaveFavourites();
+    RefusedParts refused;
+    if (!SaveEverything(refused)) return ShowCurrentPage();
+    refused.Note(Str::ChangeLogPart, WriteChangeLog(gListedLines));
+    refused.Note(Str::FavouritesPart, SaveFavourites());
     gResetRequired = true;
-    QuitSession();
+    LeaveUnlessRefused(refused);
 }
 
 constexpr PageTemplateRow kReviewBox[] = {

@@ -70,6 +70,7 @@ void BuildFrontPage() {
     ApplyStyleTable(tiles, FrontPageStyles());
 }
 
-void SaveFrontPageLayout() {
-    if (!gPanelOrder.empty()) WriteVariable(kStoredLayout, kStoredVariable, BytesOfElements(gPanelOrder));
+EFI_STATUS SaveFrontPageLayout() {
+    if (gPanelOrder.empty()) return EFI_SUCCESS;
+    return WriteVariable(kStoredLayout, kStoredVariable, BytesOfElements(gPanelOrder));
 }

@@ -8,4 +8,4 @@ extern PageNode* gFrontPage;
 void BuildFrontPage();
 
 // Stores the order into which the user has dragged the buttons.
-void SaveFrontPageLayout();
+EFI_STATUS SaveFrontPageLayout();

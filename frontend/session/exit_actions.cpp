@@ -24,6 +24,7 @@
 #include "frontend/session/session.h"
 #include "frontend/tools/hosted_window.h"
 #include "frontend/updater.h"
+#include "uefi/base/format.h"
 #include "uefi/base/text.h"
 
 namespace {
@@ -62,9 +63,10 @@ bool CommitOrExplain() {
 }
 
 void SaveAndLeave(bool reset) {
-    if (!SaveEverything()) return ShowCurrentPage();
+    RefusedParts refused;
+    if (!SaveEverything(refused)) return ShowCurrentPage();
     gResetRequired |= reset;
-    QuitSession();
+    LeaveUnlessRefused(refused);
 }
 
 void SaveValues() {
@@ -122,11 +124,30 @@ std::span<const ExitActionEntry> ExitActionTable() { return kExitActions; }
 
 void RememberSavedLanguage() { gLanguageAtLastSave = gCurrentLanguageCode; }
 
-bool SaveEverything() {
+void RefusedParts::Note(Str part, EFI_STATUS status) {
+    if (EFI_ERROR(status)) parts_.push_back(part);
+}
+
+bool RefusedParts::Report() const {
+    if (parts_.empty()) return true;
+    std::u16string names;
+    for (const Str part : parts_) names += (names.empty() ? u"" : u"\n") + EngineText(part);
+    ShowMessageById(Str::Error, Format(EngineText(Str::PartsNotSaved), names), MessageBoxType::Ok);
+    return false;
+}
+
+bool SaveEverything(RefusedParts& refused) {
     if (IsOnDashboard()) StoreDashboardEdits();
     if (!CommitOrExplain()) return false;
-    SaveFrontPageLayout();
+    refused.Note(Str::PanelOrderPart, SaveFrontPageLayout());
     return true;
+}
+
+void LeaveUnlessRefused(const RefusedParts& refused) {
+    if (refused.Report()) return QuitSession();
+    // The settings are stored, so a reset is due even when the visit ends without another save.
+    gChangesSaved = true;
+    ShowCurrentPage();
 }
 
 void RunConfirmedAction(ConfirmAction action) {

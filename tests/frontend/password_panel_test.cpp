@@ -3,10 +3,13 @@
 #include "engine/boot/security/passwords.h"
 #include "engine/values/variables.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/support/freed_memory.h"
+#include "tests/support/power_cycles.h"
 #include "uefi/base/protocols.h"
 #include "uefi/vendor/drive_security.h"
 
 using namespace platform::keys;
+using State = platform::Machine::State;
 
 namespace {
 
@@ -49,6 +52,18 @@ TEST_F(PasswordPanel, SetsChangesAndClears) {
     EXPECT_TRUE(Shows("Clear Old Password. Continue?"));
     machine.Press(kEnter);
     EXPECT_EQ(ValueOf("Administrator Password"), "Not Installed");
+}
+
+// Older firmware stored the passwords plain, in upper case; login takes that form, and so does a change.
+TEST_F(PasswordPanel, APlainStoredPasswordIsTakenAndItsSuccessorStoredEncoded) {
+    EngineVariable variable = ReadEngineVariable().value();
+    StoreUcs2Field(variable.adminPassword, u"OLDER");
+    ASSERT_EQ(WriteVariableAs({EngineVariable::kName, EngineVariable::kGuid}, kFirmwareVariable, variable),
+              EFI_SUCCESS);
+    RefreshCacheEntry(VariableIndex::kEngineVariable);
+
+    Change({u"older", u"newer", u"newer"});
+    EXPECT_TRUE(PasswordIs(u"NEWER"));
 }
 
 TEST_F(PasswordPanel, RefusesWhatIsWrongAndAsksAgain) {
@@ -133,6 +148,54 @@ TEST_F(PasswordPanel, APasswordThatTheDriveRefusesIsInvalidAndStoredNowhere) {
     Activate("Drive User Password");
     FillIn({u"disk", u"disk"});
     EXPECT_EQ(ValueOf("Password Set"), "Yes");
+}
+
+// The operating system can read the memory that boot services have freed, and the caches that stay while it starts.
+// From the panel that sets both passwords to the prompt of the next start and the launch after it, no freed buffer
+// holds either password, plain or encoded, and no cache keeps them for the loader.
+TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
+    const std::u16string_view user = u"zqxjuser", admin = u"zqxjadmin";
+    const SecretBytes encodedUser = EncodePasswordCopy(user, sizeof EngineVariable::userPassword);
+    const SecretBytes encodedAdmin = EncodePasswordCopy(admin, sizeof EngineVariable::adminPassword);
+    constexpr size_t kWatchedBytes = 8;
+    const auto watch = [&] {
+        WatchFreedMemoryFor(encodedUser.View().first(kWatchedBytes));
+        WatchFreedMemoryFor(encodedAdmin.View().first(kWatchedBytes));
+    };
+
+    ASSERT_TRUE(RunStart([&] {
+        watch();
+        EnterSetup();
+        Open("Main", {"Security"});
+        for (const auto& [question, password] :
+             {std::pair{"Set Administrator Password", admin}, {"Set User Password", user}}) {
+            Activate(question);
+            for (int field = 0; field < 2; ++field) {
+                machine.Type(password);
+                machine.Press(kEnter);
+            }
+            machine.Press(kEnter);
+        }
+        EXPECT_EQ(ValueOf("User Password"), "Installed");
+        machine.Press({kF10, kEnter});
+        EXPECT_EQ(machine.RunToEnd(), State::Reset);
+        EXPECT_EQ(FreedBlocksWithMarker(), 0) << "in the visit";
+    }));
+    ASSERT_TRUE(RunStart([&] {
+        watch();
+        Boot();
+        ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+        machine.Type(admin);
+        machine.Press(kEnter);
+        EXPECT_EQ(machine.RunToEnd(), State::Halted);
+        EXPECT_EQ(platform::StartedImages().back(), "disk 1");
+        EXPECT_EQ(FreedBlocksWithMarker(), 0) << "at the prompt and the launch";
+        // An emptied entry may still hold its buffer.
+        for (const ValueCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) {
+            EXPECT_TRUE(cache->size() <= VariableIndex::kEngineVariable ||
+                        (*cache)[VariableIndex::kEngineVariable].capacity() == 0);
+        }
+    }));
 }
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST_F(Saving, AFailedWriteSaysSoAndCanBeTriedAgain) {
     EXPECT_EQ(Setup::kWakeOnAlarm.Stored(), 1);
 }
 
+// A full variable store takes the settings but not the new variables: each of those is named, and what was stored
+// stays.
+TEST_F(Saving, WhatAFullStoreRefusesIsNamedAndTheRestStaysStored) {
+    const VariableId refused[] = {{u"FPLayoutOrder", "4DB88A62-6721-47A0-9082-280B00323594"_guid},
+                                  {u"MyFav", kLog.guid}};
+    EnterAndEnableAlarm();
+    for (const VariableId& id : refused) platform::FailVariableWrites(id.name, EFI_OUT_OF_RESOURCES);
+    machine.Press({kF10, kEnter});
+    EXPECT_TRUE(
+        Shows("The settings were saved, but these could not be:\nThe order of the front page's buttons\n"
+              "My Favorites"));
+    EXPECT_EQ(Setup::kWakeOnAlarm.Stored(), 1);
+    EXPECT_TRUE(VariableExists(kLog));
+    for (const VariableId& id : refused) EXPECT_FALSE(VariableExists(id));
+
+    // The visit goes on, and a save once there is room stores the rest.
+    machine.Press(kEnter);
+    for (const VariableId& id : refused) platform::FailVariableWrites(id.name, EFI_SUCCESS);
+    machine.Press({kF10, kEnter});
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    for (const VariableId& id : refused) EXPECT_TRUE(VariableExists(id));
+}
+
 TEST_F(Saving, EscapeDiscardsAndBootsWithoutTheResetThatAnEditAskedFor) {
     EnterSetup();
     Open("Advanced", {"Onboard Devices"});

@@ -41,6 +41,7 @@ constexpr int kDeepestPage = 8;
 constexpr char16_t kPassword[] = u"abc";
 // Either for the settings as a whole, or naming the driver's form set that refused its own.
 constexpr char kSaveFailed[] = "could not be saved. Your changes are still here.";
+constexpr char kPartsNotSaved[] = "The settings were saved, but these could not be:";
 
 // Room for the name of a boot option, passed from a start to the test.
 constexpr size_t kLongestOptionName = 200;
@@ -461,14 +462,15 @@ TEST_F(Visit, EachWriteOfASaveMayFail) {
                 platform::FailVariableWriteAfter(failing);
                 machine.Press({kF10, kEnter});
                 const bool reported = machine.RunUntil([] {
-                    return std::ranges::any_of(Texts(),
-                                               [](const std::string& text) { return text.ends_with(kSaveFailed); });
+                    return std::ranges::any_of(Texts(), [](const std::string& text) {
+                        return text.ends_with(kSaveFailed) || text.starts_with(kPartsNotSaved);
+                    });
                 });
                 const auto failed = platform::FailedVariableWrite();
                 ASSERT_TRUE(failed);
                 const auto now = KeptValues();
                 if (!reported) {
-                    // A write that loses no edit, such as one of a value that a form only shows, or of the log.
+                    // A write that loses no edit, such as one of a value that a form only shows.
                     EXPECT_EQ(machine.CurrentState(), State::Reset);
                     for (const std::string& name : Differences(now, stored)) {
                         EXPECT_TRUE(name.starts_with(ToAscii(*failed) + " ")) << name << " is not as saved";

@@ -3,7 +3,7 @@
 import struct
 import zlib
 
-from harness import LOADER, OVERLAY, Journey
+from harness import LOADER, NO_TAB_ANIMATION, OVERLAY, Journey
 
 BOARD = "6D0B3F1C-52A9-4C77-9E48-1F8A27C5D3B6"
 PASSWORDS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -12,6 +12,10 @@ FIRMWARE_ONLY = 0x03
 FIRST_DISK, SECOND_DISK, USB_DRIVE = (f"Started from {name}" for name in ("SATA disk 1", "SATA disk 2", "the USB drive"))
 SETUP_ENTERED, LOAD_ERROR, PROMPT_STARTED = "progress 03050007", "error 03051002", "progress 03051006"
 LOGO_AREA, HINT_AREA, TEXT_LOGO_AREA = (200, 240, 600, 380), (200, 520, 600, 540), (0, 5, 400, 62)
+GUEST_MEMORY = 512 << 20
+PASSWORD_FIELD = 40
+# The stock firmware keeps each variable as a record in which the value follows the name.
+PASSWORDS_RECORD_NAME = "ZIRIZEZozed\0".encode("utf-16-le")
 
 
 def is_lit(screen, box):
@@ -188,3 +192,44 @@ class Passwords(BootJourney):
         self.vm.screenshot("prompt")
         self.vm.press("enter", wait=False)
         self.vm.wait_for_console(FIRST_DISK)
+
+    def test_no_copy_of_a_password_is_left_for_the_loader(self):
+        """The loader, like an operating system, can read all memory; only the store's own records hold a password."""
+        user, administrator = "jxvq58mz", "kqzx73vw"
+        self.vm.variables.set_up(NO_TAB_ANIMATION)
+        self.vm.start().enter_setup()
+        self.vm.press("end", "enter", "down")
+        for password in (administrator, user):
+            self.vm.press("enter", *password, "enter", *password, "enter", "enter", "down")
+        self.vm.screenshot("both_set")
+        self.vm.press("f10")
+        self.vm.press("enter", wait=False)
+        self.vm.wait_for_console("Enter Password")
+        self.enter(administrator)
+        self.vm.wait_for_console(FIRST_DISK)
+
+        stored = self.vm.variables.get("ZIRIZEZozed", PASSWORDS)
+        memory = self.vm.read_memory(0, GUEST_MEMORY)
+        for offset, password in enumerate((user, administrator)):
+            field = stored[offset * PASSWORD_FIELD:][:PASSWORD_FIELD]
+            encoded = field[:2 * len(password)]
+            self.assertNotIn(password.upper().encode("utf-16-le"), encoded, "the password is stored plain")
+            forms = {"encoded": encoded}
+            for text in (password, password.upper()):
+                forms[f"plain {text}"] = text.encode("utf-16-le")
+                forms[f"ASCII {text}"] = text.encode()
+            for form, pattern in forms.items():
+                found = [at for at in self.occurrences(memory, pattern)
+                         if not self.in_record(memory, at - offset * PASSWORD_FIELD)]
+                self.assertEqual(found, [], f"{form} copies of the {('user', 'administrator')[offset]} password")
+
+    @staticmethod
+    def occurrences(memory, pattern):
+        at = memory.find(pattern)
+        while at >= 0:
+            yield at
+            at = memory.find(pattern, at + 1)
+
+    @staticmethod
+    def in_record(memory, value_at):
+        return memory[value_at - len(PASSWORDS_RECORD_NAME):value_at] == PASSWORDS_RECORD_NAME

@@ -9,6 +9,9 @@ FIRST_DISK = "Started from SATA disk 1"
 POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR, ASSET_TAG = 77, 78, 79, 96
 SATA_MODE, SATA_HOT_PLUG = 68, 69
 ADMINISTRATOR_PASSWORD = slice(40, 80)
+# Written by a save besides the settings.
+SAVED_ALONGSIDE = (("MyFav", LOG_VENDOR), ("FPLayoutOrder", "4DB88A62-6721-47A0-9082-280B00323594"))
+UNDER_OTHER_ATTRIBUTES = 0x03
 
 PAGE = (12, 111, 832, 577)
 REVIEW_LIST = (256, 300, 768, 580)
@@ -61,6 +64,28 @@ class Session(Journey):
         self.save_and_reset()
         self.vm.wait_for_post()
         self.assertEqual([self.stored()[at] for at in (POWER_LOSS_ACTION, WAKE_ON_ALARM, ALARM_HOUR)], [0, 0, 7])
+
+    def test_the_parts_of_a_save_that_the_store_refuses_are_named(self):
+        # The store refuses to write a variable under other attributes than it holds, as a full store refuses a new one.
+        for name, vendor in SAVED_ALONGSIDE:
+            self.vm.variables.set(name, bytes(2), vendor, UNDER_OTHER_ATTRIBUTES)
+        self.enter()
+        page = self.look("page")
+        self.open_power_management()
+        self.vm.press("enter", "down", "enter")
+        self.save_and_reset()
+        refused = self.vm.wait_until_still()
+        self.vm.screenshot("refused")
+        self.assertTrue(differs(page, refused, PAGE))
+        self.assertEqual(self.stored()[POWER_LOSS_ACTION], 1)
+        for name, vendor in SAVED_ALONGSIDE:
+            self.assertEqual(self.vm.variables.get(name, vendor), bytes(2), name)
+
+        # Setup stays open; leaving it now resets, since the settings were saved.
+        self.vm.press("enter", "esc", "esc")
+        self.vm.click(*QUESTION_OK, wait=False)
+        self.vm.wait_for_post()
+        self.assertEqual(self.stored()[POWER_LOSS_ACTION], 1)
 
     def test_settings_are_edited_by_pointer(self):
         advanced_tab, sata_link, hot_plug_on = (330, 96), (120, 165), (532, 248)

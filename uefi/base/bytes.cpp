@@ -21,8 +21,11 @@ void StoreLittleEndian(MutableByteView bytes, uint64_t value) {
     CopyBytes(bytes, BytesOf(value));
 }
 
-void Wipe(MutableByteView bytes) {
-    for (volatile uint8_t& byte : bytes) byte = 0;
+void Wipe(void* memory, size_t size) {
+    if (size == 0) return;
+    std::memset(memory, 0, size);
+    // The memory is about to be freed or left, which would let the compiler drop the stores.
+    asm volatile("" : : "r"(memory) : "memory");
 }
 
 void ByteReader::Seek(size_t position) {

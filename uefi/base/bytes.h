@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,7 +13,30 @@
 
 #include "uefi/types.h"
 
-using Bytes = std::vector<uint8_t>;
+/// Zeroes memory in a way that the optimiser keeps.
+void Wipe(void* memory, size_t size);
+
+/// Zeroes each block before it goes back. Byte buffers carry variables, files and packets, among them passwords, and
+/// an operating system can read the memory that boot services have freed.
+template <typename T>
+struct WipingAllocator {
+    using value_type = T;
+
+    WipingAllocator() = default;
+    template <typename U>
+    constexpr WipingAllocator(const WipingAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count) { return std::allocator<T>{}.allocate(count); }
+    void deallocate(T* block, size_t count) noexcept {
+        Wipe(block, count * sizeof(T));
+        std::allocator<T>{}.deallocate(block, count);
+    }
+
+    friend bool operator==(const WipingAllocator&, const WipingAllocator&) = default;
+};
+
+/// Also when it grows, shrinks to fit or goes, no copy of what it held is left behind.
+using Bytes = std::vector<uint8_t, WipingAllocator<uint8_t>>;
 using ByteView = std::span<const uint8_t>;
 using MutableByteView = std::span<uint8_t>;
 
@@ -60,8 +84,7 @@ uint64_t LoadLittleEndian(ByteView bytes);
 /// Fills all the bytes with the number, cut or zero-extended.
 void StoreLittleEndian(MutableByteView bytes, uint64_t value);
 
-/// Zeroes memory in a way that the optimiser keeps.
-void Wipe(MutableByteView bytes);
+inline void Wipe(MutableByteView bytes) { Wipe(bytes.data(), bytes.size()); }
 
 constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 

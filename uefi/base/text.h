@@ -49,7 +49,7 @@ constexpr std::optional<unsigned> DigitValue(char16_t c, unsigned base) {
 /// The number that the whole text spells; nothing when it is empty, holds another character or exceeds 64 bits.
 std::optional<uint64_t> ParseUnsigned(std::u16string_view text, unsigned base = 10);
 
-/// Bytes that leave no copy behind when they are replaced, moved or destroyed.
+/// Bytes of a fixed size that leave no copy behind when they are replaced, moved or destroyed.
 class SecretBytes {
 public:
     SecretBytes() = default;
@@ -61,7 +61,6 @@ public:
         bytes_.swap(other.bytes_);
         return *this;
     }
-    ~SecretBytes() { Wipe(bytes_); }
 
     static SecretBytes Joined(std::initializer_list<ByteView> pieces);
 

@@ -8,6 +8,7 @@
 #include "engine/boot/post/logo.h"
 #include "engine/boot/post/post_screen.h"
 #include "engine/boot/security/drive_security.h"
+#include "engine/boot/security/passwords.h"
 #include "engine/boot_flow.h"
 #include "engine/driver_health.h"
 #include "engine/hii_strings.h"
@@ -53,6 +54,7 @@ void OnShellStarted(EFI_EVENT, void*) {
 }
 
 void AnnounceUefiBoot() {
+    ForgetCachedPasswords();
     InvokeHook(HookId::BeforeUefiBoot);
     gShellWatch.clear();
     RestoreLogoResolution();
@@ -61,6 +63,7 @@ void AnnounceUefiBoot() {
 }
 
 void AnnounceLegacyBoot() {
+    ForgetCachedPasswords();
     InvokeHook(HookId::BeforeLegacyBoot);
     RemoveBgrtForLegacyBoot();
 }

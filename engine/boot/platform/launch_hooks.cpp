@@ -5,6 +5,7 @@
 #include "engine/boot/options/bbs_table.h"
 #include "engine/boot/options/boot_image.h"
 #include "engine/boot/options/launch.h"
+#include "engine/boot/security/passwords.h"
 #include "engine/signals.h"
 #include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
@@ -126,6 +127,7 @@ void StartDirectOsLoader() {
         if (!IsFixedVolumeWithFile(volume, *path)) continue;
         BootImage loader{DevicePath::Of(volume).AppendFile(*path)};
         if (!loader.IsLoaded()) continue;
+        ForgetCachedPasswords();
         SignalEngineEvent(kBeforeBootGuid);
         loader.Start();
     }

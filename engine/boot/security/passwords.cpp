@@ -9,6 +9,7 @@
 #include "engine/post_services.h"
 #include "engine/signals.h"
 #include "engine/text/string_helpers.h"
+#include "engine/values/control_values.h"
 #include "engine/values/firmware_values.h"
 #include "uefi/base/format.h"
 #include "uefi/base/report.h"
@@ -34,15 +35,23 @@ std::span<char16_t> UnitsOf(SecretBytes& field) {
     return {reinterpret_cast<char16_t*>(field.View().data()), field.Size() / sizeof(char16_t)};
 }
 
-// A password may be stored plain, so no copy of the value is left behind.
 SecretBytes ReadEngineVariableBytes() {
     constexpr uint32_t kIndex = VariableIndex::kEngineVariable;
     if (kIndex < gVariableCache.size() && gVariableCache[kIndex].size() == sizeof(EngineVariable))
         return SecretBytes{gVariableCache[kIndex]};
-    Bytes stored = ReadSetupVariable(kIndex);
-    SecretBytes value{stored};
-    Wipe(stored);
-    return value;
+    return SecretBytes{ReadSetupVariable(kIndex)};
+}
+
+// The two fields, read in place: a copy of the record would stay on the stack.
+struct StoredPasswords {
+    ByteView user;
+    ByteView admin;
+};
+
+std::optional<StoredPasswords> PasswordsIn(const SecretBytes& value) {
+    if (value.Size() != sizeof(EngineVariable)) return std::nullopt;
+    return StoredPasswords{value.View().subspan(offsetof(EngineVariable, userPassword), kFieldSize),
+                           value.View().subspan(offsetof(EngineVariable, adminPassword), kFieldSize)};
 }
 
 QuietBootMode QuietBootModeIn(ByteView variable) {
@@ -54,7 +63,8 @@ bool IsSet(ByteView field) {
 }
 
 AccessLevel LevelOf(const SecretText& typed) {
-    const auto stored = ReadEngineVariable();
+    const SecretBytes value = ReadEngineVariableBytes();
+    const auto stored = PasswordsIn(value);
     if (!stored) return AccessLevel::None;
     SecretBytes plain = typed.ToField(kFieldSize);
     SecretBytes encoded = plain;
@@ -64,9 +74,9 @@ AccessLevel LevelOf(const SecretText& typed) {
     const auto matches = [&](ByteView field) {
         return SameBytes(field, plain.View()) || SameBytes(field, encoded.View());
     };
-    const bool adminSet = IsSet(stored->adminPassword);
-    if (matches(stored->adminPassword)) return adminSet ? AccessLevel::Administrator : AccessLevel::None;
-    if (!matches(stored->userPassword) || !IsSet(stored->userPassword)) return AccessLevel::None;
+    const bool adminSet = IsSet(stored->admin);
+    if (matches(stored->admin)) return adminSet ? AccessLevel::Administrator : AccessLevel::None;
+    if (!matches(stored->user) || !IsSet(stored->user)) return AccessLevel::None;
     return adminSet ? AccessLevel::User : AccessLevel::Administrator;
 }
 
@@ -134,8 +144,9 @@ void SetSystemAccess(AccessLevel level) {
 }
 
 PasswordState GetPasswordState() {
-    const auto stored = ReadEngineVariable();
-    return stored ? PasswordState{IsSet(stored->userPassword), IsSet(stored->adminPassword)} : PasswordState{};
+    const SecretBytes value = ReadEngineVariableBytes();
+    const auto stored = PasswordsIn(value);
+    return stored ? PasswordState{IsSet(stored->user), IsSet(stored->admin)} : PasswordState{};
 }
 
 std::optional<EngineVariable> ReadEngineVariable() {
@@ -146,10 +157,7 @@ std::optional<EngineVariable> ReadEngineVariable() {
 QuietBootMode ReadQuietBootMode() { return QuietBootModeIn(ReadEngineVariableBytes().View()); }
 
 bool IsNativeResolutionStored() {
-    Bytes stored = ReadFirmwareValue(kEngineVariableId).value_or(Bytes{});
-    const QuietBootMode mode = QuietBootModeIn(stored);
-    Wipe(stored);
-    return mode == QuietBootMode::NativeResolution;
+    return QuietBootModeIn(ReadFirmwareValue(kEngineVariableId).value_or(Bytes{})) == QuietBootMode::NativeResolution;
 }
 
 void ProtectEngineVariable() {
@@ -166,7 +174,6 @@ void ProtectEngineVariable() {
             ReportDebugText(Format("the passwords could not be moved out of the system's reach (%r)\n", status));
         }
     }
-    Wipe(*stored);
 }
 
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {
@@ -175,6 +182,17 @@ SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {
     return field;
 }
 
+void ForgetCachedPasswords() {
+    // An edit that is not saved yet stays for the visit that made it, which may go on after the launch.
+    if (!HasChangedSinceLoad(VariableIndex::kEngineVariable)) ForgetCachedValue(VariableIndex::kEngineVariable);
+}
+
 bool IsPasswordControlSet(const ControlRecord& control) {
     return ReadVariableNumber(control.variableIndex, GetStorageOffset(control), sizeof(char16_t)).value_or(0) != 0;
+}
+
+bool IsStoredPassword(const ControlRecord& control, ByteView stored, const SecretText& typed) {
+    const SecretBytes plain = typed.ToField(stored.size());
+    if (!IsEncodedPassword(control)) return SameBytes(stored, plain.View());
+    return SameBytes(stored, EncodePasswordCopy(typed.View(), stored.size()).View()) || SameBytes(stored, plain.View());
 }

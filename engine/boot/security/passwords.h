@@ -60,4 +60,13 @@ bool IsNativeResolutionStored();
 // The stored form of a typed password: `byteSize` bytes, all zero for an empty text.
 SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize);
 
+// Before another image starts: it could read the memory that holds the caches, and the passwords are not needed
+// until setup or a prompt reads them from storage again.
+void ForgetCachedPasswords();
+
 bool IsPasswordControlSet(const ControlRecord& control);
+
+// Whether a typed password, already folded as its question folds it, is the one that the question stores in `stored`.
+// A question that stores its password encoded also takes the plain form, which older firmware stored; the next
+// change stores the encoded one.
+bool IsStoredPassword(const ControlRecord& control, ByteView stored, const SecretText& typed);

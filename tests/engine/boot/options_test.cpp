@@ -110,7 +110,7 @@ TEST_F(Options, ChoosingForOnePositionMovesTheOthers) {
 
 TEST_F(Options, SavingTurnsTheEditedOrdersIntoActiveBits) {
     StoreOptions({{7}, {8, kInactive}}, {}, u"Driver");
-    LoadOptions({{1, kActive | 0x100}, {2, kInactive}, {3}, {4, kHidden}}, {1, 3});
+    LoadOptions({{1, kActive | 0x100}, {2, kInactive}, {3}, {4, kHidden}, {5, BootOptionRecord::kHidden}}, {1, 3});
     Watch(kBootOrderChangedGuid, "changed");
     Watch(kSetupChangesSavedGuid, "saved");
     ASSERT_EQ(CommitSetupChanges(), EFI_SUCCESS);
@@ -122,7 +122,7 @@ TEST_F(Options, SavingTurnsTheEditedOrdersIntoActiveBits) {
     Choose(0, kMark, VariableIndex::kDriverOrder);
     ASSERT_EQ(CommitSetupChanges(), EFI_SUCCESS);
     EXPECT_THAT(events, ElementsAre("saved", "changed", "saved"));
-    EXPECT_THAT(StoredBootOrder(), ElementsAre(3, 2, 1, 4));
+    EXPECT_THAT(StoredBootOrder(), ElementsAre(3, 2, 1, 4, 5));
     EXPECT_EQ(ReadVariable(u"Boot0001"), LoadOptionValue({1, 0x100}));
     EXPECT_EQ(StoredAttributes(u"Boot0002"), kActive);
     EXPECT_EQ(ReadVariable(u"DriverOrder"), (Bytes{8, 0, 7, 0}));

@@ -47,22 +47,35 @@ struct Passwords : BootTest {
     }
 };
 
+// Older firmware stored the passwords plain, in upper case; such a value may be read from storage, not the cache.
+enum class Kept { EncodedAndCached, PlainInStorageOnly };
+
 TEST_F(Passwords, EachPasswordGivesItsLevel) {
-    const std::tuple<const char16_t*, const char16_t*, const char16_t*, AccessLevel> cases[] = {
-        {u"user", u"admin", u"USER", AccessLevel::User},
-        {u"user", u"admin", u"admin", AccessLevel::Administrator},
-        {u"user", u"", u"user", AccessLevel::Administrator},
-        {u"same", u"same", u"same", AccessLevel::Administrator},
-        {u"user", u"", u"", AccessLevel::None},
-        {u"", u"admin", u"", AccessLevel::None},
-        {u"12345678901234567890", u"admin", u"123456789012345678901", AccessLevel::User},
-        {u"user", u"admin", u"usx\ber", AccessLevel::User},
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*, AccessLevel, Kept> cases[] = {
+        {u"user", u"admin", u"USER", AccessLevel::User, Kept::EncodedAndCached},
+        {u"user", u"admin", u"admin", AccessLevel::Administrator, Kept::EncodedAndCached},
+        {u"user", u"", u"user", AccessLevel::Administrator, Kept::EncodedAndCached},
+        {u"same", u"same", u"same", AccessLevel::Administrator, Kept::EncodedAndCached},
+        {u"user", u"", u"", AccessLevel::None, Kept::EncodedAndCached},
+        {u"", u"admin", u"", AccessLevel::None, Kept::EncodedAndCached},
+        {u"12345678901234567890", u"admin", u"123456789012345678901", AccessLevel::User, Kept::EncodedAndCached},
+        {u"user", u"admin", u"usx\ber", AccessLevel::User, Kept::EncodedAndCached},
+        {u"zqxj", u"ADMIN", u"zqxj", AccessLevel::User, Kept::PlainInStorageOnly},
     };
     LoadDriver();
-    for (const auto& [user, admin, typed, level] : cases) {
+    WatchFreedMemory();
+    for (const auto& [user, admin, typed, level, kept] : cases) {
         SCOPED_TRACE(ToUtf8(typed));
-        StorePasswords(user, admin);
-        LoadVariableCache();
+        if (kept == Kept::EncodedAndCached) {
+            StorePasswords(user, admin);
+            LoadVariableCache();
+        } else {
+            EngineVariable variable{};
+            StoreUcs2Field(variable.userPassword, ToUpper(user));
+            StoreUcs2Field(variable.adminPassword, ToUpper(admin));
+            Store(variable);
+            gVariableCache.clear();
+        }
         size_t tries = 1;
         AccessLevel granted{};
         machine.Start([&] { granted = PromptPassword(tries); });
@@ -71,6 +84,7 @@ TEST_F(Passwords, EachPasswordGivesItsLevel) {
         ASSERT_EQ(machine.RunToEnd(), Machine::State::Returned);
         EXPECT_EQ(granted, level);
         EXPECT_EQ(tries, level == AccessLevel::None ? 0u : 1u);
+        EXPECT_EQ(FreedBlocksWithMarker(), 0);
         if (level == AccessLevel::None) continue;
         EXPECT_EQ(ReadVariableAs<uint8_t>(kSystemAccess), level == AccessLevel::User);
     }

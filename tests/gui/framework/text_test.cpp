@@ -44,10 +44,8 @@ TEST_F(TextTest, LinesBreakAtWordsOrCharacters) {
 
 TEST_F(TextTest, EscapesColorWhatFollowsAndNeverShow) {
     const std::pair<std::u16string_view, uint32_t> cases[] = {
-        {u"\x1B[1;31;40mI", 0xFF0037},
-        {u"\x1B[31;40mI", 0xFFFFFF},
-        {u"\\x1b[;37;mI", 0x9E9E9E},
-        {u"\x1B[;31;m\x1B[;44;mI", 0xFFFF10},
+        {u"\x1B[1;31;40mI", 0xFF0037},        {u"\x1B[31;40mI", 0xFFFFFF}, {u"\\x1b[;37;mI", 0x9E9E9E},
+        {u"\x1B[;31;m\x1B[;44;mI", 0xFFFF10}, {u"\x1B[;46;mI", 0x000000},
     };
     label->SetFontSize(80);
     for (const auto& [text, color] : cases) {

@@ -44,10 +44,9 @@ SecretBytes PasswordControl::StoredForm(const SecretText& text) const {
 
 bool PasswordControl::IsCurrentPassword(const SecretText& text) const {
     if (IsForDrive()) return CheckDrivePasswordEntry(record_, text.View(), true) == EFI_SUCCESS;
-    const SecretBytes typed = StoredForm(text);
-    SecretBytes stored{typed.Size()};
+    SecretBytes stored{GetMaximum(record_.ifr) * sizeof(char16_t)};
     return !EFI_ERROR(ReadVariableField(record_.variableIndex, GetStorageOffset(record_), stored.View())) &&
-           SameBytes(stored.View(), typed.View());
+           IsStoredPassword(record_, stored.View(), text);
 }
 
 bool PasswordControl::AskCurrentPassword() const {
