@@ -334,6 +334,16 @@ protected:
         machine.Press({kEnter, kEnter});
     }
 
+    // From the connection types; the network has no concentrator.
+    void DialPppoe() {
+        Click("PPPoE");
+        Click("Next");
+        machine.Type(u"al");
+        machine.Press(kTab);
+        machine.Type(u"sesame");
+        Click("OK");
+    }
+
     void ExpectFailure(const std::string& message) {
         EXPECT_TRUE(Await(message));
         machine.Press(kEnter);
@@ -399,17 +409,23 @@ TEST_F(InternetUpdateTest, ALongWaitSaysSoAndEscGivesItUp) {
     EXPECT_TRUE(Await("new.zip"));
 }
 
+// The discovery repeats its request for seconds before it gives up.
+TEST_F(InternetUpdateTest, EscGivesUpADialThatGoesUnanswered) {
+    Click("Internet (Offline)");
+    DialPppoe();
+    EXPECT_TRUE(Await("Esc cancels."));
+    machine.Press(kEsc);
+    EXPECT_TRUE(Await("Please select the Internet connection type."));
+    EXPECT_THAT(platform::DebugText(), Not(HasSubstr("PADI retries exceeded")));
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Esc cancels."))));
+}
+
 TEST_F(InternetUpdateTest, AFailedLeaseAndAFailedDiscoveryLeaveTheirTracesButNoPassword) {
     network.lostExchanges = 1;
     ConnectByDhcp();
     ExpectFailure("Connection Failed.");
     Click("Internet (Offline)");
-    Click("PPPoE");
-    Click("Next");
-    machine.Type(u"al");
-    machine.Press(kTab);
-    machine.Type(u"sesame");
-    Click("OK");
+    DialPppoe();
     ExpectFailure("Connection Failed.");
 
     const std::string& log = platform::DebugText();

@@ -30,9 +30,9 @@ private:
     void PPPOE_ReceiveCallback();
     EFI_STATUS Init_MnpConfig() const;
 
-    /// The client's own ticks bound the wait.
+    /// The client's own ticks bound the wait, but the user may give it up sooner (gNetWaitTurn): then false.
     template <typename Condition>
-    void WaitWhile(Condition condition);
+    bool WaitWhile(Condition condition);
 
     EFI_HANDLE agent_ = nullptr;
     EFI_SIMPLE_NETWORK_MODE mode_{};
@@ -209,16 +209,18 @@ void PPPOE_SERVICE::PPPOE_ReceiveCallback() {
 }
 
 template <typename Condition>
-void PPPOE_SERVICE::WaitWhile(Condition condition) {
+bool PPPOE_SERVICE::WaitWhile(Condition condition) {
     constexpr size_t kPauseMicroseconds = 100;
     const auto holds = [&condition] {
         const RaisedTpl lock{TPL_CALLBACK};
         return condition();
     };
     while (holds()) {
+        if (gNetWaitTurn && !gNetWaitTurn()) return false;
         mnp_->Poll(mnp_.Get());
         gBS->Stall(kPauseMicroseconds);
     }
+    return true;
 }
 
 EFI_STATUS PPPOE_SERVICE::Discover() {
@@ -238,7 +240,9 @@ EFI_STATUS PPPOE_SERVICE::Discover() {
         if (EFI_ERROR(status)) return status;
         client_->StartDiscovery();
     }
-    WaitWhile([this] { return client_->PPPOEState() == PadiSent || client_->PPPOEState() == PadrSent; });
+    if (!WaitWhile([this] { return client_->PPPOEState() == PadiSent || client_->PPPOEState() == PadrSent; })) {
+        return EFI_ABORTED;
+    }
     if (client_->PPPOEState() == Session) return EFI_SUCCESS;
     Trace("Discovery fail\n");
     return EFI_UNSUPPORTED;
@@ -253,7 +257,9 @@ EFI_STATUS PPPOE_SERVICE::RunSession(EFI_IPv4_ADDRESS& local, EFI_IPv4_ADDRESS& 
         const RaisedTpl lock{TPL_CALLBACK};
         ppp.Start();
     }
-    WaitWhile([&] { return inSession() && !ppp.HasFailed() && ppp.CurrentPhase() != PPP_SERVICE::Phase::Up; });
+    const bool ended =
+        WaitWhile([&] { return inSession() && !ppp.HasFailed() && ppp.CurrentPhase() != PPP_SERVICE::Phase::Up; });
+    if (!ended) return EFI_ABORTED;
     if (!inSession() || ppp.HasFailed()) return SessionFailure(ppp.CurrentPhase());
 
     local = ppp.Addresses().LocalAddress();
