@@ -38,6 +38,14 @@ std::vector<std::pair<uint32_t, Bytes>> BrowserDataSetSinceLoad() {
     return set;
 }
 
+// What drivers put into their browser data while their forms opened. Such a store holds more than the driver answers
+// for it, so it is not read again.
+std::vector<std::pair<uint32_t, Bytes>> gSetAsFormsOpened;
+
+bool WasSetAsFormsOpened(uint32_t index) {
+    return std::ranges::count(gSetAsFormsOpened, index, &decltype(gSetAsFormsOpened)::value_type::first) > 0;
+}
+
 bool Confirmed(const MessageRecord* question) {
     return !question || ShowMessageRecord(*question, MessageBoxType::YesNo) == kAnswerYes;
 }
@@ -83,19 +91,31 @@ EFI_STATUS BuildSetupData() {
     // Drivers write their variables as their forms open, which the load then reads, and they fill in their browser
     // data, which must stay over that load.
     CallAllDriverCallbacks(DriverAction::FormOpen);
-    const auto browserData = BrowserDataSetSinceLoad();
+    gSetAsFormsOpened = BrowserDataSetSinceLoad();
     {
         // The defaults start from what storage holds, and so do the current values, a moment later.
         const SharedStorageRead sharedRead;
         LoadDefaultCaches();
         LoadVariableCache(&gStdDefaultsCache);
     }
-    for (const auto& [index, value] : browserData) WriteCacheBytes(gVariableCache, index, 0, value);
+    for (const auto& [index, value] : gSetAsFormsOpened) WriteCacheBytes(gVariableCache, index, 0, value);
     CallAllDriverCallbacks(DriverAction::Retrieve);
     // What the drivers have left counts as what was loaded, not as an edit of the user's.
     AcceptCurrentValues();
     FreeCacheTemplate();
     return EFI_SUCCESS;
+}
+
+void ReadFormSetStoresAgain(EFI_HII_HANDLE handle) {
+    constexpr uint32_t kNotReadAgain = VariableFlag::kCacheOnly | VariableFlag::kScratch;
+    for (uint32_t index = 0; index < gVariableList.size() && index < gVariableCache.size(); ++index) {
+        const VariableRecord& variable = gVariableList[index];
+        if (variable.hiiHandle != handle || (variable.flags & kNotReadAgain) || IsPlainVariable(index)) continue;
+        // The user's edit stays until it is saved or discarded.
+        if (HasChangedSinceLoad(index) || WasSetAsFormsOpened(index)) continue;
+        const Bytes value = ReadSetupVariable(index);
+        if (!value.empty() && value != LoadedValue(index)) ReplaceLoadedValue(index, value);
+    }
 }
 
 EFI_STATUS PrepareSetupData() {

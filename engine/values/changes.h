@@ -11,6 +11,9 @@ extern bool gLoadingDefaults;
 
 // Parses the forms, opens them with their drivers and builds the default and the current values.
 EFI_STATUS BuildSetupData();
+// Before a form set is shown again: what its driver holds now in each store the user has not edited, as a driver may
+// change its state after setup has loaded it (a network driver's address comes some seconds after the start).
+void ReadFormSetStoresAgain(EFI_HII_HANDLE handle);
 // The same outside a setup visit, in order to create the engine's own variable.
 EFI_STATUS PrepareSetupData();
 

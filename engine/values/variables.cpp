@@ -282,6 +282,13 @@ bool HasChangedSinceLoad(uint32_t index) {
     return loaded && *loaded != CopyCacheEntry(index);
 }
 
+void ReplaceLoadedValue(uint32_t index, ByteView value) {
+    Bytes* entry = EntryOf(CurrentValues(), index);
+    if (!entry || value.empty()) return;
+    Assign(*entry, value);
+    *EntryOf(gLoadedValues, index) = Bytes(value.begin(), value.end());
+}
+
 Bytes LoadedValue(uint32_t index) {
     const Bytes* loaded = EntryOf(gLoadedValues, index);
     return loaded ? *loaded : Bytes{};

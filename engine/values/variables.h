@@ -101,6 +101,8 @@ void ForgetCachedValue(uint32_t index);
 // For a variable that has just appeared: its stored value, else the one in the cache, counts as the loaded one.
 void AcceptLoadedValue(uint32_t index);
 bool HasChangedSinceLoad(uint32_t index);
+// A value read anew from its driver: it is shown, and counts as loaded.
+void ReplaceLoadedValue(uint32_t index, ByteView value);
 Bytes LoadedValue(uint32_t index);
 // What the drivers have put into their browser data while their forms opened counts as loaded.
 void AcceptCurrentValues();

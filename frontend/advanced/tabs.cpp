@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/values/changes.h"
 #include "frontend/advanced/advanced_page.h"
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/favourites.h"
@@ -221,6 +222,9 @@ void MarkSelectedTab(PageNode& tabs, uint16_t formId) {
 void SwitchToTab(uint16_t pageNumber) {
     PageNode* node = gAdvancedPage && gAdvancedPage->widget ? FindOrBuildTabNode(pageNumber) : nullptr;
     if (!node) return;
+    const PageRecord* entered = node->model.page;
+    const PageRecord* left = gCurrentTabPage ? gCurrentTabPage->model.page : nullptr;
+    if (entered && (!left || left->hiiHandle != entered->hiiHandle)) ReadFormSetStoresAgain(entered->hiiHandle);
     CountTreeStep();
     SelectTabButton(*node->model.page);
     gCurrentTabPage = node;

@@ -96,3 +96,28 @@ TEST_F(BrowserDataTest, AValueThatTheDriverRefusesOnceItHasTakenItIsTakenBack) {
     EXPECT_EQ(CallDriverCallback(Question(1), DriverAction::Change), EFI_INVALID_PARAMETER);
     EXPECT_EQ(ReadControlNumber(Question(1)), 3u);
 }
+
+// A network driver, for one, reports its address as configured only once its lease has come, after setup has loaded.
+TEST_F(BrowserDataTest, EnteringAFormSetShowsWhatItsDriverHoldsNowWhereTheUserHasNotEdited) {
+    Open(Form(1, Numeric16({1, 0}), Numeric16({2, 2})));
+    driver.store[0] = 1;
+    ReadFormSetStoresAgain(driver.hiiHandle);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 1u);
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::IsEmpty());
+
+    WriteControlNumber(Question(2), 4);
+    driver.store[0] = 2;
+    ReadFormSetStoresAgain(driver.hiiHandle);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 1u);
+    EXPECT_EQ(ReadControlNumber(Question(2)), 4u);
+}
+
+TEST_F(BrowserDataTest, AStoreThatItsDriverFilledAsItsFormOpenedIsNotReadAgain) {
+    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
+    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    driver.store[0] = 5;
+    ReadFormSetStoresAgain(driver.hiiHandle);
+    EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
+    EXPECT_EQ(ReadControlNumber(Question(1)), 0u);
+}

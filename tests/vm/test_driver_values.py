@@ -1,11 +1,12 @@
 """The stock drivers' form sets show what their drivers hold, and store what the user set and nothing else."""
 
 import struct
+import time
 
 from harness import Journey, differs
 
 TO_DRIVER_FORMS = ("right", "right", "end")
-SECURE_BOOT, ISCSI, IPV6 = 9, 4, 1  # Rows above the last one of Advanced Mode's list
+SECURE_BOOT, ISCSI, IPV4, IPV6 = 9, 4, 2, 1  # Rows above the last one of Advanced Mode's list
 INITIATOR = "iqn.2026-12.test:init"
 TARGET = "iqn.2026-12.test:target"
 # Bytes of a stored attempt that the driver fills anew at each start: they differ from one start to the next, and stay
@@ -20,6 +21,15 @@ IP6_CONFIG = "937FE521-95AE-4D1A-8929-48BCD90AD31A"
 IP6_DAD_COUNT, IP6_POLICY = 0x2C, 0x30
 IP6_MANUAL = 0
 ADVANCED_TAB = (331, 95)
+# The switches of the IPv4 page's first two rows: Configured, then Enable DHCP once it is on.
+CONFIGURED_SWITCH, DHCP_SWITCH = (505, 160, 625, 186), (505, 198, 625, 224)
+# The stock firmware's own setup: the keys from its front page to the card's IPv4 page, and that page's second row.
+# Device Manager, Network Device List, the card, IPv4 Network Configuration; one key at a time, as it reads them.
+STOCK_TO_IPV4 = ("down", "enter", *["down"] * 6, "enter", "enter", "down", "enter")
+STOCK_SECOND_ROW = (20, 98, 300, 114)
+STOCK_KEY_PAUSE = 1
+STOCK_ESC_PRESSES, STOCK_ESC_PAUSE = 30, 0.3
+IPV4_LEASE_TIMEOUT = 60
 FIRST_ROW = (20, 157, 812, 189)
 
 
@@ -115,6 +125,43 @@ class DriverValues(Journey):
         self.assertEqual(struct.unpack_from("<I", stored, IP6_DAD_COUNT)[0], 3)
         self.assertEqual(struct.unpack_from("<I", stored, IP6_POLICY)[0], IP6_MANUAL)
 
+
+    def test_the_ipv4_page_after_a_reset_shows_what_the_driver_holds(self):
+        """The stock IPv4 driver reports its address as configured once its lease has come, some seconds after the
+        start: the page shows that state when it is opened, as the stock firmware's own setup does."""
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.open_driver_forms(IPV4)
+        self.vm.press("down", "enter", "down", "enter")  # Configured, Enable DHCP
+        self.vm.press("f10", "enter", wait=False)
+        self.vm.enter_setup()
+        self.open_driver_forms(IPV4)
+
+        def both_on():
+            shown = self.vm.wait_until_still()
+            if differs(shown.crop(CONFIGURED_SWITCH), shown.crop(DHCP_SWITCH)):
+                self.vm.press("esc", "end", *["up"] * IPV4, "enter")
+                return False
+            return shown
+
+        self.vm.screenshot("after_reset")
+        self.vm.wait_until(both_on, "the page to show Configured and Enable DHCP on", IPV4_LEASE_TIMEOUT)
+        self.vm.screenshot("lease")
+
+        self.vm.stop()
+        self.vm.board = None
+        self.vm.start()
+        # The stock firmware gives no sign that it waits for a key: Esc is pressed until its setup has surely come.
+        for _ in range(STOCK_ESC_PRESSES):
+            self.vm.press("esc", wait=False)
+            time.sleep(STOCK_ESC_PAUSE)
+        for key in STOCK_TO_IPV4:
+            time.sleep(STOCK_KEY_PAUSE)
+            self.vm.press(key, wait=False)
+        time.sleep(STOCK_KEY_PAUSE)
+        stock = self.vm.screenshot("stock")
+        low, high = stock.convert("L").crop(STOCK_SECOND_ROW).getextrema()
+        self.assertNotEqual(low, high, "the stock setup shows no Enable DHCP")
 
     def test_the_driver_pages_in_three_languages(self):
         """Leaves screenshots of the iSCSI, IPv6 and Secure Boot pages, to be looked at."""
