@@ -114,6 +114,15 @@ const raster::Bitmap& CImageCache::LoadImageByFile(const EFI_GUID& file, uint32_
     return Lookup(byId_, KeyOf(id), [&] { return DecodeImageById(file, id); });
 }
 
+const raster::Bitmap& CImageCache::LoadImageOnce(const EFI_GUID& file, uint32_t imageId,
+                                                 std::optional<raster::Bitmap>& decoded) {
+    const auto id = static_cast<uint16_t>(imageId);
+    if (id == 0) return LoadImageByFile(file, id);
+    if (const Entry* entry = Find(byId_, KeyOf(id))) return entry->bitmap;
+    decoded = DecodeImageById(file, id);
+    return decoded ? *decoded : GetPlaceholder();
+}
+
 const raster::Bitmap& CImageCache::LoadImageScaled(std::span<const uint8_t> pixels, int width, int height,
                                                    const EFI_GUID& key) {
     raster::Bitmap bitmap;

@@ -18,6 +18,9 @@ public:
     // Id 0 is the firmware file's own picture. Any other comes from the picture service and is cached by id alone.
     // Only the low 16 bits of the id count.
     const raster::Bitmap& LoadImageByFile(const EFI_GUID& file, uint32_t imageId);
+    // For a picture that a view draws once into its own cache, as a frame of an animation: the one that the cache
+    // holds when some other view keeps it, else one decoded for the caller alone, else the placeholder.
+    const raster::Bitmap& LoadImageOnce(const EFI_GUID& file, uint32_t imageId, std::optional<raster::Bitmap>& decoded);
     // Copies the pixels and files them under the key, in place of what it named before.
     const raster::Bitmap& LoadImageScaled(std::span<const uint8_t> pixels, int width, int height, const EFI_GUID& key);
 
