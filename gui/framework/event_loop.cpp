@@ -6,6 +6,7 @@
 #include "gui/framework/clock.h"
 #include "gui/framework/compositor.h"
 #include "gui/framework/deferred_updates.h"
+#include "gui/framework/image_cache.h"
 #include "gui/framework/window_manager.h"
 #include "uefi/base/heap.h"
 #include "uefi/base/protocols.h"
@@ -95,7 +96,10 @@ void CEventLoop::DrawAndPoll() {
     const bool keyed = PollKeys();
     const bool pointed = PollPointer();
     RunPeriodicTimers();
-    if (!drawing && !keyed && !pointed && !(idleWork_ && idleWork_())) ReleaseIdleMemory();
+    if (!drawing && !keyed && !pointed && !(idleWork_ && idleWork_())) {
+        GetImageCache().DropUnheldPictures();
+        ReleaseIdleMemory();
+    }
     hw::Pause();
 }
 
