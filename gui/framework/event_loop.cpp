@@ -96,7 +96,11 @@ void CEventLoop::DrawAndPoll() {
     const bool keyed = PollKeys();
     const bool pointed = PollPointer();
     RunPeriodicTimers();
-    if (!drawing && !keyed && !pointed && !(idleWork_ && idleWork_())) {
+    const bool idle = !drawing && !keyed && !pointed && !(idleWork_ && idleWork_());
+    // A page that animates draws in every pass, and would hold on to whatever it freed for as long as it is shown.
+    const uint64_t now = GetMilliseconds();
+    if (idle || (!keyed && !pointed && now >= nextRelease_)) {
+        nextRelease_ = now + kMostHeldWhileDrawingMs;
         GetImageCache().DropUnheldPictures();
         ReleaseIdleMemory();
     }
