@@ -47,6 +47,9 @@ constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills 
 /// firmware's pool is slow to hand out and take back blocks of a surface's size, and a switch of page gives up and
 /// asks again for a few megabytes of them.
 constexpr size_t kMostIdleBytes = 8 * 1024 * 1024;
+/// What the lists keep in any case: a return to a page takes back blocks of the sizes that it freed when it was left,
+/// and the firmware is slow to hand them out again.
+constexpr size_t kIdleBytesKept = 2 * 1024 * 1024;
 /// What a trial block holds beyond the size asked for: it covers the block's header, and keeps a block whose size comes
 /// from outside from being the one that leaves nothing for small objects.
 constexpr size_t kAllocationHeadroom = 4096;
@@ -243,14 +246,17 @@ bool KeepForReuse(void* block) {
     return true;
 }
 
-/// Takes off the lists the blocks beyond what each has lately been used for, and links them through `next`.
+/// Takes off the lists the blocks beyond what each has lately been used for, largest first, until what the lists keep
+/// is no more than a page switch reuses at once; links them through `next`.
 FreeBlock* TakeUnusedBlocks() {
-    FreeBlock* unused = nullptr;
-    for (size_t index = ClassOf(kLargestCut + 1).index; index < kClassCount; ++index) {
-        ListUse& use = gListUse[index];
+    for (ListUse& use : gListUse) {
         use.wanted = std::max(use.taken, use.wanted / 2);
         use.taken = 0;
-        while (use.idle > use.wanted) {
+    }
+    FreeBlock* unused = nullptr;
+    for (size_t index = kClassCount; index-- > ClassOf(kLargestCut + 1).index && gIdleBytes > kIdleBytesKept;) {
+        ListUse& use = gListUse[index];
+        while (use.idle > use.wanted && gIdleBytes > kIdleBytesKept) {
             FreeBlock* block = gFreeLists[index];
             gFreeLists[index] = block->next;
             gIdleBytes -= HeaderOf(block).size;
