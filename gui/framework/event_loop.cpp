@@ -6,6 +6,7 @@
 #include "gui/framework/clock.h"
 #include "gui/framework/compositor.h"
 #include "gui/framework/deferred_updates.h"
+#include "gui/framework/image_cache.h"
 #include "gui/framework/window_manager.h"
 #include "uefi/base/heap.h"
 #include "uefi/base/protocols.h"
@@ -95,7 +96,14 @@ void CEventLoop::DrawAndPoll() {
     const bool keyed = PollKeys();
     const bool pointed = PollPointer();
     RunPeriodicTimers();
-    if (!drawing && !keyed && !pointed && !(idleWork_ && idleWork_())) ReleaseIdleMemory();
+    const bool idle = !drawing && !keyed && !pointed && !(idleWork_ && idleWork_());
+    // A page that animates draws in every pass, and would hold on to whatever it freed for as long as it is shown.
+    const uint64_t now = GetMilliseconds();
+    if (idle || (!keyed && !pointed && now >= nextRelease_)) {
+        nextRelease_ = now + kMostHeldWhileDrawingMs;
+        GetImageCache().DropUnheldPictures();
+        ReleaseIdleMemory();
+    }
     hw::Pause();
 }
 

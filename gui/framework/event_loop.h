@@ -182,6 +182,9 @@ private:
     std::array<PointerListener*, kListeners> pointerListeners_ = {};
 
     IdleWork idleWork_ = nullptr;
+    // Memory that was freed is given back at the latest this long after the last time, while no input comes.
+    static constexpr uint64_t kMostHeldWhileDrawingMs = 500;
+    uint64_t nextRelease_ = 0;
 
     KeyCodeInputProtocol* keyCodeInput_ = nullptr;
     EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* textInputEx_ = nullptr;

@@ -10,6 +10,8 @@ namespace {
 constexpr ptrdiff_t kNoEntry = -1;
 constexpr ptrdiff_t kEarlier = -1;
 constexpr ptrdiff_t kLater = 1;
+// A chain shorter than this keeps the entries of destroyed views until it reaches it.
+constexpr size_t kFewestEntriesToDrop = 64;
 
 bool IsAmong(std::span<CView* const> views, const CView* view) { return std::ranges::find(views, view) != views.end(); }
 
@@ -31,8 +33,22 @@ void CFocusChain::OnKeyAction(KeyActionCode action) {
 }
 
 ptrdiff_t CFocusChain::IndexOf(const CView* view) const {
-    const auto entry = std::ranges::find_if(entries_, [view](const Entry& e) { return e.view == view; });
-    return view && entry != entries_.end() ? entry - entries_.begin() : kNoEntry;
+    if (!view) return kNoEntry;
+    if (!placesValid_) {
+        places_.clear();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (const CView* entry = entries_[i].view) places_.emplace(entry, i);
+        }
+        placesValid_ = true;
+    }
+    const auto place = places_.find(view);
+    if (place == places_.end() || entries_[place->second].view != view) return kNoEntry;
+    return static_cast<ptrdiff_t>(place->second);
+}
+
+void CFocusChain::DropDeadEntries() {
+    if (std::erase_if(entries_, [](const Entry& entry) { return !entry.view; }) != 0) Reordered();
+    dropDeadAt_ = std::max(kFewestEntriesToDrop, 2 * entries_.size());
 }
 
 bool CFocusChain::IsEnabled(const CView* view) const {
@@ -53,36 +69,50 @@ void CFocusChain::AddFocusable(CView* view, bool enabled) {
         entries_.begin()[index].enabled = enabled;
         return;
     }
-    std::erase_if(entries_, [](const Entry& entry) { return !entry.view; });
-    if (view) entries_.push_back({view, enabled});
+    if (!view) return;
+    if (entries_.size() >= dropDeadAt_) DropDeadEntries();
+    entries_.push_back({view, enabled});
+    if (placesValid_) places_[view] = entries_.size() - 1;
 }
 
 void CFocusChain::MoveNodes(std::span<CView* const> views) {
     std::vector<Entry> block;
-    ptrdiff_t place = std::ssize(entries_);
+    std::vector<bool> moved(entries_.size());
+    size_t place = entries_.size();
     for (CView* view : views) {
         const ptrdiff_t index = IndexOf(view);
-        if (index == kNoEntry) continue;
-        block.push_back(entries_.begin()[index]);
-        entries_.erase(entries_.begin() + index);
-        place = std::min(place, index);
+        if (index == kNoEntry || moved[index]) continue;
+        moved[index] = true;
+        block.push_back(entries_[index]);
+        place = std::min(place, static_cast<size_t>(index));
     }
-    entries_.insert(entries_.begin() + place, block.begin(), block.end());
+    if (block.empty()) return;
+    std::vector<Entry> rest;
+    rest.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!moved[i]) rest.push_back(std::move(entries_[i]));
+    }
+    rest.insert(rest.begin() + static_cast<ptrdiff_t>(place), block.begin(), block.end());
+    entries_ = std::move(rest);
+    Reordered();
 }
 
 void CFocusChain::InsertAfter(CView* anchor, std::span<CView* const> views) {
     if (IndexOf(anchor) == kNoEntry) return;
     // A view has one entry at most.
     std::erase_if(entries_, [&](const Entry& entry) { return entry.view != anchor && IsAmong(views, entry.view); });
+    Reordered();
     auto place = entries_.begin() + IndexOf(anchor);
     for (CView* view : views) {
         if (view && view != anchor) place = entries_.insert(place + 1, {view, true});
     }
+    Reordered();
 }
 
 void CFocusChain::RemoveRange(CView* anchor, std::span<CView* const> views) {
     if (IndexOf(anchor) == kNoEntry) return;
     std::erase_if(entries_, [views](const Entry& entry) { return IsAmong(views, entry.view); });
+    Reordered();
     if (IsAmong(views, current_)) current_ = nullptr;
 }
 
@@ -90,6 +120,9 @@ void CFocusChain::Clear() {
     if (!GetEventLoop().IsQuitting()) DropFocus();
     current_ = nullptr;
     entries_.clear();
+    places_.clear();
+    placesValid_ = true;
+    dropDeadAt_ = 0;
 }
 
 void CFocusChain::FocusFirst() { SetFocus(Navigate(FocusStep::FirstEnabled)); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/framework/event_loop.h"
@@ -52,8 +53,19 @@ private:
     bool IsEnabled(const CView* view) const;
     CView* Search(ptrdiff_t from, ptrdiff_t direction, bool enabledOnly) const;
     void DropFocus();
+    // After any change but an entry added at the end, the places are found again when next asked for.
+    void Reordered() { placesValid_ = false; }
+    void DropDeadEntries();
 
     std::vector<Entry> entries_;
+    // Where each view's entry stands. A page registers each of its thousands of controls, and a search of the whole
+    // chain for each would grow with the square of their number. A destroyed view's place stays until the next
+    // rebuild: its entry reads as null, so a new view at the same address does not match it.
+    mutable std::unordered_map<const CView*, size_t> places_;
+    mutable bool placesValid_ = true;
+    // The entries of destroyed views are dropped once the chain has grown to this size, so that dropping them costs
+    // a fixed share of each entry added.
+    size_t dropDeadAt_ = 0;
     Weak<CView> current_;
 };
 

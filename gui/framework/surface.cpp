@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "gui/framework/image_cache.h"
+
 namespace {
 
 size_t gPixelBytes = 0;
@@ -57,7 +59,7 @@ COffscreenSurface::PixelReuse::~PixelReuse() {
 
 raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
     backdropChanged_ = !rendered_ || backdrop != backdrop_;
-    backdrop_ = backdrop;
+    SetBackdrop(backdrop);
     keepContents_ = keepContents;
     painted_ = false;
     raster::Canvas canvas{*this, backdrop.width, backdrop.height};
@@ -95,7 +97,7 @@ raster::IntRect COffscreenSurface::End(const raster::Canvas& canvas, bool markOp
     if (keepContents_) ink_ = ink_.Union(oldInk);
 
     if (painted_ && bitmap_.IsEmpty()) {
-        backdrop_ = {};  // Without memory the view shows nothing, instead of a picture of the wrong size.
+        SetBackdrop({});  // Without memory the view shows nothing, instead of a picture of the wrong size.
     } else if (painted_) {
         bitmap_.SetOpaque(markOpaque);
         if (!markOpaque && ink_ == whole) bitmap_.DetectOpacity();
@@ -115,9 +117,17 @@ raster::Pixel* COffscreenSurface::Expose(int width, int height) {
 
 void COffscreenSurface::Drop() {
     FreePixels();
-    backdrop_ = {};
+    SetBackdrop({});
     ink_ = {};
     rendered_ = false;
+}
+
+void COffscreenSurface::SetBackdrop(const Backdrop& backdrop) {
+    if (backdrop.image != backdrop_.image) {
+        GetImageCache().Hold(backdrop.image);
+        GetImageCache().Release(backdrop_.image);
+    }
+    backdrop_ = backdrop;
 }
 
 bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {

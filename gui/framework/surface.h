@@ -60,6 +60,8 @@ public:
 
 private:
     raster::Bitmap* Acquire() override;
+    // The picture of the backdrop is held in the image cache for as long as the surface shows it.
+    void SetBackdrop(const Backdrop& backdrop);
     bool HasPixelsOfSize(int width, int height) const;
     bool AllocatePixels(int width, int height);
     void FreePixels();

@@ -183,9 +183,12 @@ public:
     void SetDrawFill(bool on) { SetPaintSwitch(drawFill_, on); }
 
     // The picture, stretched over the view while showImage is on. The image cache owns it.
-    const raster::Bitmap* GetImage() const { return image_; }
-    int GetImageWidth() const { return image_ ? image_->Width() : 0; }
-    int GetImageHeight() const { return image_ ? image_->Height() : 0; }
+    // Asking for it decodes a picture that is shown only later.
+    const raster::Bitmap* GetImage() const;
+    // The same picture, with or without its pixels.
+    const raster::Bitmap* PeekImage() const { return image_; }
+    int GetImageWidth() const { return GetImage() ? GetImage()->Width() : 0; }
+    int GetImageHeight() const { return GetImage() ? GetImage()->Height() : 0; }
     void SetImageFromFile(const EFI_GUID& file, uint32_t imageId);
     void SetImageFromPath(std::string_view path);
     // The pixels have the view's present size.

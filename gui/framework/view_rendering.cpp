@@ -153,8 +153,10 @@ void CView::SetImage(const raster::Bitmap& image) {
     SetNeedsRender();
 }
 
+const raster::Bitmap* CView::GetImage() const { return image_ ? &GetImageCache().Restore(*image_) : nullptr; }
+
 void CView::SetImageFromFile(const EFI_GUID& file, uint32_t imageId) {
-    SetImage(GetImageCache().LoadImageByFile(file, imageId));
+    SetImage(GetImageCache().LoadImageWhenShown(file, imageId));
 }
 
 void CView::SetImageFromPath(std::string_view path) { SetImage(GetImageCache().LoadImageByPath(path)); }

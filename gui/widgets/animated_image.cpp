@@ -64,7 +64,11 @@ void CAnimatedImage::AnimatedImageTick() {
 
 void CAnimatedImage::OnPaint(raster::Canvas& canvas) {
     CWidget::OnPaint(canvas);
-    const raster::Bitmap& image = GetImageCache().LoadImageByFile(styles_[Look::Normal].image.file, GetShownImage());
+    // Each frame is drawn into the view's cache and needed no longer: a series kept decoded would hold megabytes, of
+    // which one frame shows at a time.
+    std::optional<raster::Bitmap> frame;
+    const raster::Bitmap& image =
+        GetImageCache().LoadImageOnce(styles_[Look::Normal].image.file, GetShownImage(), frame);
     const int width = GetView()->GetWidth();
     const int height = GetView()->GetHeight();
     canvas.Save();

@@ -96,7 +96,7 @@ void ImageRef::LoadInto(CView& view) const {
     if (!IsSet()) return;
     const EFI_GUID source = byFile.value_or(file);
     const uint16_t id = byFile ? 0 : index;
-    if (view.GetImage() != &GetImageCache().LoadImageByFile(source, id)) view.SetImageFromFile(source, id);
+    if (view.PeekImage() != &GetImageCache().LoadImageWhenShown(source, id)) view.SetImageFromFile(source, id);
 }
 
 void ImageRef::ShowOn(CView& view) const {

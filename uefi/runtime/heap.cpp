@@ -47,6 +47,9 @@ constexpr size_t kChunkSize = 128 * 1024;  // With its header, so that it fills 
 /// firmware's pool is slow to hand out and take back blocks of a surface's size, and a switch of page gives up and
 /// asks again for a few megabytes of them.
 constexpr size_t kMostIdleBytes = 8 * 1024 * 1024;
+/// What the lists keep in any case: a return to a page takes back blocks of the sizes that it freed when it was left,
+/// and the firmware is slow to hand them out again.
+constexpr size_t kIdleBytesKept = 2 * 1024 * 1024;
 /// What a trial block holds beyond the size asked for: it covers the block's header, and keeps a block whose size comes
 /// from outside from being the one that leaves nothing for small objects.
 constexpr size_t kAllocationHeadroom = 4096;
@@ -64,8 +67,20 @@ constexpr SizeClass ClassOf(size_t size) {
 }
 static_assert(ClassOf(0).size == 16 && ClassOf(129).size == 160 && ClassOf(160).index == ClassOf(128).index + 1);
 
-FreeBlock* gFreeLists[ClassOf(kLargestKept).index + 1];
+constexpr size_t kClassCount = ClassOf(kLargestKept).index + 1;
+FreeBlock* gFreeLists[kClassCount];
 size_t gIdleBytes;
+
+/// What the lists of the sizes that are never cut from chunks are used for. Each such block is an allocation of its
+/// own, and a list keeps no more of them than a stretch of work between two idle passes has lately taken from it: a
+/// page that is left frees the blocks of its surfaces, and they would lie unused while the next page asks for others.
+struct ListUse {
+    size_t idle;    ///< Blocks in the list.
+    size_t taken;   ///< Since the last idle pass.
+    size_t wanted;  ///< The most lately taken in one stretch; halves with each stretch that takes fewer.
+};
+ListUse gListUse[kClassCount];
+bool gListsChanged;  ///< Those lists, since the last idle pass.
 uint8_t* gChunkRest;
 size_t gChunkRestSize;
 
@@ -190,6 +205,12 @@ void* TakeAtHand(const SizeClass& sizeClass) {
     if (FreeBlock* block = gFreeLists[sizeClass.index]) {
         gFreeLists[sizeClass.index] = block->next;
         if (HeaderOf(block).allocation) gIdleBytes -= sizeClass.size;
+        if (sizeClass.size > kLargestCut) {
+            ListUse& use = gListUse[sizeClass.index];
+            --use.idle;
+            ++use.taken;
+            gListsChanged = true;
+        }
         return block;
     }
     const size_t needed = sizeof(BlockHeader) + sizeClass.size;
@@ -215,9 +236,36 @@ bool KeepForReuse(void* block) {
         if (size > kLargestKept || gIdleBytes + size > kMostIdleBytes) return false;
         gIdleBytes += size;
     }
-    FreeBlock*& list = gFreeLists[ClassOf(size).index];
+    const size_t index = ClassOf(size).index;
+    if (size > kLargestCut) {
+        ++gListUse[index].idle;
+        gListsChanged = true;
+    }
+    FreeBlock*& list = gFreeLists[index];
     list = new (block) FreeBlock{list};
     return true;
+}
+
+/// Takes off the lists the blocks beyond what each has lately been used for, largest first, until what the lists keep
+/// is no more than a page switch reuses at once; links them through `next`.
+FreeBlock* TakeUnusedBlocks() {
+    for (ListUse& use : gListUse) {
+        use.wanted = std::max(use.taken, use.wanted / 2);
+        use.taken = 0;
+    }
+    FreeBlock* unused = nullptr;
+    for (size_t index = kClassCount; index-- > ClassOf(kLargestCut + 1).index && gIdleBytes > kIdleBytesKept;) {
+        ListUse& use = gListUse[index];
+        while (use.idle > use.wanted && gIdleBytes > kIdleBytesKept) {
+            FreeBlock* block = gFreeLists[index];
+            gFreeLists[index] = block->next;
+            gIdleBytes -= HeaderOf(block).size;
+            --use.idle;
+            block->next = unused;
+            unused = block;
+        }
+    }
+    return unused;
 }
 
 /// False, changing nothing, when the heap is already at work: the caller has interrupted it.
@@ -266,6 +314,18 @@ bool CanAllocate(size_t size) {
 }
 
 void ReleaseIdleMemory() {
+    // Once after each stretch of work that changed the lists: the many idle passes in a row between two keys count as
+    // one.
+    if (gListsChanged && StartWork()) {
+        gListsChanged = false;
+        FreeBlock* unused = TakeUnusedBlocks();
+        EndWork();
+        while (unused) {
+            FreeBlock* const next = unused->next;
+            GiveBack(unused);
+            unused = next;
+        }
+    }
     for (;;) {
         void* block = nullptr;
         {

@@ -6,6 +6,7 @@
 
 #include "gui/framework/display.h"
 #include "gui/framework/text_label.h"
+#include "resources/picture_ids.h"
 #include "tests/gui/gui_fixture.h"
 #include "uefi/base/protocols.h"
 #include "uefi/protocol/graphics_output.h"
@@ -374,6 +375,38 @@ TEST_F(CompositorTest, OnlyViewsThatPaintOnTheScreenHoldPixels) {
         Pass();
         EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, y == 0 ? 100u * 30 * 4 : 0);
     }
+}
+
+// A large picture of the picture service is decoded when a view first draws it, given up once no view on the screen
+// draws it, and decoded again when one does: the pixels on the screen stay the same.
+TEST_F(CompositorTest, ALargePictureHasItsPixelsOnlyWhileAViewOnTheScreenDrawsIt) {
+    CView* page = AddBox(PageArea(), IntRect::At(0, 0, 1024, 768));
+    CView* backdrop = AddBox(page, IntRect::At(0, 0, 1024, 768));
+    backdrop->SetImageFromFile(kGuiImageFile, static_cast<uint16_t>(Picture::Background));
+    const raster::Bitmap& picture = *backdrop->PeekImage();
+    CView* later = AddBox(page, IntRect::At(0, 0, 1024, 350));
+    later->SetImageFromFile(kGuiImageFile, static_cast<uint16_t>(Picture::DialogBand));
+    Pass();
+    EXPECT_TRUE(picture.IsEmpty());
+    EXPECT_TRUE(later->PeekImage()->IsEmpty());
+
+    backdrop->SetShowImage(true);
+    Pass();
+    ASSERT_FALSE(picture.IsEmpty());
+    const uint32_t shown[] = {PixelAt(0, 0), PixelAt(512, 400), PixelAt(1023, 767)};
+    EXPECT_NE(shown[1], 0u);
+    page->SetVisible(false);
+    Pass();
+    Pass();
+    EXPECT_TRUE(picture.IsEmpty());
+    EXPECT_TRUE(later->PeekImage()->IsEmpty());
+
+    page->SetVisible(true);
+    Pass();
+    EXPECT_FALSE(picture.IsEmpty());
+    EXPECT_EQ(backdrop->GetImageWidth(), 1024);
+    EXPECT_EQ((std::vector{PixelAt(0, 0), PixelAt(512, 400), PixelAt(1023, 767)}), std::vector(shown, shown + 3));
+    EXPECT_TRUE(ShowsAPlainComposite());
 }
 
 // A page that is hidden gives up its caches in the pass that draws the page shown in its place, whose labels of about

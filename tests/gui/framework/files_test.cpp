@@ -148,7 +148,8 @@ TEST_F(ImageCacheTest, PixelsReplaceAFilesPictureWithoutFreeingItUnderItsViews) 
     EXPECT_EQ(cache.LoadImageScaled(Bytes(15, 0xFF), 2, 2, kFile).At(0, 0), 0u);
 }
 
-TEST_F(ImageCacheTest, AnimationFramesAreAskedForByIndexAndIdsAreCachedWithoutTheirFile) {
+// A picture service that serves one picture for every id, and writes down each call as "id" or "index/count".
+std::string& ServeOnePicture() {
     static std::string calls;
     static const Bytes picture = SolidBmp(1, 1, 0);
     static const auto serve = [](const std::string& call, const void** data, size_t* size) {
@@ -157,15 +158,37 @@ TEST_F(ImageCacheTest, AnimationFramesAreAskedForByIndexAndIdsAreCachedWithoutTh
         *size = picture.size();
         return EFI_SUCCESS;
     };
-    ImageResourceProtocol service{
+    static ImageResourceProtocol service{
         .GetImageById = [](auto*, uint16_t id, auto* data, auto* size) { return serve(Format("%d", id), data, size); },
         .GetImageByIdAndIndex = [](auto*, uint16_t, size_t count, uint64_t index, auto* data,
                                    auto* size) { return serve(Format("%d/%d", index, count), data, size); }};
     InstallOnNewHandle(service);
+    return calls;
+}
+
+TEST_F(ImageCacheTest, AnimationFramesAreAskedForByIndexAndIdsAreCachedWithoutTheirFile) {
+    const std::string& calls = ServeOnePicture();
     for (const EFI_GUID& file : {kFile, kOtherFile}) {
         for (const uint32_t id : {2384, 2385, 2414, 2415, 2444, 2445}) GetImageCache().LoadImageByFile(file, id);
     }
     EXPECT_EQ(calls, "2384 0/28 29/28 0/28 29/28 2445 ");
+}
+
+TEST_F(ImageCacheTest, APictureDrawnOnceIsDecodedForItsCallerUnlessTheCacheKeepsIt) {
+    const std::string& calls = ServeOnePicture();
+    CImageCache& cache = GetImageCache();
+    std::optional<raster::Bitmap> frame;
+    const raster::Bitmap& drawn = cache.LoadImageOnce(kFile, 2386, frame);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(&drawn, &*frame);
+    cache.LoadImageOnce(kFile, 2386, frame);
+    EXPECT_EQ(calls, "1/28 1/28 ");
+
+    const raster::Bitmap& kept = cache.LoadImageByFile(kFile, 2386);
+    frame.reset();
+    EXPECT_EQ(&cache.LoadImageOnce(kFile, 2386, frame), &kept);
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(calls, "1/28 1/28 1/28 ");
 }
 
 }  // namespace

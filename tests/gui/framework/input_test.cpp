@@ -185,6 +185,33 @@ TEST_F(InputTest, TheChainKeepsEveryEntryThroughInsertionsAndMoves) {
     EXPECT_EQ(chain.Navigate(FocusStep::Previous), nullptr);
 }
 
+// Views that go leave entries behind, which must not catch the views that come after them.
+TEST_F(InputTest, ALongChainKeepsItsOrderAsViewsComeAndGo) {
+    constexpr int kViews = 300;
+    constexpr int kGoneEvery = 3;
+    std::vector<CView*> expected{a->GetView(), b->GetView()};
+    std::vector<CView*> gone;
+    for (int i = 0; i < kViews; ++i) {
+        CView* view = Add(page->GetView(), "v", {})->GetView();
+        (i % kGoneEvery == 0 ? gone : expected).push_back(view);
+    }
+    for (CView* view : gone) view->Destroy();
+    for (int i = 0; i < kViews; ++i) expected.push_back(Add(page->GetView(), "w", {})->GetView());
+    chain.MoveNodes(std::array{expected[2], expected.back()});
+    CView* moved = expected.back();
+    expected.pop_back();
+    expected.insert(expected.begin() + 3, moved);
+    chain.AddFocusable(expected[1], false);
+
+    std::vector<CView*> order;
+    for (CView* view = chain.Navigate(FocusStep::First); view; view = chain.Navigate(FocusStep::Next)) {
+        chain.SetFocus(view);
+        order.push_back(chain.GetFocusedView() == view ? view : nullptr);
+    }
+    expected.erase(expected.begin() + 1);  // Disabled: Next passes it over, and SetFocus refuses it.
+    EXPECT_EQ(order, expected);
+}
+
 class PageFreedBy : public InputTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(PageFreedBy, AHandlerLeavesNothingDangling) {
