@@ -31,6 +31,8 @@ def measure():
         lab.serve_files()
         updater.start_on_file_page(vm)
         updater.connect(vm, "dhcp")
+        # The connection's wait takes keys, and an Esc there would give the connection up.
+        vm.wait_for_log("AnalyzeIdx")
         vm.press("esc")
         small = seconds_for(vm, lab, 4 * MIB)
         yield "download_scaling", seconds_for(vm, lab, 16 * MIB) / small
