@@ -27,6 +27,9 @@ namespace {
 uint16_t gCurrentPageNumber = 0;  // It outlives the page's node, so that the engine can come back to it.
 uint16_t gSelectedTabFormId = 0;
 bool gSuppressTabAnimation = false;
+// The input that the event loop had taken when the session loaded every store. Until it takes more, the stores hold
+// what their drivers held a moment ago, before anything of them was shown.
+std::optional<uint64_t> gInputAtLoad;
 
 // The row that had the focus when the page on the screen was taken away, as a driver does to change its form.
 struct LostRow {
@@ -159,6 +162,8 @@ PageNode& AppendTabButton(PageNode& parent, const PageRecord& page, NodeId style
     return tab;
 }
 
+void NoteStoresLoaded() { gInputAtLoad = GetEventLoop().GetInputCount(); }
+
 void BuildTabBar() {
     gRestoreRowFocus.reset();
     gTreeNavigation = false;
@@ -224,7 +229,8 @@ void SwitchToTab(uint16_t pageNumber) {
     if (!node) return;
     const PageRecord* entered = node->model.page;
     const PageRecord* left = gCurrentTabPage ? gCurrentTabPage->model.page : nullptr;
-    if (entered && (!left || left->hiiHandle != entered->hiiHandle)) ReadFormSetStoresAgain(entered->hiiHandle);
+    const bool anotherFormSet = entered && (!left || left->hiiHandle != entered->hiiHandle);
+    if (anotherFormSet && gInputAtLoad != GetEventLoop().GetInputCount()) ReadFormSetStoresAgain(entered->hiiHandle);
     CountTreeStep();
     SelectTabButton(*node->model.page);
     gCurrentTabPage = node;

@@ -23,6 +23,10 @@ PageNode& AppendTabButton(PageNode& parent, const PageRecord& page, NodeId style
 
 void BuildTabBar();
 
+// After the session has read every store from its driver: entering a form set reads its stores again only once the
+// user has done something since.
+void NoteStoresLoaded();
+
 // The node that holds the page nodes.
 PageNode* PageArea();
 

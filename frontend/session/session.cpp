@@ -16,6 +16,7 @@
 #include "engine/values/variables.h"
 #include "frontend/advanced/advanced_page.h"
 #include "frontend/advanced/favourites.h"
+#include "frontend/advanced/tabs.h"
 #include "frontend/board_info/board_info.h"
 #include "frontend/bridge/edited_values.h"
 #include "frontend/bridge/engine_rows.h"
@@ -113,6 +114,7 @@ bool BuildSession() {
     gEnterSetupRequest = false;
     SignalSetupEntered();
     if (EFI_ERROR(BuildSetupData())) return false;
+    NoteStoresLoaded();
     RememberSavedLanguage();
     InvokeHook(HookId::SetupPages);
     InvokeHook(HookId::SetupEntered);

@@ -199,6 +199,7 @@ void CEventLoop::DispatchKey(const KeyRecord& key) {
     SettleAllLayouts();  // Handlers find the focus and scroll by what they read of the places.
     keyRecord_ = key;
     ++keyCount_;
+    ++inputCount_;
     const KeyActionCode action = TranslateKey(KeyRecord{key});
     for (KeyListener* const& listener : keyListeners_) {
         if (listener) listener->OnKeyAction(action);
@@ -223,6 +224,7 @@ bool CEventLoop::PollPointer() {
 
 void CEventLoop::DispatchButtons(const PointerState& report) {
     SettleAllLayouts();
+    ++inputCount_;
     // The state is brought up to date first, because a listener may run a dialog that reads further reports.
     const bool primaryWasHeld = std::exchange(primaryHeld_, report.primary);
     const bool secondaryWasHeld = std::exchange(secondaryHeld_, report.secondary && !report.primary);

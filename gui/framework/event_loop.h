@@ -127,6 +127,8 @@ public:
     const KeyRecord& GetKeyRecord() const { return keyRecord_; }
     // Grows with every key dispatched, so that a caller can tell whether a pass took one.
     uint64_t GetKeyCount() const { return keyCount_; }
+    // Grows with every key and every pointer report dispatched: while it stays, the user has done nothing.
+    uint64_t GetInputCount() const { return inputCount_; }
     bool HasKeyCodeInput() const { return keyCodeInput_ != nullptr; }
 
     // True when there was a report.
@@ -192,6 +194,7 @@ private:
     std::deque<KeyRecord> typedAhead_;  // Read in an earlier pass, or during long work.
     KeyRecord keyRecord_ = {};
     uint64_t keyCount_ = 0;
+    uint64_t inputCount_ = 0;
 
     PointerDevice* pointerDevice_ = nullptr;
     int pointerX_ = 0;

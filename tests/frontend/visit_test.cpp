@@ -370,6 +370,30 @@ TEST_F(Visit, SendFormWorksAgainAndAgainAndLeavesNothingBehind) {
     }
 }
 
+// A network driver, for one, reports its address only once its lease has come, after setup has loaded.
+TEST_F(Visit, ADriversPageShowsWhatTheDriverHoldsWhenTheUserOpensIt) {
+    InstallDriver();
+    EnterSetup();
+    driver.store[0] = 42;
+    Open("Advanced");
+    machine.Press({kEnd, kEnter});
+    EXPECT_EQ(ValueOf("Speed"), "42");
+}
+
+// The store was read after the driver's forms opened, and nothing has been shown since that could make it old.
+TEST_F(Visit, SendFormReadsTheStoreOnceAfterTheFormsOpened) {
+    LoadDriver();
+    InstallDriver();
+    int extractsAtOpen = -1;
+    driver.onCallback = [&](const FormDriver::Call& call, auto&...) {
+        if (call.action == EFI_BROWSER_ACTION_FORM_OPEN) extractsAtOpen = driver.extracts;
+        return EFI_SUCCESS;
+    };
+    machine.Start([&] { gFormBrowser.SendForm(&gFormBrowser, &driver.hiiHandle, 1, nullptr, 0, nullptr, nullptr); });
+    ASSERT_TRUE(machine.RunUntil([] { return Shows("Speed"); }, 5s));
+    EXPECT_EQ(driver.extracts, extractsAtOpen + 1);
+}
+
 TEST_F(Visit, AWideOneOfAndALargeStepKeepTheirFullWidth) {
     constexpr uint16_t kWideAt = 4;
     constexpr uint16_t kSteppedAt = 8;
