@@ -77,12 +77,13 @@ OptionTexts OptionTextsOf(std::shared_ptr<const SharedOptions> offered) {
                                       }}};
 }
 
-// An ordered list's entries in the order in which it stores their values. A value that is no option, such as the 0
-// that ends a list shorter than its room, shows no entry.
-ControlOptions OrderedEntries(const ControlRecord& list) {
+}  // namespace
+
+// A value that holds none of the entries is an order not chosen yet, as a driver leaves a list that it builds when its
+// form opens: the entries then stand in the order of the form.
+ControlOptions OrderedEntries(const ControlRecord& list, ByteView stored) {
     const ControlOptions offered = GetOptionList(list);
     const size_t width = GetOptionValueWidth(list);
-    const Bytes stored = ReadControlValue(list).value_or(Bytes{});
     ControlOptions entries{.hiiHandle = offered.hiiHandle};
     for (size_t at = 0; at + width <= stored.size(); at += width) {
         const uint64_t value = LoadLittleEndian(ByteView{stored}.subspan(at, width));
@@ -90,12 +91,15 @@ ControlOptions OrderedEntries(const ControlRecord& list) {
         if (option != offered.options.end() && std::ranges::count(entries.options, value, &Option::value) == 0)
             entries.options.push_back(*option);
     }
-    return entries;
+    return entries.options.empty() ? offered : entries;
 }
+
+namespace {
 
 const std::shared_ptr<const SharedOptions>& BuildOptionStore(WidgetBinding& model) {
     model.options = model.control->type == ControlType::OrderedList
-                        ? std::make_shared<SharedOptions>(OrderedEntries(*model.control))
+                        ? std::make_shared<SharedOptions>(
+                              OrderedEntries(*model.control, ReadControlValue(*model.control).value_or(Bytes{})))
                         : GetSharedOptionList(*model.control);
     return model.options;
 }

@@ -41,11 +41,23 @@ bool IsReviewed(const PageRecord& page) {
     return !(page.flags & PageFlag::kDriverPage) || page.formId == kReviewedDriverForm;
 }
 
+bool IsShown(const ControlRecord& control) {
+    const ConditionState state = EvaluateControlCondition(control);
+    return (state == ConditionState::Shown || state == ConditionState::GreyedOut) && !FindSpecialCondition(control);
+}
+
+// The boot and driver orders have a line of their own, by the options' names.
+bool IsReviewedOrder(const ControlRecord& control) {
+    using namespace VariableIndex;
+    return control.type == ControlType::OrderedList &&
+           !IsAmong(control.variableIndex, std::array{kBootOrder, kLegacyDevOrder, kDriverOrder}) && IsShown(control);
+}
+
 bool IsReviewed(const ControlRecord& control) {
     // A variable that a driver has added since has no old value; a question without storage is never saved.
     const uint32_t index = control.variableIndex;
     return index < gSessionStartValues.size() && !(gVariableList[index].flags & VariableFlag::kScratch) &&
-           IsShownSetting(control);
+           (IsShownSetting(control) || IsReviewedOrder(control));
 }
 
 Bytes ValueIn(ValueCache& cache, const ControlRecord& control) {
@@ -72,8 +84,17 @@ std::u16string OptionText(const ControlRecord& control, ByteView value) {
     return ::OptionText(offered, match == offered.options.end() ? 0 : match - offered.options.begin());
 }
 
+std::u16string EntriesText(const ControlRecord& list, ByteView value) {
+    const ControlOptions entries = OrderedEntries(list, value);
+    std::u16string text;
+    for (size_t index = 0; index < entries.options.size(); ++index)
+        text += (index ? u", " : u"") + ::OptionText(entries, index);
+    return text;
+}
+
 std::u16string ValueText(const ControlRecord& control, ByteView value) {
     if (control.type == ControlType::Numeric) return FormatNumber(control, value);
+    if (control.type == ControlType::OrderedList) return StripColorEscapes(EntriesText(control, value));
     return StripColorEscapes(control.type == ControlType::String ? Ucs2Field(value) : OptionText(control, value));
 }
 
@@ -94,11 +115,7 @@ std::optional<std::u16string> ChangeLine(const ControlRecord& control) {
 
 }  // namespace
 
-bool IsShownSetting(const ControlRecord& control) {
-    if (!IsAmong(control.type, kReviewedTypes)) return false;
-    const ConditionState state = EvaluateControlCondition(control);
-    return (state == ConditionState::Shown || state == ConditionState::GreyedOut) && !FindSpecialCondition(control);
-}
+bool IsShownSetting(const ControlRecord& control) { return IsAmong(control.type, kReviewedTypes) && IsShown(control); }
 
 std::u16string FormatChangeLine(const std::u16string& prompt, const std::u16string& oldText,
                                 const std::u16string& newText) {

@@ -58,6 +58,8 @@ protected:
         ASSERT_TRUE(Shows(firstRow));
     }
 
+    void OpenOrderedList(std::array<uint8_t, 3> stored);
+
     FormDriver driver;
 
     static std::vector<std::string> LogLines() {
@@ -295,23 +297,42 @@ TEST_F(Saving, ADriverThatRefusesItsSettingsIsNamedAndTheEditsStay) {
     EXPECT_EQ(driver.store[0], 1);
 }
 
-TEST_F(Saving, AnOrderedListThatItsDriverFillsShowsItsEntriesAndStoresANewOrder) {
+// A driver's ordered list of two entries and room for a third, on a page that a checkbox names.
+void Saving::OpenOrderedList(std::array<uint8_t, 3> stored) {
     const Bytes list =
         ifr::Scoped(ifr::Op(IfrOpcode::OrderedList, ifr::Question{.id = 1}.Header(), uint8_t{3}, uint8_t{0}),
                     ifr::Op(IfrOpcode::OneOfOption, uint16_t{kFirstToken}, uint8_t{0}, IfrType::Uint8, uint8_t{1}),
                     ifr::Op(IfrOpcode::OneOfOption, uint16_t{kFirstToken + 1}, uint8_t{0}, IfrType::Uint8, uint8_t{2}));
     Bytes prompt = ifr::Checkbox({.id = 2, .offset = 8});
     WriteAt(prompt, IfrField::kPrompt, static_cast<uint16_t>(kFirstToken + 2));
-    driver.store[0] = 2;  // The driver lists its second entry first, and leaves the third place empty.
-    driver.store[1] = 1;
+    std::ranges::copy(stored, driver.store.begin());
     driver.Install(FormDriver::FormSet(ifr::Form(1, prompt, list)), {u"<Attempt 1>", u"<Attempt 2>", u"Other"});
     EnterSetup();
     OpenDriverPage("Other");
+}
+
+TEST_F(Saving, AnOrderedListThatItsDriverFillsShowsItsEntriesAndStoresANewOrder) {
+    OpenOrderedList({2, 1, 0});  // The driver lists its second entry first, and leaves the third place empty.
     EXPECT_EQ(ValueOf("Test driver"), "<Attempt 2>");
 
     Choose("Test driver", "<Attempt 1>");
     EXPECT_EQ(ValueOf("Test driver"), "<Attempt 1>");
-    machine.Press({kF10, kEnter});
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("Test driver [<Attempt 2>, <Attempt 1>]->[<Attempt 1>, <Attempt 2>]"));
+    machine.Press(kEnter);
     EXPECT_EQ(machine.RunToEnd(), State::Reset);
     EXPECT_THAT(ElementsOf<uint8_t>(ByteView{driver.store}.first(3)), ElementsAre(1, 2, 0));
+}
+
+// A driver that builds the list as its form opens leaves its value zero until an order is chosen.
+TEST_F(Saving, AnOrderedListWithoutAnOrderShowsTheEntriesAsTheFormListsThem) {
+    OpenOrderedList({0, 0, 0});
+    EXPECT_EQ(ValueOf("Test driver"), "<Attempt 1>");
+
+    Choose("Test driver", "<Attempt 2>");
+    machine.Press(kF10);
+    EXPECT_TRUE(Shows("Test driver [<Attempt 1>, <Attempt 2>]->[<Attempt 2>, <Attempt 1>]"));
+    machine.Press(kEnter);
+    EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    EXPECT_THAT(ElementsOf<uint8_t>(ByteView{driver.store}.first(3)), ElementsAre(2, 1, 0));
 }

@@ -3,15 +3,18 @@
 import struct
 import time
 
-from harness import Journey, differs
+from PIL import ImageStat
+
+from harness import FIRMWARE, Journey, differs
 
 TO_DRIVER_FORMS = ("right", "right", "end")
 SECURE_BOOT, ISCSI, IPV4, IPV6 = 9, 4, 2, 1  # Rows above the last one of Advanced Mode's list
 INITIATOR = "iqn.2026-12.test:init"
 TARGET = "iqn.2026-12.test:target"
-# Bytes of a stored attempt that the driver fills anew at each start: they differ from one start to the next, and stay
-# over any number of saves within one.
-ATTEMPT_BYTES_OF_THE_START = range(22, 25)
+# Two 16-bit numbers of a stored attempt that the driver takes from its memory at each save and gives new values at
+# each start: they differ from one start to the next, also where the stock firmware's own setup saves the attempt
+# unedited, and stay over any number of saves within one.
+ATTEMPT_BYTES_OF_THE_START = range(22, 26)
 # Rows above the last one of an attempt's form: Back to Previous Page
 SAVE_ATTEMPT, CHAP_SECRET, CHAP_NAME, TARGET_ADDRESS, TARGET_NAME = 1, 2, 3, 8, 9
 # The stock network stack keeps each card's configuration under the card's MAC address.
@@ -31,6 +34,18 @@ STOCK_KEY_PAUSE = 1
 STOCK_ESC_PRESSES, STOCK_ESC_PAUSE = 30, 0.3
 IPV4_LEASE_TIMEOUT = 60
 FIRST_ROW = (20, 157, 812, 189)
+# The iSCSI driver keeps the order of its attempts by their numbers.
+ISCSI_ORDER_VENDOR = "4B47D616-A8D6-4552-9D44-CCAD2E0F4CF9"
+# From the iSCSI page to Change Attempt Order; there the keys that open the list, which the page's first row is, and the
+# box of the attempt that comes first.
+TO_ATTEMPT_ORDER = ("end", "enter")
+OPEN_ATTEMPT_ORDER = ("home", "down", "enter")
+FIRST_ATTEMPT_TEXT = (510, 164, 770, 182)
+# The stock firmware's own setup: from its front page to the iSCSI driver's Change Attempt Order with two attempts
+# stored, and the two rows of that list.
+STOCK_TO_ATTEMPT_ORDER = ("down", "enter", *["down"] * 5, "enter", *["down"] * 5, "enter")
+STOCK_ORDER_ROWS = ((236, 78, 332, 96), (236, 97, 332, 115))
+STOCK_INVERTED_MEAN = 100  # The list's rows are light on black, darker on average than the page's rows
 
 
 class DriverValues(Journey):
@@ -43,6 +58,52 @@ class DriverValues(Journey):
         self.vm.type(text)
         self.vm.press("enter")
         self.vm.wait_until_still()
+
+    def open_iscsi_page_with_an_initiator_name(self):
+        self.vm.variables.set_up()
+        self.vm.start().enter_setup()
+        self.open_driver_forms(ISCSI)
+        self.vm.press("down", "enter")
+        self.vm.type(INITIATOR)
+        self.vm.press("enter")
+
+    def add_attempt(self, *fields, shot=None):
+        """From the iSCSI page: an attempt on the card, with the text typed into each (rows above the last, text) field,
+        saved; then back on the iSCSI page."""
+        self.vm.press("home", "down", "down", "enter")  # Add an Attempt
+        self.vm.wait_until_still()
+        self.vm.press("down", "enter")  # the card's MAC address
+        if shot:
+            self.vm.screenshot(shot)
+        for rows_above_last, text in fields:
+            self.type_into(rows_above_last, text)
+        self.vm.press("end", *["up"] * SAVE_ATTEMPT, "enter")  # which returns to the list of cards
+        self.vm.press("esc")
+        self.vm.wait_until_still()
+
+    def open_in_stock_setup(self, keys):
+        """Boots the machine without setup, and takes the keys through the stock firmware's own setup."""
+        self.vm.stop()
+        self.vm.board = None
+        self.vm.start()
+        # The stock firmware gives no sign that it waits for a key: Esc is pressed until its setup has surely come.
+        for _ in range(STOCK_ESC_PRESSES):
+            self.vm.press("esc", wait=False)
+            time.sleep(STOCK_ESC_PAUSE)
+        for key in keys:
+            time.sleep(STOCK_KEY_PAUSE)
+            self.vm.press(key, wait=False)
+        time.sleep(STOCK_KEY_PAUSE)
+
+    def stock_attempt_order(self, shot):
+        """The rows of the list as the stock firmware's own setup shows them, once it has drawn them."""
+        def drawn():
+            rows = [self.vm.screenshot().crop(row) for row in STOCK_ORDER_ROWS]
+            return all(ImageStat.Stat(row.convert("L")).mean[0] < STOCK_INVERTED_MEAN for row in rows) and rows
+
+        rows = self.vm.wait_until(drawn, "the stock setup's attempt order")
+        self.vm.screenshot(shot)
+        return rows
 
     def assert_attempt_kept(self, stored):
         now = self.stored_attempts()
@@ -57,20 +118,9 @@ class DriverValues(Journey):
         return {key: value for key, (_, value) in self.vm.variables._scan()[1].items() if TARGET.encode() in value}
 
     def test_an_iscsi_attempt_keeps_its_defaults_and_its_bytes_over_a_save(self):
-        self.vm.variables.set_up()
-        self.vm.start().enter_setup()
-        self.open_driver_forms(ISCSI)
-        self.vm.press("down", "enter")
-        self.vm.type(INITIATOR)
-        self.vm.press("enter", "down", "enter")  # Add an Attempt
-        self.vm.wait_until_still()
-        self.vm.press("down", "enter")  # the card's MAC address
-        self.vm.screenshot("new_attempt")
-        for rows_above_last, text in ((TARGET_NAME, TARGET), (TARGET_ADDRESS, "10.0.2.2"), (CHAP_NAME, "user"),
-                                      (CHAP_SECRET, "secret1234567")):
-            self.type_into(rows_above_last, text)
-        self.vm.press("end", *["up"] * SAVE_ATTEMPT, "enter")
-        self.vm.wait_until_still()
+        self.open_iscsi_page_with_an_initiator_name()
+        self.add_attempt((TARGET_NAME, TARGET), (TARGET_ADDRESS, "10.0.2.2"), (CHAP_NAME, "user"),
+                         (CHAP_SECRET, "secret1234567"), shot="new_attempt")
         stored = self.stored_attempts()
         self.assertEqual(len(stored), 1, "the attempt was not stored")
         (attempt,) = stored.values()
@@ -100,12 +150,7 @@ class DriverValues(Journey):
         kept = self.vm.wait_until_still(FIRST_ROW)
         self.vm.press("enter")
         self.vm.type("not a name")
-        self.vm.press("enter", wait=False)
-        self.vm.wait_until(lambda: differs(kept, self.vm.screenshot(), FIRST_ROW), "the typed name")
-        self.vm.screenshot("refused")
-        self.vm.press("enter", wait=False)
-        self.vm.settle()
-        self.assertFalse(differs(kept, self.vm.wait_until_still(FIRST_ROW), FIRST_ROW))
+        self.assert_drawn_over_and_restored("enter", "enter", kept, FIRST_ROW, "refused")
 
     def test_ipv6_settings_reach_the_driver(self):
         self.vm.variables.set_up()
@@ -148,20 +193,51 @@ class DriverValues(Journey):
         self.vm.wait_until(both_on, "the page to show Configured and Enable DHCP on", IPV4_LEASE_TIMEOUT)
         self.vm.screenshot("lease")
 
-        self.vm.stop()
-        self.vm.board = None
-        self.vm.start()
-        # The stock firmware gives no sign that it waits for a key: Esc is pressed until its setup has surely come.
-        for _ in range(STOCK_ESC_PRESSES):
-            self.vm.press("esc", wait=False)
-            time.sleep(STOCK_ESC_PAUSE)
-        for key in STOCK_TO_IPV4:
-            time.sleep(STOCK_KEY_PAUSE)
-            self.vm.press(key, wait=False)
-        time.sleep(STOCK_KEY_PAUSE)
+        self.open_in_stock_setup(STOCK_TO_IPV4)
         stock = self.vm.screenshot("stock")
         low, high = stock.convert("L").crop(STOCK_SECOND_ROW).getextrema()
         self.assertNotEqual(low, high, "the stock setup shows no Enable DHCP")
+
+    def test_the_iscsi_attempt_order_lists_the_attempts_and_stores_a_new_order(self):
+        """The driver builds the list when its page opens and leaves its value empty until an order is chosen; the
+        stock firmware's own setup then shows the attempts as the driver lists them."""
+        self.open_iscsi_page_with_an_initiator_name()
+        for target in ("iqn.2026-12.test:one", "iqn.2026-12.test:two"):
+            self.add_attempt((TARGET_NAME, target), (TARGET_ADDRESS, "10.0.2.2"))
+        self.assertEqual(self.vm.variables.get("AttemptOrder", ISCSI_ORDER_VENDOR), bytes([1, 2]))
+        self.open_in_stock_setup(STOCK_TO_ATTEMPT_ORDER)
+        first, second = self.stock_attempt_order("stock_order")
+        self.assertTrue(differs(first, second), "the stock setup lists no two attempts")
+
+        self.vm.stop()
+        self.vm.board = FIRMWARE / "board.efi"
+        self.vm.start().enter_setup()
+        self.open_driver_forms(ISCSI)
+        self.vm.press(*TO_ATTEMPT_ORDER)
+        listed = self.vm.wait_until_still()
+        low, high = listed.convert("L").crop(FIRST_ATTEMPT_TEXT).getextrema()
+        self.assertNotEqual(low, high, "the order is empty")
+        self.vm.press(*OPEN_ATTEMPT_ORDER)
+        self.vm.wait_until_still()
+        self.vm.screenshot("order_open")
+        self.vm.press("down", "enter")  # the second attempt, which goes first
+        self.assertTrue(differs(listed, self.vm.wait_until_still(), FIRST_ATTEMPT_TEXT), "the order stayed")
+        self.vm.press("down", "enter")  # Commit Changes and Exit, which returns to the iSCSI page
+        self.vm.wait_until_still()
+        self.assertEqual(self.vm.variables.get("AttemptOrder", ISCSI_ORDER_VENDOR), bytes([2, 1]))
+        self.vm.press("esc")
+        for code in ("en-US", "de-DE", "ja-JP"):
+            self.vm.choose_language(code)
+            self.vm.click(*ADVANCED_TAB)
+            for keys in (("end", *["up"] * ISCSI, "enter"), TO_ATTEMPT_ORDER, OPEN_ATTEMPT_ORDER):
+                self.vm.press(*keys)
+                self.vm.wait_until_still()
+            self.vm.screenshot(f"attempt_order_{code}")
+            self.vm.press("esc", "esc", "esc")
+
+        self.open_in_stock_setup(STOCK_TO_ATTEMPT_ORDER)
+        self.assertEqual([row.tobytes() for row in self.stock_attempt_order("stock_reordered")],
+                         [second.tobytes(), first.tobytes()])
 
     def test_the_driver_pages_in_three_languages(self):
         """Leaves screenshots of the iSCSI, IPv6 and Secure Boot pages, to be looked at."""

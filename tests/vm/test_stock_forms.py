@@ -86,12 +86,7 @@ class StockForms(Journey):
         before = self.vm.wait_until_still(TAB_BAR)
         # Custom Secure Boot Options, PK Options, Enroll PK, Enroll PK Using File
         self.vm.press("down", "enter", "down", "enter", "down", "enter", "down")
-        self.vm.press("enter", wait=False)
-        self.vm.wait_until(lambda: differs(before, self.vm.screenshot(), TAB_BAR), "the file explorer")
-        self.vm.screenshot("file_explorer")
-        self.vm.press("esc", wait=False)
-        self.vm.settle()
-        self.assertFalse(differs(before, self.vm.wait_until_still(TAB_BAR), TAB_BAR))
+        self.assert_drawn_over_and_restored("enter", "esc", before, TAB_BAR, "file_explorer")
 
     def test_two_cards_have_rows_of_their_own_and_a_ram_disk_moves_no_row(self):
         self.vm.variables.set_up()
