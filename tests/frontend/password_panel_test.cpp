@@ -150,6 +150,38 @@ TEST_F(PasswordPanel, APasswordThatTheDriveRefusesIsInvalidAndStoredNowhere) {
     EXPECT_EQ(ValueOf("Password Set"), "Yes");
 }
 
+// The prompt at the start takes every printable key, the space among them, so the panel must store the same text.
+TEST_F(SetupTest, APasswordWithSpacesSetInThePanelOpensThePromptOnlyWithThem) {
+    constexpr std::u16string_view kPassword = u" open  sesame ";
+    ASSERT_TRUE(RunStart([&] {
+        EnterSetup();
+        Open("Main", {"Security"});
+        Activate("Set User Password");
+        for (int field = 0; field < 2; ++field) {
+            machine.Type(kPassword);
+            machine.Press(kEnter);
+        }
+        machine.Press(kEnter);
+        EXPECT_EQ(ValueOf("User Password"), "Installed");
+        machine.Press({kF10, kEnter});
+        EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    }));
+    ASSERT_TRUE(RunStart([&] {
+        Boot();
+        for (const std::u16string_view wrong : {u"opensesame", u"open  sesame"}) {
+            ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+            machine.Type(wrong);
+            machine.Press(kEnter);
+            EXPECT_TRUE(machine.RunUntilShown(u"Invalid Password")) << ToAscii(wrong);
+            machine.Press(kEnter);
+        }
+        machine.Type(kPassword);
+        machine.Press(kEnter);
+        EXPECT_EQ(machine.RunToEnd(), State::Halted);
+        EXPECT_EQ(platform::StartedImages().back(), "disk 1");
+    }));
+}
+
 // The operating system can read the memory that boot services have freed, and the caches that stay while it starts.
 // From the panel that sets both passwords to the prompt of the next start and the launch after it, no freed buffer
 // holds either password, plain or encoded, and no cache keeps them for the loader.
