@@ -6,6 +6,7 @@
 #include "tests/update/fake_network.h"
 #include "tests/update/zip_archive.h"
 #include "uefi/base/event.h"
+#include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/text.h"
 #include "uefi/vendor/flash.h"
@@ -487,6 +488,31 @@ TEST_F(InternetUpdateTest, TheServerNamesNoFileButACapsuleInTheRootFolder) {
                                                                 u"Download.CAP", u"Download-1.CAP", u"Next.Cap"));
 }
 
+// The hundredth name is the last one tried; when it too holds a file of the user's, nothing is written or offered.
+TEST_F(InternetUpdateTest, WhenEveryNameIsTakenNothingIsWrittenAndTheDownloadFails) {
+    const Bytes mine(10, 'u');
+    std::vector<std::u16string> taken{u"NEW.CAP"};
+    for (int number = 1; number <= 99; ++number) taken.push_back(Format(u"NEW-%d.CAP", number));
+    for (const auto& file : taken) usb.files.AddFile(file, mine);
+
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ExpectFailure("File not found!");
+    EXPECT_FALSE(Shows("Download successfully!"));
+    EXPECT_EQ(TextView(vexahttp.FileName), u"");
+    EXPECT_THAT(usb.files.List(), testing::UnorderedElementsAreArray(taken));
+    for (const auto& file : taken) EXPECT_EQ(usb.files.Contents(file), mine) << ToAscii(file);
+    EXPECT_FALSE(IsFlashed());
+
+    usb.files.AddFile(taken.back(), capsule);  // The last name now holds the image itself.
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(Await("Download successfully!"));
+    EXPECT_EQ(TextView(vexahttp.FileName), u"\\NEW-99.CAP");
+}
+
 TEST_F(InternetUpdateTest, ADriveTooSmallForTheImageKeepsNoPartOfIt) {
     usb.files.capacity = capsule.size() / 2;
     ConnectByDhcp();
@@ -494,6 +520,7 @@ TEST_F(InternetUpdateTest, ADriveTooSmallForTheImageKeepsNoPartOfIt) {
     machine.Press(kEnter);
     EXPECT_TRUE(Await("Download successfully!"));
     EXPECT_TRUE(usb.files.List().empty());
+    EXPECT_EQ(TextView(vexahttp.FileName), u"") << "names a file that no drive holds";
 }
 
 TEST_F(InternetUpdateTest, OnlyTheSignedImageReachesTheDriveAlsoWithoutUnzipping) {
