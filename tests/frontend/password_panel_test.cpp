@@ -1,8 +1,13 @@
 // Setting, changing and clearing passwords.
 #include "engine/boot/security/drive_security.h"
 #include "engine/boot/security/passwords.h"
+#include "engine/boot_flow.h"
+#include "engine/values/firmware_values.h"
 #include "engine/values/variables.h"
+#include "frontend/dialogs/change_list.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/drives.h"
+#include "tests/platform/images.h"
 #include "tests/support/freed_memory.h"
 #include "tests/support/power_cycles.h"
 #include "uefi/base/protocols.h"
@@ -194,6 +199,14 @@ TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
         WatchFreedMemoryFor(encodedUser.View().first(kWatchedBytes));
         WatchFreedMemoryFor(encodedAdmin.View().first(kWatchedBytes));
     };
+    const auto expectNoCacheHolds = [](const char* when) {
+        // An emptied entry may still hold its buffer.
+        for (const ValueCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) {
+            EXPECT_TRUE(cache->size() <= VariableIndex::kEngineVariable ||
+                        (*cache)[VariableIndex::kEngineVariable].capacity() == 0)
+                << when;
+        }
+    };
 
     ASSERT_TRUE(RunStart([&] {
         watch();
@@ -222,11 +235,56 @@ TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
         EXPECT_EQ(machine.RunToEnd(), State::Halted);
         EXPECT_EQ(platform::StartedImages().back(), "disk 1");
         EXPECT_EQ(FreedBlocksWithMarker(), 0) << "at the prompt and the launch";
-        // An emptied entry may still hold its buffer.
-        for (const ValueCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) {
-            EXPECT_TRUE(cache->size() <= VariableIndex::kEngineVariable ||
-                        (*cache)[VariableIndex::kEngineVariable].capacity() == 0);
+        expectNoCacheHolds("at the launch");
+    }));
+
+    // Setup boots an entry itself while the visit has an unsaved password and an unsaved quiet-boot mode, which
+    // shares the variable. The visit goes on when the loader returns.
+    const std::u16string_view newer = u"zqxjnewer";
+    const SecretBytes encodedNewer = EncodePasswordCopy(newer, sizeof EngineVariable::userPassword);
+    ASSERT_TRUE(RunStart([&] {
+        watch();
+        WatchFreedMemoryFor(encodedNewer.View().first(kWatchedBytes));
+        bool loaderRan = false;
+        platform::RegisterApplication("returning loader", [&](EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+            loaderRan = true;
+            EXPECT_EQ(FreedBlocksWithMarker(), 0) << "as setup boots";
+            expectNoCacheHolds("as setup boots");
+            EXPECT_TRUE(SessionStartValue(VariableIndex::kEngineVariable).empty());
+            return EFI_NOT_FOUND;
+        });
+        platform::AddSataDisk(2, "Test disk 3")
+            .files.AddFile(u"EFI\\BOOT\\BOOTX64.EFI", platform::HostImage("returning loader"));
+        Boot();
+        ASSERT_TRUE(machine.RunUntilShown(u"Enter Password"));
+        machine.Type(admin);
+        machine.Press(kEnter);
+        ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::Ready; }));
+        machine.Press(kDelete);
+        ASSERT_TRUE(machine.RunUntil([] { return gPostStatus == PostStatus::InSetup; }));
+
+        Open("Main", {"Security"});
+        Activate("Set User Password");
+        for (const std::u16string_view field : {user, newer, newer}) {
+            machine.Type(field);
+            machine.Press(kEnter);
         }
+        machine.Press(kEnter);
+        Open("Boot", {"Boot Configuration"});
+        Choose("Boot Logo Display", "Native Resolution");
+        machine.Press({kF7, kF8});  // The boot menu of the dashboard.
+        machine.Press({kDown, kDown, kEnter});  // The third entry.
+        EXPECT_TRUE(loaderRan);
+        EXPECT_EQ(FreedBlocksWithMarker(), 0) << "after the loader";
+
+        machine.Press(kF7);  // Back to the page that was left.
+        EXPECT_EQ(ValueOf("Boot Logo Display"), "Native Resolution");
+        machine.Press({kF10, kEnter});
+        EXPECT_EQ(machine.RunToEnd(), State::Reset);
+        const auto stored = ReadFirmwareValueAs<EngineVariable>({EngineVariable::kName, EngineVariable::kGuid});
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(SameBytes(stored->userPassword, encodedUser.View())) << "the unsaved password went with the launch";
+        EXPECT_EQ(stored->quietBootMode, QuietBootMode::NativeResolution);
     }));
 }
 
