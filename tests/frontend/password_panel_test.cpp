@@ -155,21 +155,32 @@ TEST_F(PasswordPanel, APasswordThatTheDriveRefusesIsInvalidAndStoredNowhere) {
     EXPECT_EQ(ValueOf("Password Set"), "Yes");
 }
 
-// The prompt at the start takes every printable key, the space among them, so the panel must store the same text.
-TEST_F(SetupTest, APasswordWithSpacesSetInThePanelOpensThePromptOnlyWithThem) {
-    constexpr std::u16string_view kPassword = u" open  sesame ";
-    ASSERT_TRUE(RunStart([&] {
-        EnterSetup();
+// Passwords set in one start and asked for in the next.
+class PasswordsOverAStart : public SetupTest {
+protected:
+    // From a page of setup: sets the passwords that the questions ask for where none is set yet, and saves.
+    void SetAndSave(std::initializer_list<std::pair<const char*, std::u16string_view>> passwords) {
         Open("Main", {"Security"});
-        Activate("Set User Password");
-        for (int field = 0; field < 2; ++field) {
-            machine.Type(kPassword);
+        for (const auto& [question, password] : passwords) {
+            Activate(question);
+            for (int field = 0; field < 2; ++field) {
+                machine.Type(password);
+                machine.Press(kEnter);
+            }
             machine.Press(kEnter);
         }
-        machine.Press(kEnter);
         EXPECT_EQ(ValueOf("User Password"), "Installed");
         machine.Press({kF10, kEnter});
         EXPECT_EQ(machine.RunToEnd(), State::Reset);
+    }
+};
+
+// The prompt at the start takes every printable key, the space among them, so the panel must store the same text.
+TEST_F(PasswordsOverAStart, APasswordWithSpacesSetInThePanelOpensThePromptOnlyWithThem) {
+    constexpr std::u16string_view kPassword = u" open  sesame ";
+    ASSERT_TRUE(RunStart([&] {
+        EnterSetup();
+        SetAndSave({{"Set User Password", kPassword}});
     }));
     ASSERT_TRUE(RunStart([&] {
         Boot();
@@ -190,7 +201,7 @@ TEST_F(SetupTest, APasswordWithSpacesSetInThePanelOpensThePromptOnlyWithThem) {
 // The operating system can read the memory that boot services have freed, and the caches that stay while it starts.
 // From the panel that sets both passwords to the prompt of the next start and the launch after it, no freed buffer
 // holds either password, plain or encoded, and no cache keeps them for the loader.
-TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
+TEST_F(PasswordsOverAStart, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
     const std::u16string_view user = u"zqxjuser", admin = u"zqxjadmin";
     const SecretBytes encodedUser = EncodePasswordCopy(user, sizeof EngineVariable::userPassword);
     const SecretBytes encodedAdmin = EncodePasswordCopy(admin, sizeof EngineVariable::adminPassword);
@@ -211,19 +222,7 @@ TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
     ASSERT_TRUE(RunStart([&] {
         watch();
         EnterSetup();
-        Open("Main", {"Security"});
-        for (const auto& [question, password] :
-             {std::pair{"Set Administrator Password", admin}, {"Set User Password", user}}) {
-            Activate(question);
-            for (int field = 0; field < 2; ++field) {
-                machine.Type(password);
-                machine.Press(kEnter);
-            }
-            machine.Press(kEnter);
-        }
-        EXPECT_EQ(ValueOf("User Password"), "Installed");
-        machine.Press({kF10, kEnter});
-        EXPECT_EQ(machine.RunToEnd(), State::Reset);
+        SetAndSave({{"Set Administrator Password", admin}, {"Set User Password", user}});
         EXPECT_EQ(FreedBlocksWithMarker(), 0) << "in the visit";
     }));
     ASSERT_TRUE(RunStart([&] {
@@ -272,7 +271,7 @@ TEST_F(SetupTest, NoFreedBufferOrCacheKeepsAPasswordForTheLoader) {
         machine.Press(kEnter);
         Open("Boot", {"Boot Configuration"});
         Choose("Boot Logo Display", "Native Resolution");
-        machine.Press({kF7, kF8});  // The boot menu of the dashboard.
+        machine.Press({kF7, kF8});              // The boot menu of the dashboard.
         machine.Press({kDown, kDown, kEnter});  // The third entry.
         EXPECT_TRUE(loaderRan);
         EXPECT_EQ(FreedBlocksWithMarker(), 0) << "after the loader";
