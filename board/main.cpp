@@ -4,6 +4,7 @@
 #include "board/boot/drive_locks.h"
 #include "board/flash/flash_disk.h"
 #include "board/flash/flash_driver.h"
+#include "board/flash/torn_files.h"
 #include "board/forms_driver.h"
 #include "board/platform/boot_manager.h"
 #include "board/platform/console.h"
@@ -18,6 +19,7 @@
 #include "board/tools/screen_keyboard.h"
 #include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
+#include "uefi/base/variable.h"
 #include "uefi/build_settings.h"
 #include "uefi/dxe_services.h"
 #include "uefi/protocol/simple_text_input.h"
@@ -54,6 +56,14 @@ EFI_STATUS Refuse(EFI_STATUS status, const char* reason) {
     return status;
 }
 
+// A flash that was cut off left some files torn: setup starts without them, says that the update did not finish and
+// opens the updater, as after a cut that the updater saw begin.
+void MarkUpdateUnfinished() {
+    constexpr VariableId kUnderWay{kFlashUnderWayName, kEnterUpdaterGuid};
+    const EFI_STATUS status = WriteFirmwareOnlyVariableAs<uint8_t>(kUnderWay, 1, kFirmwareVariable);
+    if (EFI_ERROR(status)) Log(Format("board: the unfinished update could not be marked (%r)", status));
+}
+
 void WaitForKey() {
     size_t index = 0;
     gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
@@ -70,6 +80,12 @@ EFI_STATUS StartSetupDriver() {
     // The platform reads the volume in place for as long as it runs.
     static Bytes volume;
     if (const char* fault = ReadFlashVolume(volume)) return Refuse(EFI_VOLUME_CORRUPTED, fault);
+    switch (SetAsideTornFiles(volume)) {
+        case VolumeCondition::DriverTorn:
+            return Refuse(EFI_VOLUME_CORRUPTED, "the last firmware update did not finish, and left its driver torn");
+        case VolumeCondition::DataTorn: MarkUpdateUnfinished(); break;
+        case VolumeCondition::Whole: break;
+    }
 
     auto* dxe = static_cast<EFI_DXE_SERVICES*>(FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
     EFI_HANDLE handle = nullptr;

@@ -57,5 +57,8 @@ EFI_STATUS ShowMessageText(const char16_t* title, const char16_t* text, MessageB
 void ShowEditBoxDialog(EFI_HII_HANDLE handle, uint16_t title, uint16_t prompt, char16_t* buffer, size_t maximumLength);
 EFI_STATUS LaunchOcProfileBrowser(ProfileSerializer serializer);
 
+// Empties the front end's copy of a variable as the visit began; the next look at it reads it from storage again.
+void ForgetSessionStartValue(uint32_t index);
+
 // 1 while an edit field commits because of Enter, 2 while it commits because of another key, else 0.
 uint64_t GetEditCommitFlags();

@@ -12,14 +12,15 @@ ERASED = b"\xff"
 VOLUME_ATTRIBUTES = 0x00030C06
 VOLUME_REVISION = 2
 
-FILE_HEADER = struct.Struct("<16sBBBx3sB")
+FILE_HEADER = struct.Struct("<16sBBBB3sB")
 PAD_FILE = "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"
 TOP_FILE, TOP_FILE_SIZE = "1BA0062E-C779-4582-8566-336AE8F78F09", 64
 FILE_RAW, FILE_FREEFORM, FILE_DRIVER, FILE_APPLICATION, FILE_PAD = 0x01, 0x02, 0x07, 0x09, 0xF0
 SECTION_PE32, SECTION_DEPENDENCY, SECTION_FREEFORM_GUID, SECTION_RAW = 0x10, 0x13, 0x18, 0x19
 DEPENDS_ON_NOTHING = b"\x06\x08"
 FILE_ALIGNMENT, SECTION_ALIGNMENT = 8, 4
-NO_DATA_CHECKSUM = 0xAA
+# Every file carries the checksum of its data, so that the board can tell a file that a cut-off flash left torn.
+DATA_CHECKSUM = 0x40
 FILE_VALID = 0xF8
 
 
@@ -44,8 +45,10 @@ def section(kind, data):
 
 def firmware_file(name, kind, body):
     size = (FILE_HEADER.size + len(body)).to_bytes(3, "little")
-    checksum = -sum(FILE_HEADER.pack(guid(name), 0, 0, kind, size, 0)) & 0xFF
-    return FILE_HEADER.pack(guid(name), checksum, NO_DATA_CHECKSUM, kind, size, FILE_VALID) + body
+    # The header's checksum takes the data's checksum and the state as zero.
+    checksum = -sum(FILE_HEADER.pack(guid(name), 0, 0, kind, DATA_CHECKSUM, size, 0)) & 0xFF
+    data_checksum = -sum(body) & 0xFF
+    return FILE_HEADER.pack(guid(name), checksum, data_checksum, kind, DATA_CHECKSUM, size, FILE_VALID) + body
 
 
 def closed(body):

@@ -74,11 +74,12 @@ uint32_t Flash(const void* image, void (*progress)(), uint32_t mode) {
     if (Check(image, nullptr, mode) != kAccepted) return kFailed;
     EFI_BLOCK_IO_PROTOCOL& disk = *FindFlashDisk();
     const ByteView volume = *VolumeOf(image);
-    // The sector with the volume's header, which names the image and its length, goes last: a flash cut off before
-    // it leaves the old header in place, and no new image that seems whole.
+    // From the last sector to the first. The first holds the volume's header, which names the image and its length:
+    // a flash cut off before it leaves the old header in place, and no new image that seems whole. The drivers' files
+    // come first in the volume, so they stay whole while the pictures and fonts behind them are written.
     const size_t sectors = AlignUp(volume.size(), kSectorSize) / kSectorSize;
-    for (size_t index = 1; index <= sectors; ++index) {
-        const size_t offset = index % sectors * kSectorSize;
+    for (size_t index = sectors; index-- > 0;) {
+        const size_t offset = index * kSectorSize;
         const ByteView sector = volume.subspan(offset, std::min(kSectorSize, volume.size() - offset));
         if (!ProgramSector(disk, offset, sector)) return Fail("The flash chip cannot be written.");
         gSectorsLeft = gSectorsLeft - 1;

@@ -7,6 +7,7 @@
 #include "engine/boot_flow.h"
 #include "engine/forms/parse/blob.h"
 #include "engine/forms/records.h"
+#include "engine/front_end.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/text/browser/services.h"
@@ -307,6 +308,7 @@ void ForgetCachedValue(uint32_t index) {
          {&gVariableCache, &gLoadedValues, &gStdDefaultsCache, &gMfgDefaultsCache, &gCacheTemplate, &gSharedRead}) {
         if (index < cache->size()) (*cache)[index] = Bytes{};  // Not "= {}", which would keep the buffer.
     }
+    ForgetSessionStartValue(index);
 }
 
 void FitValueCaches() {

@@ -95,7 +95,7 @@ void FreeCacheTemplate();
 // Reads one variable from storage again; a failed read keeps the value.
 void ReloadCacheEntry(ValueCache& cache, uint32_t index);
 void RefreshCacheEntry(uint32_t index);
-// Empties the variable's entry in every cache; the next read takes it from storage.
+// Empties the variable's entry in every cache, the front end's among them; the next read takes it from storage.
 void ForgetCachedValue(uint32_t index);
 
 // For a variable that has just appeared: its stored value, else the one in the cache, counts as the loaded one.

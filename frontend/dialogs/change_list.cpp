@@ -140,6 +140,10 @@ void RememberSessionStartValues() { gSessionStartValues = gVariableCache; }
 
 void ForgetSessionStartValues() { gSessionStartValues = {}; }
 
+void ForgetSessionStartValue(uint32_t index) {
+    if (index < gSessionStartValues.size()) gSessionStartValues[index] = Bytes{};
+}
+
 ChangeLines BuildChangeList() {
     ChangeLines lines;
     for (const PageRecord& page : gPageList) {

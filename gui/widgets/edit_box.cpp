@@ -143,7 +143,8 @@ bool CEditBox::OnKey(KeyActionCode action) {
 }
 
 bool CEditBox::Edit(KeyActionCode action) {
-    if (action == KeyActionCode::Space) return TypeSpace();
+    // In a password a space is a character like any other, as it is at the prompt of the start.
+    if (action == KeyActionCode::Space && !IsPassword()) return TypeSpace();
     if (action == KeyActionCode::Backspace) return EraseLast();
     return TypeCharacter(action);
 }

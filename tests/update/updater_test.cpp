@@ -1,11 +1,13 @@
 #include "board/flash/flash_driver.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/console.h"
 #include "tests/platform/reports.h"
 #include "tests/support/paths.h"
 #include "tests/support/power_cycles.h"
 #include "tests/update/fake_network.h"
 #include "tests/update/zip_archive.h"
 #include "uefi/base/event.h"
+#include "uefi/base/format.h"
 #include "uefi/base/protocols.h"
 #include "uefi/base/text.h"
 #include "uefi/vendor/flash.h"
@@ -188,6 +190,46 @@ TEST_F(UpdaterTest, AFlashCutShortIsToldAtTheNextStartAndRunAgain) {
         EXPECT_TRUE(IsFlashed());
         EXPECT_FALSE(VariableExists(kUnderWay));
     }));
+}
+
+// The flash driver writes from the last sector to the first, so a cut leaves the new image's last sectors on the old
+// one's first. While the drivers' files at the front are whole, the board sets the torn files aside and the user is
+// sent to the updater; once they are torn, no driver of the volume runs and the board says why.
+TEST_F(UpdaterTest, AFlashCutOffAtAnySectorRunsNoTornDriver) {
+    constexpr size_t kSectorSize = 64 << 10;
+    const auto header = *ReadAt<EFI_FIRMWARE_VOLUME_HEADER>(flash.blocks);
+    const auto setupFile = *ReadAt<EFI_FFS_FILE_HEADER>(flash.blocks, header.HeaderLength);
+    const size_t setupFileEnd = header.HeaderLength + setupFile.Size;  // The setup driver's file comes first.
+    const size_t sectors = AlignUp(volume.size(), kSectorSize) / kSectorSize;
+    // The first sector that the flash reached.
+    const struct {
+        size_t cut;
+        bool driversWhole;
+    } cases[] = {
+        {sectors - 1, true},
+        {AlignUp(setupFileEnd, kSectorSize) / kSectorSize, true},
+        {(setupFileEnd - 1) / kSectorSize, false},
+        {1, false},
+    };
+    for (const auto& [cut, driversWhole] : cases) {
+        SCOPED_TRACE(testing::Message() << "cut at sector " << cut << " of " << sectors);
+        EXPECT_TRUE(RunStart([&] {
+            const size_t from = cut * kSectorSize;
+            CopyBytes(MutableByteView{flash.blocks}.subspan(from), ByteView{volume}.subspan(from));
+            ASSERT_FALSE(IsFlashed());
+            Boot();
+            if (driversWhole) {
+                ASSERT_TRUE(Await("The last BIOS update did not finish. Please run it again."));
+                machine.Press(kEnter);
+                EXPECT_TRUE(Await("Please select the BIOS update method."));
+            } else {
+                EXPECT_TRUE(machine.RunUntil([] { return platform::ConsoleShows(u"Restore the flash disk"); }))
+                    << platform::ConsoleText();
+                EXPECT_TRUE(platform::ConsoleShows(u"update did not finish"));
+                EXPECT_THAT(platform::StartedImages(), testing::Not(Contains("setup")));
+            }
+        }));
+    }
 }
 
 TEST_F(UpdaterTest, AClickDuringTheFlashDoesNotAnswerItsFailure) {
@@ -487,6 +529,31 @@ TEST_F(InternetUpdateTest, TheServerNamesNoFileButACapsuleInTheRootFolder) {
                                                                 u"Download.CAP", u"Download-1.CAP", u"Next.Cap"));
 }
 
+// The hundredth name is the last one tried; when it too holds a file of the user's, nothing is written or offered.
+TEST_F(InternetUpdateTest, WhenEveryNameIsTakenNothingIsWrittenAndTheDownloadFails) {
+    const Bytes mine(10, 'u');
+    std::vector<std::u16string> taken{u"NEW.CAP"};
+    for (int number = 1; number <= 99; ++number) taken.push_back(Format(u"NEW-%d.CAP", number));
+    for (const auto& file : taken) usb.files.AddFile(file, mine);
+
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ExpectFailure("File not found!");
+    EXPECT_FALSE(Shows("Download successfully!"));
+    EXPECT_EQ(TextView(vexahttp.FileName), u"");
+    EXPECT_THAT(usb.files.List(), testing::UnorderedElementsAreArray(taken));
+    for (const auto& file : taken) EXPECT_EQ(usb.files.Contents(file), mine) << ToAscii(file);
+    EXPECT_FALSE(IsFlashed());
+
+    usb.files.AddFile(taken.back(), capsule);  // The last name now holds the image itself.
+    ConnectByDhcp();
+    ASSERT_TRUE(Await("new.zip"));
+    machine.Press(kEnter);
+    ASSERT_TRUE(Await("Download successfully!"));
+    EXPECT_EQ(TextView(vexahttp.FileName), u"\\NEW-99.CAP");
+}
+
 TEST_F(InternetUpdateTest, ADriveTooSmallForTheImageKeepsNoPartOfIt) {
     usb.files.capacity = capsule.size() / 2;
     ConnectByDhcp();
@@ -494,6 +561,7 @@ TEST_F(InternetUpdateTest, ADriveTooSmallForTheImageKeepsNoPartOfIt) {
     machine.Press(kEnter);
     EXPECT_TRUE(Await("Download successfully!"));
     EXPECT_TRUE(usb.files.List().empty());
+    EXPECT_EQ(TextView(vexahttp.FileName), u"") << "names a file that no drive holds";
 }
 
 TEST_F(InternetUpdateTest, OnlyTheSignedImageReachesTheDriveAlsoWithoutUnzipping) {

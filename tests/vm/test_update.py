@@ -1,5 +1,6 @@
 """Firmware updates, from the USB drive and from servers that nobody here wrote."""
 
+import struct
 import subprocess
 import time
 import sys
@@ -104,6 +105,8 @@ class FromUsb(UpdateJourney):
 
 class CutOff(UpdateJourney):
     SECTOR = 64 << 10
+    VOLUME_HEADER_LENGTH = struct.Struct("<48xH")
+    FILE_SIZE = 20  # The offset of a firmware file's 24-bit size.
     UNDER_WAY = "BriskFlashUnderWay", updater.ENTER_UPDATER[2]
 
     def changed_sectors(self, before):
@@ -116,7 +119,9 @@ class CutOff(UpdateJourney):
         self.vm.settle()
         return self.vm.screenshot(name)
 
-    def test_a_flash_cut_off_is_told_at_the_next_start_and_run_again(self):
+    def cut_off_flash(self, far_enough, what):
+        """Flashes the update from the USB drive and cuts the power once the sectors that have changed are far enough.
+        Returns the flash as it was before, and those sectors."""
         vm = self.vm
         vm.variables.set_up(NO_TAB_ANIMATION)
         before = vm.flash.read_bytes()
@@ -124,12 +129,14 @@ class CutOff(UpdateJourney):
         vm.press("enter", "down", "enter", "enter")
         vm.wait_for_log(NEW_DRIVER)
         vm.press("enter", wait=False)
-        changed = vm.wait_until(lambda: self.changed_sectors(before), "the first changed block", timeout=60)
+        changed = vm.wait_until(lambda: far_enough(now := self.changed_sectors(before)) and now, what, timeout=60)
         vm.cut_power()
         self.assertNotIn(0, changed, "the sector with the volume's header goes last")
         self.assertEqual(vm.variables.get(*self.UNDER_WAY), b"\1")
+        return before, changed
 
-        warning = self.see_the_warning("unfinished")
+    def run_again(self, warning):
+        vm = self.vm
         vm.press("enter")
         self.assertTrue(differs(warning, vm.screenshot("updater"), BOX_TEXT))
         vm.press("esc", "enter", "down", "enter", "enter")
@@ -137,12 +144,36 @@ class CutOff(UpdateJourney):
         vm.wait_for_post()
         self.assertIsNone(vm.variables.get(*self.UNDER_WAY))
 
+    def test_a_flash_cut_off_is_told_at_the_next_start_and_run_again(self):
+        vm = self.vm
+        self.cut_off_flash(bool, "the first changed block")
+        warning = self.see_the_warning("unfinished")
+        self.run_again(warning)
+
         # The same warning in other languages, as an operating system cannot plant it.
         for code in ("de-DE", "ja-JP"):
             vm.stop()
             vm.variables.set("PlatformLang", code.encode() + b"\0", OVERLAY)
             vm.variables.set(self.UNDER_WAY[0], b"\1", self.UNDER_WAY[1], updater.ENTER_UPDATER[3])
             self.assertTrue(differs(warning, self.see_the_warning(f"unfinished_{code}"), BOX_TEXT), code)
+
+    def test_a_flash_cut_off_mid_way_is_told_by_the_board_and_run_again_once_the_flash_is_restored(self):
+        vm = self.vm
+        # The setup driver's file comes first in the volume, and the flash goes from the volume's end: cut off once it
+        # has reached that file, the driver is torn, and the board must not start it.
+        volume = (FIRMWARE / "next_release.fv").read_bytes()
+        first_file = self.VOLUME_HEADER_LENGTH.unpack_from(volume)[0]
+        driver_end = first_file + int.from_bytes(volume[first_file + self.FILE_SIZE:][:3], "little")
+        before, _ = self.cut_off_flash(lambda changed: changed and min(changed) < driver_end // self.SECTOR,
+                                       "a changed block of the setup driver")
+        vm.start().wait_for_console("the last firmware update did not finish")
+        vm.wait_for_console("Restore the flash disk")
+        vm.screenshot("torn")
+        self.assertNotIn(NEW_DRIVER, vm.log())
+
+        vm.stop()
+        vm.write_flash(before[:len(before.rstrip(b"\xff"))])
+        self.run_again(self.see_the_warning("unfinished"))
 
 
 class VolumeSearch(Journey):

@@ -38,7 +38,7 @@ std::u16string NumberedName(std::u16string_view name, unsigned number) {
 }
 
 void SetDownloadFileName(std::u16string_view name) {
-    StoreUcs2Field(MutableBytesOf(gDownloadFileName), u"\\" + std::u16string{name});
+    StoreUcs2Field(MutableBytesOf(gDownloadFileName), name.empty() ? u"" : u"\\" + std::u16string{name});
 }
 
 bool IsUsbDriveOnRootBus(EFI_HANDLE volume) {
@@ -85,21 +85,24 @@ std::optional<std::u16string> NameOnEveryDrive(std::span<const File> roots, std:
     return std::nullopt;
 }
 
-/// Returns the status of the last drive.
-EFI_STATUS CopyFileToUSB(std::u16string_view wanted, ByteView image) {
+/// The status of the last drive; nothing when every name to try holds a file of the user's. The file-name buffer names
+/// the copy once a drive holds it.
+std::optional<EFI_STATUS> CopyFileToUSB(std::u16string_view wanted, ByteView image) {
     Trace("CopyFileToUSB\n");
     std::vector<File> roots;
     for (EFI_HANDLE volume : HandlesWith<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
         if (File root = IsUsbDriveOnRootBus(volume) ? File::OpenRoot(volume) : File{}) roots.push_back(std::move(root));
     }
     const auto name = NameOnEveryDrive(roots, wanted, image);
-    if (!name) return EFI_ACCESS_DENIED;
-    SetDownloadFileName(*name);
-    Trace(kFileNameTrace, gDownloadFileName);
+    if (!name) return std::nullopt;
+    Trace(kFileNameTrace, *name);
     EFI_STATUS status = EFI_NOT_FOUND;
+    bool held = false;
     for (const File& root : roots) {
         status = PlaceFor(root, *name, image) == Place::Free ? WriteNewFile(root, *name, image) : EFI_SUCCESS;
+        held = held || !EFI_ERROR(status);
     }
+    if (held) SetDownloadFileName(*name);
     return status;
 }
 
@@ -109,6 +112,8 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
     if (!self->Session || !host || !path) return EFI_INVALID_PARAMETER;
     HTTP_SESSION& session = *self->Session;
     session.Rom = Bytes{};
+    // Until this download is on a drive, the pages have no file to name.
+    SetDownloadFileName({});
 
     Bytes archive;
     const EFI_STATUS status = HTTP_GET(session, host, path, archive);
@@ -121,9 +126,12 @@ EFI_STATUS Download_File(VEXA_DOWNLOAD_PROTOCOL* self, const char* host, const c
     const EFI_STATUS unpacked = Unzip_ROM(archive, member);
     if (Failed(unpacked, "File Unzip fail, Status = %r\n")) return unzip ? unpacked : status;
     const std::u16string name = ImageFileName(member.name);
-    SetDownloadFileName(name);
-    Trace("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", gDownloadFileName, member.name);
-    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download)) CopyFileToUSB(name, member.data);
+    Trace("gStg2BackupFileNames1[0].FileName = %s, outFileName = %s\n", name, member.name);
+    // A drive on which every name is taken keeps no copy, and the user must hear of that before anything is flashed.
+    if (copyToUsb && IsImageTrusted(member.data, ImageOrigin::Download) && !CopyFileToUSB(name, member.data)) {
+        Trace("No free name for %s\n", name);
+        return EFI_ACCESS_DENIED;
+    }
 
     if (unzip) {
         session.Rom = std::move(member.data);

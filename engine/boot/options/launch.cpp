@@ -214,6 +214,7 @@ EFI_STATUS LaunchOnEach(const EFI_GUID& protocol, const DevicePath& tail, EFI_ST
 }  // namespace
 
 EFI_STATUS LaunchBootOption(const DevicePath& path, ByteView optionalData, ReportFailure report) {
+    const PasswordsOutOfReach hidden;
     const PostStatus postStatus = std::exchange(gPostStatus, PostStatus::Booting);
     SignalEventGroup(EFI_EVENT_GROUP_READY_TO_BOOT);
     ReportProgressCode(kReadyToBootCode);

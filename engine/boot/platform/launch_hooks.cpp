@@ -127,7 +127,7 @@ void StartDirectOsLoader() {
         if (!IsFixedVolumeWithFile(volume, *path)) continue;
         BootImage loader{DevicePath::Of(volume).AppendFile(*path)};
         if (!loader.IsLoaded()) continue;
-        ForgetCachedPasswords();
+        const PasswordsOutOfReach hidden;
         SignalEngineEvent(kBeforeBootGuid);
         loader.Start();
     }

@@ -182,9 +182,22 @@ SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize) {
     return field;
 }
 
-void ForgetCachedPasswords() {
-    // An edit that is not saved yet stays for the visit that made it, which may go on after the launch.
-    if (!HasChangedSinceLoad(VariableIndex::kEngineVariable)) ForgetCachedValue(VariableIndex::kEngineVariable);
+void ForgetCachedPasswords() { ForgetCachedValue(VariableIndex::kEngineVariable); }
+
+PasswordsOutOfReach::PasswordsOutOfReach() {
+    constexpr uint32_t kIndex = VariableIndex::kEngineVariable;
+    if (HasChangedSinceLoad(kIndex)) {
+        const QuietBootMode edited = QuietBootModeIn(CopyCacheEntry(kIndex));
+        if (edited != QuietBootModeIn(LoadedValue(kIndex))) unsavedMode_ = edited;
+    }
+    ForgetCachedPasswords();
+}
+
+PasswordsOutOfReach::~PasswordsOutOfReach() {
+    if (!unsavedMode_) return;
+    constexpr uint32_t kIndex = VariableIndex::kEngineVariable;
+    RefreshCacheEntry(kIndex);
+    WriteVariableField(kIndex, offsetof(EngineVariable, quietBootMode), BytesOf(*unsavedMode_));
 }
 
 bool IsPasswordControlSet(const ControlRecord& control) {

@@ -64,6 +64,20 @@ SecretBytes EncodePasswordCopy(std::u16string_view text, size_t byteSize);
 // until setup or a prompt reads them from storage again.
 void ForgetCachedPasswords();
 
+// While it lives, another image runs, and no cache holds the passwords' variable. An unsaved edit of a password goes
+// with them, since the image could read it wherever it were kept; one of the quiet-boot mode, which shares the
+// variable, is made again when the image returns.
+class PasswordsOutOfReach {
+public:
+    PasswordsOutOfReach();
+    ~PasswordsOutOfReach();
+    PasswordsOutOfReach(const PasswordsOutOfReach&) = delete;
+    PasswordsOutOfReach& operator=(const PasswordsOutOfReach&) = delete;
+
+private:
+    std::optional<QuietBootMode> unsavedMode_;
+};
+
 bool IsPasswordControlSet(const ControlRecord& control);
 
 // Whether a typed password, already folded as its question folds it, is the one that the question stores in `stored`.

@@ -195,8 +195,8 @@ TEST_F(EditBoxTest, APasswordIsMaskedAndItsSinkSeesAndMayDropEachKey) {
         if (event.character == u'é') event.character = kDroppedCharacter;
     };
     Type(u"aé +9\b\r");
-    EXPECT_EQ(seen, u"aé+9\b");
-    EXPECT_EQ(TextOf(box->GetLabel()), "**");
+    EXPECT_EQ(seen, u"aé +9\b");
+    EXPECT_EQ(TextOf(box->GetLabel()), "***");
     EXPECT_EQ(Focused(), next);
     EXPECT_EQ(TakeResults(), Texts{});
 }
