@@ -99,7 +99,10 @@ class DriverValues(Journey):
         """The rows of the list as the stock firmware's own setup shows them, once it has drawn them."""
         def drawn():
             rows = [self.vm.screenshot().crop(row) for row in STOCK_ORDER_ROWS]
-            return all(ImageStat.Stat(row.convert("L")).mean[0] < STOCK_INVERTED_MEAN for row in rows) and rows
+            # Dark on average, and each with its text: a screen that is still black between two pages has no text.
+            inverted = all(ImageStat.Stat(row.convert("L")).mean[0] < STOCK_INVERTED_MEAN for row in rows)
+            lettered = all(low != high for low, high in (row.convert("L").getextrema() for row in rows))
+            return inverted and lettered and rows
 
         rows = self.vm.wait_until(drawn, "the stock setup's attempt order")
         self.vm.screenshot(shot)
