@@ -121,3 +121,34 @@ TEST_F(BrowserDataTest, AStoreThatItsDriverFilledAsItsFormOpenedIsNotReadAgain) 
     EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
     EXPECT_EQ(ReadControlNumber(Question(1)), 0u);
 }
+
+// A new record that the driver fills in as its form opens is not in its store: a discard must not zero it.
+TEST_F(BrowserDataTest, ADiscardKeepsWhatADriverSetWhileItsFormOpened) {
+    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
+    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    const std::function<void()> discards[] = {[&] { DiscardPageValues(Page().number); }, [] { DiscardChanges(); }};
+    for (const auto& discard : discards) {
+        WriteControlNumber(Question(2), 4);
+        discard();
+        EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
+        EXPECT_FALSE(HasChangedSinceLoad(Question(2).variableIndex));
+    }
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::IsEmpty());
+}
+
+TEST_F(BrowserDataTest, AStoreThatCannotBeReadHoldsWhatWasSavedLast) {
+    driver.cannedResponse = u"GUID=";
+    Open(Form(1, Numeric16({1, 0}, Default16(0, 5))));
+    WriteControlNumber(Question(1), 9);
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::SizeIs(1));
+    EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
+
+    const std::function<void()> discards[] = {[&] { DiscardPageValues(Page().number); }, [] { DiscardChanges(); }};
+    for (const auto& discard : discards) {
+        WriteControlNumber(Question(1), 3);
+        discard();
+        EXPECT_EQ(ReadControlNumber(Question(1)), 9u);
+    }
+}
