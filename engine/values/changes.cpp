@@ -163,6 +163,7 @@ bool DiscardChanges(bool confirm) {
     PublishLegacyMemberCount();
     gResetRequired = gResetRequired && gChangesSaved;
     CallAllDriverCallbacks(DriverAction::Retrieve);
+    AcceptCurrentValues();  // As at the load: what the drivers answered is what they hold, not an edit.
     AbandonPageBrowserEdit();
     SignalEngineEvent(kSetupExitSignalGuid);
     return true;

@@ -152,3 +152,17 @@ TEST_F(BrowserDataTest, AStoreThatCannotBeReadHoldsWhatWasSavedLast) {
         EXPECT_EQ(ReadControlNumber(Question(1)), 9u);
     }
 }
+
+// A driver may answer RETRIEVE with the value that it holds: that is what was loaded, after a discard as at the start.
+TEST_F(BrowserDataTest, WhatADriverAnswersAtRetrieveIsNoEdit) {
+    driver.onCallback = [](const Call& call, EFI_IFR_TYPE_VALUE& value, auto&) {
+        if (call.action == EFI_BROWSER_ACTION_RETRIEVE) value.u16 = 6;
+        return EFI_SUCCESS;
+    };
+    Open(Form(1, Numeric16({1, 0, kInteractive})));
+    for (int visit = 0; visit < 2; ++visit) {
+        EXPECT_EQ(ReadControlNumber(Question(1)), 6u);
+        EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
+        DiscardChanges();
+    }
+}
