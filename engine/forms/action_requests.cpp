@@ -6,6 +6,7 @@
 #include "engine/front_end.h"
 #include "engine/hii_strings.h"
 #include "engine/post_services.h"
+#include "engine/values/changes.h"
 #include "engine/values/variables.h"
 #include "uefi/base/format.h"
 
@@ -68,11 +69,13 @@ EFI_STATUS SubmitPageValues(uint16_t page) {
 
 void DiscardPageValues(uint16_t page) {
     for (const ControlRecord* question : QuestionsFrom(page)) {
-        Bytes stored = ReadSetupVariable(question->variableIndex);
-        // A driver that lets nobody read its store gets back the values that the page showed first.
-        if (stored.empty()) stored = LoadedValue(question->variableIndex);
+        const uint32_t index = question->variableIndex;
+        // A driver that lets nobody read its store, or that filled it in as its forms opened, gets back what setup
+        // loaded or saved last.
+        Bytes stored = WasSetAsFormsOpened(index) ? Bytes{} : ReadSetupVariable(index);
+        if (stored.empty()) stored = LoadedValue(index);
         if (const auto field = FieldOf(*question, stored)) {
-            WriteCacheBytes(gVariableCache, question->variableIndex, GetStorageOffset(*question), *field);
+            WriteCacheBytes(gVariableCache, index, GetStorageOffset(*question), *field);
         }
     }
 }

@@ -42,8 +42,14 @@ std::vector<std::pair<uint32_t, Bytes>> BrowserDataSetSinceLoad() {
 // for it, so it is not read again.
 std::vector<std::pair<uint32_t, Bytes>> gSetAsFormsOpened;
 
-bool WasSetAsFormsOpened(uint32_t index) {
-    return std::ranges::count(gSetAsFormsOpened, index, &decltype(gSetAsFormsOpened)::value_type::first) > 0;
+// What setup loaded or saved last of the stores that their drivers cannot give back whole.
+std::vector<std::pair<uint32_t, Bytes>> StoresKeptOverAReload() {
+    std::vector<std::pair<uint32_t, Bytes>> kept;
+    for (uint32_t index = 0; index < gVariableList.size(); ++index) {
+        if (IsPlainVariable(index)) continue;
+        if (Bytes loaded = LoadedValue(index); !loaded.empty()) kept.emplace_back(index, std::move(loaded));
+    }
+    return kept;
 }
 
 bool Confirmed(const MessageRecord* question) {
@@ -85,6 +91,10 @@ void LoadControlDefault(const ControlRecord& control, const ValueCache& defaults
 }
 
 }  // namespace
+
+bool WasSetAsFormsOpened(uint32_t index) {
+    return std::ranges::count(gSetAsFormsOpened, index, &decltype(gSetAsFormsOpened)::value_type::first) > 0;
+}
 
 EFI_STATUS BuildSetupData() {
     if (const EFI_STATUS status = ParseAllFormSets(); EFI_ERROR(status)) return status;
@@ -143,12 +153,17 @@ bool DiscardChanges(bool confirm) {
 
     RestoreDeletedOptions();
     FreeCacheTemplate();
+    const auto kept = StoresKeptOverAReload();
     LoadVariableCache();
+    for (const auto& [index, value] : kept) {
+        if (WasSetAsFormsOpened(index) || CopyCacheEntry(index).empty()) ReplaceLoadedValue(index, value);
+    }
     WriteSetupVariable(kLanguage, SavedLanguage());  // It went to storage as soon as it was chosen.
     InvokeHook(HookId::AfterDiscard);
     PublishLegacyMemberCount();
     gResetRequired = gResetRequired && gChangesSaved;
     CallAllDriverCallbacks(DriverAction::Retrieve);
+    AcceptCurrentValues();  // As at the load: what the drivers answered is what they hold, not an edit.
     AbandonPageBrowserEdit();
     SignalEngineEvent(kSetupExitSignalGuid);
     return true;

@@ -14,6 +14,9 @@ EFI_STATUS BuildSetupData();
 // Before a form set is shown again: what its driver holds now in each store the user has not edited, as a driver may
 // change its state after setup has loaded it (a network driver's address comes some seconds after the start).
 void ReadFormSetStoresAgain(EFI_HII_HANDLE handle);
+// A store that its driver filled in while its forms opened holds more than the driver gives back for it: a discard
+// brings back what setup loaded or saved last, not what the driver answers.
+bool WasSetAsFormsOpened(uint32_t index);
 // The same outside a setup visit, in order to create the engine's own variable.
 EFI_STATUS PrepareSetupData();
 

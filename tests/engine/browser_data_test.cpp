@@ -121,3 +121,48 @@ TEST_F(BrowserDataTest, AStoreThatItsDriverFilledAsItsFormOpenedIsNotReadAgain) 
     EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
     EXPECT_EQ(ReadControlNumber(Question(1)), 0u);
 }
+
+// A new record that the driver fills in as its form opens is not in its store: a discard must not zero it.
+TEST_F(BrowserDataTest, ADiscardKeepsWhatADriverSetWhileItsFormOpened) {
+    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
+    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    const std::function<void()> discards[] = {[&] { DiscardPageValues(Page().number); }, [] { DiscardChanges(); }};
+    for (const auto& discard : discards) {
+        WriteControlNumber(Question(2), 4);
+        discard();
+        EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
+        EXPECT_FALSE(HasChangedSinceLoad(Question(2).variableIndex));
+    }
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::IsEmpty());
+}
+
+TEST_F(BrowserDataTest, AStoreThatCannotBeReadHoldsWhatWasSavedLast) {
+    driver.cannedResponse = u"GUID=";
+    Open(Form(1, Numeric16({1, 0}, Default16(0, 5))));
+    WriteControlNumber(Question(1), 9);
+    StoreSetupChanges();
+    EXPECT_THAT(driver.routed, testing::SizeIs(1));
+    EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
+
+    const std::function<void()> discards[] = {[&] { DiscardPageValues(Page().number); }, [] { DiscardChanges(); }};
+    for (const auto& discard : discards) {
+        WriteControlNumber(Question(1), 3);
+        discard();
+        EXPECT_EQ(ReadControlNumber(Question(1)), 9u);
+    }
+}
+
+// A driver may answer RETRIEVE with the value that it holds: that is what was loaded, after a discard as at the start.
+TEST_F(BrowserDataTest, WhatADriverAnswersAtRetrieveIsNoEdit) {
+    driver.onCallback = [](const Call& call, EFI_IFR_TYPE_VALUE& value, auto&) {
+        if (call.action == EFI_BROWSER_ACTION_RETRIEVE) value.u16 = 6;
+        return EFI_SUCCESS;
+    };
+    Open(Form(1, Numeric16({1, 0, kInteractive})));
+    for (int visit = 0; visit < 2; ++visit) {
+        EXPECT_EQ(ReadControlNumber(Question(1)), 6u);
+        EXPECT_FALSE(HasChangedSinceLoad(Question(1).variableIndex));
+        DiscardChanges();
+    }
+}

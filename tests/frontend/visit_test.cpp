@@ -341,6 +341,25 @@ TEST_F(Visit, ADriverReplacesAndThenRemovesThePageThatIsShown) {
     EXPECT_FALSE(Shows("Speed"));
 }
 
+// As a driver does that changes the state of its page when a change is committed, and asks for the page to be applied.
+TEST_F(Visit, WhatADriverSetsInItsCallbackIsShownAndAppliedWhenItReturns) {
+    driver.Install(FormDriver::FormSet(Form(1, kSpeedRow, kExtraRow)), {u"Speed", u"Extra"});
+    EnterSetup();
+    Open("Advanced");
+    machine.Press({kEnd, kEnter});
+    driver.onCallback = [](const FormDriver::Call& call, auto&, EFI_BROWSER_ACTION_REQUEST& request) {
+        if (call.action == EFI_BROWSER_ACTION_CHANGING) request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+        if (call.action != EFI_BROWSER_ACTION_CHANGED) return EFI_SUCCESS;
+        std::u16string blocks = u"OFFSET=2&WIDTH=1&VALUE=01";
+        size_t size = (blocks.size() + 1) * sizeof(char16_t);
+        return gFormBrowser.BrowserCallback(&gFormBrowser, &size, blocks.data(), false, nullptr, nullptr);
+    };
+    Enter("Speed", u"5");
+    EXPECT_EQ(ValueOf("Extra"), "1");
+    EXPECT_EQ(driver.store[0], 5);
+    EXPECT_EQ(driver.store[2], 1) << "the page was applied before the driver had set its state";
+}
+
 TEST_F(Visit, ADriversRequestToLeaveItsPageGoesBack) {
     OpenDriverPage();
     OnChanging([](EFI_BROWSER_ACTION_REQUEST& request) {

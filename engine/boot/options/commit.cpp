@@ -38,6 +38,8 @@ EFI_STATUS CommitCachedValue(uint32_t index) {
     // A driver takes a routed value as an order to act, for instance to add a boot option.
     if (value.empty() || (!IsPlainVariable(index) && !HasChangedSinceLoad(index))) return EFI_SUCCESS;
     const EFI_STATUS status = WriteSetupVariable(index, value);
+    // A driver that lets nobody read its store back now holds what it was handed, which a discard brings back.
+    if (!EFI_ERROR(status) && !IsPlainVariable(index) && HasChangedSinceLoad(index)) ReplaceLoadedValue(index, value);
     return EFI_ERROR(status) && ReadSetupVariable(index) != value ? status : EFI_SUCCESS;
 }
 
