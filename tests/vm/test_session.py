@@ -1,5 +1,7 @@
 """A setup visit from end to end: editing, saving, discarding, passwords, and the forms of other drivers."""
 
+import re
+
 from harness import FIRMWARE, NO_TAB_ANIMATION, SETUP, Journey, differs
 
 LOG_VENDOR = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
@@ -12,10 +14,23 @@ ADMINISTRATOR_PASSWORD = slice(40, 80)
 # Written by a save besides the settings.
 SAVED_ALONGSIDE = (("MyFav", LOG_VENDOR), ("FPLayoutOrder", "4DB88A62-6721-47A0-9082-280B00323594"))
 UNDER_OTHER_ATTRIBUTES = 0x03
+# tests/vm/engine_images/store_filler.cpp fills the store at this key, under this vendor.
+FILL_STORE, FILLER = "f11", "434E8B2F-46FA-47A1-B599-2E95C2D179C0"
+# The record of FPLayoutOrder, the smallest variable that a save adds: header, name and value.
+SMALLEST_ADDED = 60 + 28 + 10
 
 PAGE = (12, 111, 832, 577)
 REVIEW_LIST = (256, 300, 768, 580)
 REVIEW_OK, QUESTION_OK, LAST_MODIFIED = (563, 611), (585, 551), (715, 722)
+MESSAGE_TEXT = (220, 285, 820, 520)  # Below the message's title
+LIT = 160
+
+
+def text_lines(picture, box):
+    """Counts the runs of rows in the box that hold light text."""
+    crop = picture.crop(box)
+    lit = [any(min(crop.getpixel((x, y))) > LIT for x in range(crop.width)) for y in range(crop.height)]
+    return sum(row and not above for above, row in zip([False, *lit], lit))
 
 
 class Session(Journey):
@@ -86,6 +101,30 @@ class Session(Journey):
         self.vm.click(*QUESTION_OK, wait=False)
         self.vm.wait_for_post()
         self.assertEqual(self.stored()[POWER_LOSS_ACTION], 1)
+
+    def test_a_full_store_keeps_the_settings_and_names_what_it_could_not_take(self):
+        self.vm.board = FIRMWARE / "store_filler.efi"
+        self.enter()
+        self.vm.press(FILL_STORE)
+        self.vm.wait_for_log("probe: free ")
+        self.assertLess(int(re.findall(r"probe: free (\d+)", self.vm.log())[-1]), SMALLEST_ADDED)
+        self.open_power_management()
+        self.vm.press("enter", "down", "enter")
+        edited = self.look("edited")
+        # The store compacts itself for each write that does not fit at its end, which takes a while.
+        self.vm.press("f10", "enter")
+        # The message's heading, then the front page's order, the list of changes and the favourites.
+        self.assertEqual(text_lines(self.look("refused"), MESSAGE_TEXT), 4)
+        self.vm.press("enter")
+        self.assertFalse(differs(edited, self.look("kept"), PAGE))
+        self.vm.stop()
+
+        # What the store took stays, and the next start is quick once the filler has gone.
+        self.vm.variables.delete_vendor(FILLER)
+        self.vm.start().wait_for_post()
+        self.assertEqual(self.stored()[POWER_LOSS_ACTION], 1)
+        for name, vendor in (*SAVED_ALONGSIDE, ("BiosEventLog", LOG_VENDOR)):
+            self.assertIsNone(self.vm.variables.get(name, vendor), name)
 
     def test_settings_are_edited_by_pointer(self):
         advanced_tab, sata_link, hot_plug_on = (330, 96), (120, 165), (532, 248)

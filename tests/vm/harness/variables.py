@@ -18,6 +18,7 @@ _RECORD = struct.Struct("<HBxI28xII16s")
 _STATE_OFFSET = 2
 _START, _LIVE, _DELETED = 0x55AA, 0x3F, 0x3C
 _ALIGNMENT = 4
+_ERASED = b"\xff"
 
 
 class VariableStore:
@@ -57,6 +58,18 @@ class VariableStore:
     def values_named(self, name):
         """The values of every vendor's variable of that name."""
         return [value for (each, _), (_, value) in self._scan()[1].items() if each == name]
+
+    def delete_vendor(self, vendor):
+        """Removes every variable of the vendor, and with them every deleted record, as the firmware's compaction of a
+        full store does; so the next start finds the room at the end of the store."""
+        data, live, free = self._scan()
+        first = _VOLUME_HEADER_LENGTH.unpack_from(data)[0] + _STORE_HEADER_SIZE
+        kept = bytearray()
+        for (_, each), (offset, value) in live.items():
+            if each != uuid.UUID(vendor):
+                kept += data[offset:offset + _RECORD.size + _RECORD.unpack_from(data, offset)[3] + len(value)]
+                kept += _ERASED * (-len(kept) % _ALIGNMENT)
+        self.path.write_bytes(data[:first] + kept + _ERASED * (free - first - len(kept)) + data[free:])
 
     def set_up(self, *switches):
         """Stores a Setup variable in which only the bytes at these offsets are on. It opens in Advanced Mode."""
