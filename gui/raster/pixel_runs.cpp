@@ -40,9 +40,23 @@ void PixelRuns::Measure(const Bitmap& bitmap, const IntRect& area) {
     // Most rows hold one run, and growing step by step would ask for memory again and again.
     rowEnds_.reserve(static_cast<size_t>(inside.Height()));
     runs_.reserve(static_cast<size_t>(inside.Height()));
+    const Pixel* above = nullptr;
     for (int y = inside.top; y < inside.bottom; ++y) {
-        MeasureRow(bitmap.Row(y), inside.left, inside.right);
+        const Pixel* row = bitmap.Row(y);
+        if (row == above) {
+            // A row that a picture shares with the one above has the same runs: the flat middle of a panel is
+            // measured once, not once for each of its lines.
+            const size_t start = rowEnds_.size() < 2 ? 0 : rowEnds_[rowEnds_.size() - 2];
+            const size_t end = rowEnds_.back();
+            for (size_t run = start; run < end; ++run) {
+                const Run same = runs_[run];
+                runs_.push_back(same);
+            }
+        } else {
+            MeasureRow(row, inside.left, inside.right);
+        }
         rowEnds_.push_back(static_cast<uint32_t>(runs_.size()));
+        above = row;
     }
     FindOpaqueCore();
 }
