@@ -161,10 +161,17 @@ public:
     }
 
 private:
+    // The stream holds a code's bits from its highest down, and the table is looked into from the lowest.
     static uint32_t Reverse(uint32_t code, int length) {
-        uint32_t reversed = 0;
-        for (int bit = 0; bit < length; ++bit) reversed |= (code >> bit & 1) << (length - 1 - bit);
-        return reversed;
+        static constexpr std::array<uint8_t, 256> kReversedBytes = [] {
+            std::array<uint8_t, 256> table{};
+            for (uint32_t byte = 0; byte < table.size(); ++byte) {
+                for (int bit = 0; bit < 8; ++bit) table[byte] |= static_cast<uint8_t>((byte >> bit & 1) << (7 - bit));
+            }
+            return table;
+        }();
+        const uint32_t reversed16 = uint32_t{kReversedBytes[code & 0xFF]} << 8 | kReversedBytes[code >> 8 & 0xFF];
+        return reversed16 >> (16 - length);
     }
 
     std::array<uint16_t, 1 << kFastBits> fast_;

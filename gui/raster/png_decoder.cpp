@@ -50,9 +50,14 @@ void OnWarning(png_structp, png_const_charp) {}
 // is opaque.
 bool ColorRowToPixels(const uint8_t* bytes, Pixel* row, int width, int channels) {
     if (channels == kRgbChannels) {
-        for (int x = width - 1; x >= 0; --x) {
-            const uint8_t* const from = bytes + x * kRgbChannels;
-            row[x] = Argb(kOpaque, from[0], from[1], from[2]);
+        if (width == 0) return true;
+        const uint8_t* const last = bytes + (width - 1) * kRgbChannels;
+        row[width - 1] = Argb(kOpaque, last[0], last[1], last[2]);
+        // The others a word at a time: the byte past each pixel is the next one's, and not yet overwritten.
+        for (int x = width - 2; x >= 0; --x) {
+            uint32_t pixel;
+            __builtin_memcpy(&pixel, bytes + x * kRgbChannels, sizeof pixel);
+            row[x] = WithAlpha(__builtin_bswap32(pixel) >> kBitsPerByte, kOpaque);
         }
         return true;
     }
