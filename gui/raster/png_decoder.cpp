@@ -363,15 +363,26 @@ std::optional<Picture> ReadChunks(ByteView file) {
     return picture;
 }
 
-// Whether the rows hold the same bytes, compared a word at a time.
+// Whether the rows hold the same bytes. Most rows of a panel repeat the one above, so they are compared whole: eight
+// words at a time, which one branch serves.
 bool BytesEqual(const uint8_t* first, const uint8_t* second, size_t count) {
-    size_t i = 0;
-    for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
+    constexpr size_t kWordsAtOnce = 8;
+    const auto differences = [&](size_t at) {
         uint64_t a;
         uint64_t b;
-        __builtin_memcpy(&a, first + i, sizeof a);
-        __builtin_memcpy(&b, second + i, sizeof b);
-        if (a != b) return false;
+        __builtin_memcpy(&a, first + at, sizeof a);
+        __builtin_memcpy(&b, second + at, sizeof b);
+        return a ^ b;
+    };
+    size_t i = 0;
+    for (; i + kWordsAtOnce * sizeof(uint64_t) <= count; i += kWordsAtOnce * sizeof(uint64_t)) {
+        uint64_t any = 0;
+#pragma GCC unroll 8
+        for (size_t word = 0; word < kWordsAtOnce; ++word) any |= differences(i + word * sizeof(uint64_t));
+        if (any != 0) return false;
+    }
+    for (; i + sizeof(uint64_t) <= count; i += sizeof(uint64_t)) {
+        if (differences(i) != 0) return false;
     }
     for (; i < count; ++i) {
         if (first[i] != second[i]) return false;
