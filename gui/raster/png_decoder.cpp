@@ -53,7 +53,7 @@ bool ColorRowToPixels(const uint8_t* bytes, Pixel* row, int width, int channels)
         if (width == 0) return true;
         const uint8_t* const last = bytes + (width - 1) * kRgbChannels;
         row[width - 1] = Argb(kOpaque, last[0], last[1], last[2]);
-        // The others a word at a time: the byte past each pixel is the next one's, and not yet overwritten.
+        // The others a word at a time: the fourth byte, the next pixel's or already a pixel, is dropped.
         for (int x = width - 2; x >= 0; --x) {
             uint32_t pixel;
             __builtin_memcpy(&pixel, bytes + x * kRgbChannels, sizeof pixel);
@@ -390,38 +390,61 @@ bool BytesEqual(const uint8_t* first, const uint8_t* second, size_t count) {
     return true;
 }
 
+bool NoRowFiltered(const uint8_t* rows, size_t stride, size_t height) {
+    for (size_t y = 0; y < height; ++y) {
+        if (rows[y * stride] != kNoFilter) return false;
+    }
+    return true;
+}
+
+// Colour channels are inflated into the bitmap's own memory, with a little more room for the filters, and become
+// pixels in place: rows of three channels from the bottom and the back, since their pixels take more room, rows of four
+// from the top and the front, since theirs start behind them.
+std::optional<Bitmap> DecodeColor(const Layout& layout, ByteView data) {
+    const auto width = static_cast<size_t>(layout.width);
+    const auto height = static_cast<size_t>(layout.height);
+    const size_t stride = width * static_cast<size_t>(layout.channels) + 1;
+    const size_t room = width * height + (height + sizeof(Pixel) - 1) / sizeof(Pixel);
+    std::unique_ptr<Pixel[]> pixels{new (std::nothrow) Pixel[room]};
+    if (!pixels) return std::nullopt;
+    auto* const bytes = reinterpret_cast<uint8_t*>(pixels.get());
+    if (!InflateZlib(data, {bytes, stride * height}) || !NoRowFiltered(bytes, stride, height)) return std::nullopt;
+    bool opaque = true;
+    const auto convert = [&](size_t y) {
+        opaque &= ColorRowToPixels(bytes + y * stride + 1, pixels.get() + y * width, layout.width, layout.channels);
+    };
+    if (layout.channels == kRgbChannels) {
+        for (size_t y = height; y-- > 0;) convert(y);
+    } else {
+        for (size_t y = 0; y < height; ++y) convert(y);
+    }
+    Bitmap bitmap;
+    bitmap.AdoptPixels(std::move(pixels), layout.width, layout.height);
+    bitmap.SetOpaque(opaque);
+    return bitmap;
+}
+
 std::optional<Bitmap> Decode(ByteView file) {
     std::optional<Picture> picture = ReadChunks(file);
     if (!picture) return std::nullopt;
     const Layout& layout = picture->layout;
-    const size_t rowBytes =
-        layout.indexed ? IndexRowBytes(layout) : static_cast<size_t>(layout.width) * layout.channels;
-    const size_t stride = rowBytes + 1;  // Each row starts with its filter.
-    const auto height = static_cast<size_t>(layout.height);
-
     Bytes joined;
     ByteView data = picture->data.front();
     if (picture->data.size() > 1) {
         for (const ByteView part : picture->data) joined.insert(joined.end(), part.begin(), part.end());
         data = joined;
     }
-    std::unique_ptr<uint8_t[]> inflated{new (std::nothrow) uint8_t[stride * height]};
-    if (!inflated || !InflateZlib(data, {inflated.get(), stride * height})) return std::nullopt;
-    const auto rowAt = [&](size_t y) { return inflated.get() + y * stride + 1; };
-    for (size_t y = 0; y < height; ++y) {
-        if (rowAt(y)[-1] != kNoFilter) return std::nullopt;
-    }
+    if (!layout.indexed) return DecodeColor(layout, data);
 
-    if (!layout.indexed) {
-        Bitmap bitmap;
-        if (!bitmap.AllocateUncleared(layout.width, layout.height)) return std::nullopt;
-        bool opaque = true;
-        for (int y = 0; y < layout.height; ++y) {
-            opaque &= ColorRowToPixels(rowAt(static_cast<size_t>(y)), bitmap.Row(y), layout.width, layout.channels);
-        }
-        bitmap.SetOpaque(opaque);
-        return bitmap;
+    const size_t rowBytes = IndexRowBytes(layout);
+    const size_t stride = rowBytes + 1;  // Each row starts with its filter.
+    const auto height = static_cast<size_t>(layout.height);
+    std::unique_ptr<uint8_t[]> inflated{new (std::nothrow) uint8_t[stride * height]};
+    if (!inflated || !InflateZlib(data, {inflated.get(), stride * height}) ||
+        !NoRowFiltered(inflated.get(), stride, height)) {
+        return std::nullopt;
     }
+    const auto rowAt = [&](size_t y) { return inflated.get() + y * stride + 1; };
 
     std::unique_ptr<uint16_t[]> rows{new (std::nothrow) uint16_t[height]};
     if (!rows) return std::nullopt;
