@@ -26,6 +26,7 @@ bool IsOpaquePixel(Pixel pixel) { return AlphaOf(pixel) == kOpaque; }
 void PixelRuns::Clear() {
     runs_.clear();
     rowEnds_.clear();
+    repeatsAbove_.clear();
     area_ = {};
     top_ = 0;
     core_ = {};
@@ -56,6 +57,7 @@ void PixelRuns::Measure(const Bitmap& bitmap, const IntRect& area) {
             MeasureRow(row, inside.left, inside.right);
         }
         rowEnds_.push_back(static_cast<uint32_t>(runs_.size()));
+        repeatsAbove_.push_back(row == above);
         above = row;
     }
     FindOpaqueCore();
@@ -147,6 +149,7 @@ void PixelRuns::FindOpaqueCore() {
 
     int widestRow = top_;
     for (int y = top_, widest = 0; y < top_ + rows; ++y) {
+        if (repeatsAbove_[static_cast<size_t>(y - top_)]) continue;  // As wide as the row above.
         if (const int length = width(overlap(y, kWholeRow)); length > widest) {
             widest = length;
             widestRow = y;

@@ -486,12 +486,8 @@ std::optional<Bitmap> ReadPixels(png_structp png, png_infop info, ImageOrigin or
 }  // namespace
 
 std::optional<Bitmap> PngImageDecoder::Decode(Stream& stream) {
-    if (origin_ == ImageOrigin::OwnVolume) {
-        Bytes file(stream.Length());
-        if (stream.Read(file) == file.size()) {
-            if (std::optional<Bitmap> bitmap = packed::Decode(file)) return bitmap;
-        }
-        if (!stream.Rewind()) return std::nullopt;
+    if (const auto file = origin_ == ImageOrigin::OwnVolume ? stream.Contents() : std::nullopt) {
+        if (std::optional<Bitmap> bitmap = packed::Decode(*file)) return bitmap;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     png_infop info = png_create_info_struct(png);
