@@ -36,20 +36,18 @@ constexpr uint16_t kPrebuiltForms[] = {kStartFormId,   10009, 10010, kFavourites
 constexpr uint16_t kFormsBuiltAtEntry[] = {kStartFormId, kFavouritesFormId};
 size_t gPrebuiltFormsDone = 0;
 
-void PrebuildTab(uint16_t formId) {
-    if (const PageRecord* page = FindPageByKey(formId); page && !FindTabNode(page->number)) {
-        BuildPageItemList(page->number, page->number + 1);
-    }
+// Builds the tab's rows unless it has them already. Gives whether it did.
+bool PrebuildTab(uint16_t formId) {
+    const PageRecord* page = FindPageByKey(formId);
+    if (!page || FindTabNode(page->number)) return false;
+    BuildPageItemList(page->number, page->number + 1);
+    return true;
 }
 
 // Builds the rows of the next prebuilt tab that has none yet. False once all have them.
 bool PrebuildNextTab() {
     while (gPrebuiltFormsDone < std::size(kPrebuiltForms)) {
-        const PageRecord* page = FindPageByKey(kPrebuiltForms[gPrebuiltFormsDone++]);
-        if (page && !FindTabNode(page->number)) {
-            BuildPageItemList(page->number, page->number + 1);
-            return true;
-        }
+        if (PrebuildTab(kPrebuiltForms[gPrebuiltFormsDone++])) return true;
     }
     return false;
 }
