@@ -31,6 +31,30 @@ using enum WidgetKind;
 // The start page and the board's other tabs. The rows of every other page are built when it is first opened.
 constexpr uint16_t kPrebuiltForms[] = {kStartFormId,   10009, 10010, kFavouritesFormId,
                                        kMonitorFormId, 10015, 10017, 10018};
+// Those whose rows are built before the first picture: the page that it shows, and My Favorites, whose tab expects
+// its rows. The others follow while the user looks at it.
+constexpr uint16_t kFormsBuiltAtEntry[] = {kStartFormId, kFavouritesFormId};
+size_t gPrebuiltFormsDone = 0;
+
+// Builds the tab's rows unless it has them already. Gives whether it did.
+bool PrebuildTab(uint16_t formId) {
+    const PageRecord* page = FindPageByKey(formId);
+    if (!page || FindTabNode(page->number)) return false;
+    BuildPageItemList(page->number, page->number + 1);
+    return true;
+}
+
+// Builds the rows of the next prebuilt tab that has none yet. False once all have them.
+bool PrebuildNextTab() {
+    while (gPrebuiltFormsDone < std::size(kPrebuiltForms)) {
+        if (PrebuildTab(kPrebuiltForms[gPrebuiltFormsDone++])) return true;
+    }
+    return false;
+}
+
+// While the user looks at the first page, the other tabs get their rows, and then the pages their widgets, one at a
+// time.
+bool PrepareNextTab() { return PrebuildNextTab() || PrepareNextPage(); }
 
 void OnHotKeysButton(WidgetBinding&, NodeEvent event) {
     if (!FollowPointerWithTooltip(event, Str::HotKeysTooltip, TooltipOverflow::MoveLeft)) OnHelpKey();
@@ -40,11 +64,10 @@ void OnMonitorTick(WidgetBinding& panel, NodeEvent event) {
     // The work takes its time, so none is done while the user drags.
     if (event.action != NodeAction::Tick || IsPointerBusy()) return;
     RefreshMonitorValue(*panel.node);
-    PrepareNextPage();
+    PrepareNextTab();
 }
 
-// While the user looks at the first page, the others get their widgets one at a time.
-bool PrepareNextPageWhileIdle() { return !IsPointerBusy() && PrepareNextPage(); }
+bool PrepareNextPageWhileIdle() { return !IsPointerBusy() && PrepareNextTab(); }
 
 void OnBriskModeButton() {
     gModeFocus = gCurrentFocus;
@@ -127,9 +150,8 @@ void EnterAdvancedModeTabs() {
     BuildMonitorPanel();
     // The frame gets its widgets before it has pages, so that the first picture waits for one page only.
     CreateNodeWidgets(*gAdvancedPage);
-    for (const uint16_t formId : kPrebuiltForms) {
-        if (const PageRecord* page = FindPageByKey(formId)) BuildPageItemList(page->number, page->number + 1);
-    }
+    for (const uint16_t formId : kFormsBuiltAtEntry) PrebuildTab(formId);
+    gPrebuiltFormsDone = 0;
     GetEventLoop().SetIdleWork(PrepareNextPageWhileIdle);
 }
 

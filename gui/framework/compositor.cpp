@@ -50,7 +50,8 @@ CCompositor::CCompositor() {
 void CCompositor::SetRootView(CView* view) {
     rootView_ = view;
     screenRect_ = view ? view->GetScreenRect() : IntRect{};
-    screenBitmap_.Allocate(screenRect_.Width(), screenRect_.Height());
+    // The first paint composes the whole screen, which writes every pixel.
+    screenBitmap_.AllocateUncleared(screenRect_.Width(), screenRect_.Height());
     dirtyCount_ = 0;
     ForgetDrawList();
     InvalidateScreen();

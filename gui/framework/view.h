@@ -311,7 +311,8 @@ private:
     void DoLayoutWork(uint8_t work);
     void SettleChildren();
     // False when nothing of the subtree can show: hidden, under a hidden ancestor or off the root. A change that keeps
-    // the ancestors and the view's own visibility then needs no second call.
+    // the ancestors and the view's own visibility then needs no second call. While the whole screen is to be composed
+    // and no view is flattened, it is true for any visible view, as a second call costs nothing then.
     bool InvalidateSubtree();
     template <typename T>
     void SetAndRecompose(T& field, T value);

@@ -35,12 +35,14 @@ bool CView::InvalidateSubtree() {
     if (!visible_) return false;
     CCompositor& compositor = GetCompositor();
     compositor.ForgetDrawList();
+    // While a page is being built the whole screen is dirty anyway, and measuring subtrees would be wasted. Then only
+    // a flattened ancestor has to hear of the change; without one, nothing is added, wherever the view lies.
+    const auto dirty = compositor.GetDirtyRects();
+    const bool allDirty = !dirty.empty() && dirty.front() == compositor.GetScreenRect();
+    if (allDirty && !AnyFlattened()) return true;
     // Under a hidden page nothing is measured: a page that is filled before it is shown changes many views.
     const std::optional<CCompositor::Reach> reach = compositor.ReachOf(*this);
     if (!reach) return false;
-    // While a page is being built the whole screen is dirty anyway, and measuring subtrees would be wasted.
-    const auto dirty = compositor.GetDirtyRects();
-    const bool allDirty = !dirty.empty() && dirty.front() == compositor.GetScreenRect();
     const raster::IntRect area = WithShadowAndRotation(allDirty ? GetScreenRect() : SubtreeBounds(*this));
     if (!area.IsEmpty()) compositor.AddReachedArea(*reach, area);
     return true;

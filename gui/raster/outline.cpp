@@ -106,22 +106,17 @@ Outline Outline::Stroked(float width, bool open) const {
     return band;
 }
 
-IntRect Outline::Bounds() const {
-    const FT_Outline outline = Borrow();
+namespace {
+
+IntRect BoundsOf(const FT_Outline& outline) {
     FT_BBox box;
     FT_Outline_Get_CBox(&outline, &box);
     const auto floor = [](FT_Pos subpixels) { return static_cast<int>(subpixels & -kSubpixels) / kSubpixels; };
     return {floor(box.xMin), floor(box.yMin), -floor(-box.xMax), -floor(-box.yMax)};
 }
 
-Mask Outline::Rasterize(const IntRect& clip, bool antiAlias, int shift) const {
-    if (shift != 0) {
-        Outline moved = *this;
-        for (FT_Vector& point : moved.points_) point.x += shift;
-        return moved.Rasterize(clip, antiAlias);
-    }
-
-    Mask mask{Bounds().Intersection(clip)};
+Mask Render(FT_Outline& outline, const IntRect& clip, bool antiAlias) {
+    Mask mask{BoundsOf(outline).Intersection(clip)};
     const IntRect& area = mask.Bounds();
     if (area.IsEmpty()) return mask;
     SpanTarget target{mask, antiAlias};
@@ -130,9 +125,24 @@ Mask Outline::Rasterize(const IntRect& clip, bool antiAlias, int shift) const {
     parameters.gray_spans = StoreSpans;
     parameters.user = &target;
     parameters.clip_box = {area.left, area.top, area.right, area.bottom};
-    FT_Outline outline = Borrow();
     FT_Outline_Render(FreeTypeLibrary(), &outline, &parameters);
     return mask;
+}
+
+}  // namespace
+
+IntRect Outline::Bounds() const { return BoundsOf(Borrow()); }
+
+Mask Outline::Rasterize(const IntRect& clip, bool antiAlias, int shift) const {
+    FT_Outline outline = Borrow();
+    if (shift == 0) return Render(outline, clip, antiAlias);
+    // Each glyph is drawn at several phases. Its points are moved in a buffer that is kept for that, where a copy of
+    // the whole outline would ask for memory three times for every picture.
+    static std::vector<FT_Vector>& moved = *new std::vector<FT_Vector>;
+    moved.assign(points_.begin(), points_.end());
+    for (FT_Vector& point : moved) point.x += shift;
+    outline.points = moved.data();
+    return Render(outline, clip, antiAlias);
 }
 
 void Outline::Add(Point point, int tag) {

@@ -26,6 +26,7 @@ bool IsOpaquePixel(Pixel pixel) { return AlphaOf(pixel) == kOpaque; }
 void PixelRuns::Clear() {
     runs_.clear();
     rowEnds_.clear();
+    repeatsAbove_.clear();
     area_ = {};
     top_ = 0;
     core_ = {};
@@ -40,9 +41,24 @@ void PixelRuns::Measure(const Bitmap& bitmap, const IntRect& area) {
     // Most rows hold one run, and growing step by step would ask for memory again and again.
     rowEnds_.reserve(static_cast<size_t>(inside.Height()));
     runs_.reserve(static_cast<size_t>(inside.Height()));
+    const Pixel* above = nullptr;
     for (int y = inside.top; y < inside.bottom; ++y) {
-        MeasureRow(bitmap.Row(y), inside.left, inside.right);
+        const Pixel* row = bitmap.Row(y);
+        if (row == above) {
+            // A row that a picture shares with the one above has the same runs: the flat middle of a panel is
+            // measured once, not once for each of its lines.
+            const size_t start = rowEnds_.size() < 2 ? 0 : rowEnds_[rowEnds_.size() - 2];
+            const size_t end = rowEnds_.back();
+            for (size_t run = start; run < end; ++run) {
+                const Run same = runs_[run];
+                runs_.push_back(same);
+            }
+        } else {
+            MeasureRow(row, inside.left, inside.right);
+        }
         rowEnds_.push_back(static_cast<uint32_t>(runs_.size()));
+        repeatsAbove_.push_back(row == above);
+        above = row;
     }
     FindOpaqueCore();
 }
@@ -133,6 +149,7 @@ void PixelRuns::FindOpaqueCore() {
 
     int widestRow = top_;
     for (int y = top_, widest = 0; y < top_ + rows; ++y) {
+        if (repeatsAbove_[static_cast<size_t>(y - top_)]) continue;  // As wide as the row above.
         if (const int length = width(overlap(y, kWholeRow)); length > widest) {
             widest = length;
             widestRow = y;

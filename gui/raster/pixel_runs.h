@@ -38,7 +38,8 @@ private:
     void FindOpaqueCore();
 
     std::vector<Run> runs_;
-    std::vector<uint32_t> rowEnds_;  // Where the runs of each measured row end in runs_.
+    std::vector<uint32_t> rowEnds_;   // Where the runs of each measured row end in runs_.
+    std::vector<bool> repeatsAbove_;  // Whether a row has the runs of the one above, as a shared row of a picture.
     IntRect area_;
     int top_ = 0;
     IntRect core_;

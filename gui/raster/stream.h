@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace raster {
@@ -19,6 +20,8 @@ public:
 
     // Tests the first bytes and rewinds.
     bool StartsWith(std::span<const uint8_t> signature);
+    // All of the stream at once, where it lies in memory already.
+    virtual std::optional<std::span<const uint8_t>> Contents() const { return std::nullopt; }
 };
 
 // The bytes are not copied.
@@ -30,6 +33,7 @@ public:
     size_t Read(std::span<uint8_t> buffer) override;
     size_t Skip(size_t count) override;
     bool Rewind() override;
+    std::optional<std::span<const uint8_t>> Contents() const override { return bytes_; }
 
 private:
     std::span<const uint8_t> bytes_;

@@ -23,6 +23,15 @@ constexpr uint8_t Embolden(uint8_t coverage) {
     return static_cast<uint8_t>(coverage + MultiplyBytes(coverage, kOpaque - coverage) * 5 / 8);
 }
 
+// Looked up, since every pixel of every glyph's first picture goes through it.
+constexpr std::array<uint8_t, kOpaque + 1> kEmboldened = [] {
+    std::array<uint8_t, kOpaque + 1> table{};
+    for (int coverage = 0; coverage <= kOpaque; ++coverage) {
+        table[static_cast<size_t>(coverage)] = Embolden(static_cast<uint8_t>(coverage));
+    }
+    return table;
+}();
+
 constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
@@ -44,7 +53,7 @@ const Mask& Glyph::Picture(int phase) {
     const IntRect& bounds = picture->Bounds();
     for (int y = bounds.top; y < bounds.bottom; ++y) {
         uint8_t* row = picture->At(bounds.left, y);
-        std::transform(row, row + bounds.Width(), row, Embolden);
+        std::transform(row, row + bounds.Width(), row, [](uint8_t coverage) { return kEmboldened[coverage]; });
     }
     return *picture;
 }

@@ -30,11 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes file(data, data + size);
     MendPngChecksums(file);
 
-    raster::MemoryStream stream{file};
-    if (const auto picture = raster::CreateImageDecoder(stream)->Decode(stream)) {
-        raster::Bitmap screen;
-        screen.Allocate(16, 16);
-        raster::Canvas{screen}.DrawBitmapRect(*picture, picture->Bounds(), screen.Bounds());
+    // Pictures of our own volume take another way through the PNG decoder, which must be as safe.
+    for (const raster::ImageOrigin origin : {raster::ImageOrigin::Outside, raster::ImageOrigin::OwnVolume}) {
+        raster::MemoryStream stream{file};
+        if (const auto picture = raster::CreateImageDecoder(stream, origin)->Decode(stream)) {
+            raster::Bitmap screen;
+            screen.Allocate(16, 16);
+            raster::Canvas{screen}.DrawBitmapRect(*picture, picture->Bounds(), screen.Bounds());
+        }
     }
     return 0;
 }

@@ -19,7 +19,7 @@ Bytes PngSample::Encode() const {
     };
 
     ByteWriter rows;
-    for (uint32_t y = 0; y < height; ++y) rows.U8(0).Append(row);
+    for (uint32_t y = 0; y < height; ++y) rows.U8(filter).Append(row);
     uLongf size = compressBound(rows.Size());
     Bytes packed(size);
     compress(packed.data(), &size, rows.View().data(), rows.Size());

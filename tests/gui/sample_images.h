@@ -11,6 +11,7 @@ struct PngSample {
     uint8_t depth = 8;
     uint8_t colorType = 6;
     Bytes row;
+    uint8_t filter = 0;  // Of every row: the row's bytes are given as they are filtered.
     Bytes palette;
     Bytes alphas;
 

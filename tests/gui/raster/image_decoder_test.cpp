@@ -93,12 +93,29 @@ TEST(ImageDecoder, PngOfEveryColorTypeBecomesPremultipliedPixels) {
         {{.colorType = 4, .row = {90, 0, 90, 255}}, 0, 0xFF5A5A5A},
         {{.depth = 1, .colorType = 3, .row = {0x40}, .palette = {9, 9, 9, 7, 8, 9}, .alphas = {0}}, 0, 0xFF070809},
     };
-    for (const auto& [png, first, second] : cases) {
-        const auto bitmap = Decode(png.Encode());
-        ASSERT_TRUE(bitmap) << int{png.colorType};
-        EXPECT_EQ(bitmap->At(0, 0), first);
-        EXPECT_EQ(bitmap->At(1, 0), second);
-        EXPECT_EQ(bitmap->IsOpaque(), AlphaOf(first & second) == kOpaque);
+    // Our own volume's pictures are inflated without libpng where they can be, others as from outside.
+    for (const ImageOrigin origin : {ImageOrigin::Outside, ImageOrigin::OwnVolume}) {
+        for (const auto& [png, first, second] : cases) {
+            const auto bitmap = Decode(png.Encode(), origin);
+            ASSERT_TRUE(bitmap) << int{png.colorType};
+            EXPECT_EQ(bitmap->At(0, 0), first);
+            EXPECT_EQ(bitmap->At(1, 0), second);
+            EXPECT_EQ(bitmap->IsOpaque(), AlphaOf(first & second) == kOpaque);
+        }
+    }
+}
+
+// Rows with a filter, which libpng undoes: Up adds the row above, so the second row is twice the first.
+TEST(ImageDecoder, FilteredRowsOfTheOwnVolumeAreUndoneToo) {
+    for (const uint8_t colorType : {uint8_t{2}, uint8_t{3}}) {
+        const PngSample png{.height = 2,
+                            .colorType = colorType,
+                            .row = colorType == 3 ? Bytes{1, 2} : Bytes{1, 2, 3, 4, 5, 6},
+                            .filter = 2,
+                            .palette = {0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0}};
+        const auto bitmap = Decode(png.Encode(), ImageOrigin::OwnVolume);
+        ASSERT_TRUE(bitmap) << int{colorType};
+        EXPECT_EQ(bitmap->At(1, 1), colorType == 3 ? Pixel{0xFF280000} : Pixel{0xFF080A0C}) << int{colorType};
     }
 }
 
@@ -126,12 +143,14 @@ TEST(ImageDecoder, PaletteRowsKeepEveryPixelOfTheirRuns) {
                             .colorType = 3,
                             .row = packed.empty() ? indexes : packed,
                             .palette = palette};
-        const auto bitmap = Decode(png.Encode());
-        ASSERT_TRUE(bitmap) << indexes.size();
-        for (int y = 0; y < bitmap->Height(); ++y) {
-            for (int x = 0; x < bitmap->Width(); ++x) {
-                EXPECT_EQ(bitmap->At(x, y), Argb(kOpaque, palette[indexes[x] * 3u], 0, 0))
-                    << int{depth} << "-bit, " << indexes.size() << " wide, at " << x;
+        for (const ImageOrigin origin : {ImageOrigin::Outside, ImageOrigin::OwnVolume}) {
+            const auto bitmap = Decode(png.Encode(), origin);
+            ASSERT_TRUE(bitmap) << indexes.size();
+            for (int y = 0; y < bitmap->Height(); ++y) {
+                for (int x = 0; x < bitmap->Width(); ++x) {
+                    EXPECT_EQ(bitmap->At(x, y), Argb(kOpaque, palette[indexes[x] * 3u], 0, 0))
+                        << int{depth} << "-bit, " << indexes.size() << " wide, at " << x;
+                }
             }
         }
     }
@@ -154,10 +173,13 @@ TEST(ImageDecoder, TruncatedAndHugeFilesAreRefused) {
     for (const Bytes& file : {png, SolidBmp(9, 9, 0), SolidJpeg(64, 64, 0)}) {
         for (const size_t size : {size_t{0}, size_t{2}, size_t{30}, file.size() / 2}) {
             EXPECT_FALSE(Decode(ByteView{file}.first(size))) << size;
+            EXPECT_FALSE(Decode(ByteView{file}.first(size), ImageOrigin::OwnVolume)) << size;
         }
     }
     for (const uint32_t side : {0u, 5000u, 0x7FFFFFFFu}) {
-        EXPECT_FALSE(Decode(PngSample{.width = side, .claimedHeight = side, .row = Bytes(8)}.Encode())) << side;
+        const Bytes huge = PngSample{.width = side, .claimedHeight = side, .row = Bytes(8)}.Encode();
+        EXPECT_FALSE(Decode(huge)) << side;
+        EXPECT_FALSE(Decode(huge, ImageOrigin::OwnVolume)) << side;
         Bytes bmp = SolidBmp(9, 9, 0);
         WriteAt(bmp, 18, uint64_t{side} << 32 | side);
         EXPECT_FALSE(Decode(bmp)) << side;

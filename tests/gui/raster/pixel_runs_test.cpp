@@ -100,5 +100,38 @@ TEST(PixelRuns, AreMeasuredAgainAfterTheirBitmapIsWritten) {
     EXPECT_TRUE(bitmap.Runs({0, 0, 64, 32}).Row(40).empty());
 }
 
+TEST(PixelRuns, OfSharedRowsAreThoseOfTheSamePixelsUnshared) {
+    constexpr int kBand = 8;
+    const Bitmap patchwork = Patchwork(5);
+    Bitmap banded;
+    banded.Allocate(patchwork.Width(), patchwork.Height());
+    for (int y = 0; y < banded.Height(); ++y) {
+        const Pixel* from = patchwork.Row(y / kBand * kBand);
+        std::copy(from, from + banded.Width(), banded.Row(y));
+    }
+    Bitmap shared;
+    shared.Allocate(banded.Width(), banded.Height());
+    std::ranges::copy(banded.AsBytes(), reinterpret_cast<uint8_t*>(shared.Pixels()));
+    shared.ShareRepeatedRows();
+    ASSERT_LT(shared.StoredBytes(), banded.ByteCount());
+
+    // Starting inside a band, whose first row in the area has no row above it to take runs from.
+    for (const IntRect area : {shared.Bounds(), IntRect{12, 5, 150, 45}}) {
+        const PixelRuns& expected = banded.Runs(area);
+        const PixelRuns& measured = shared.Runs(area);
+        for (int y = 0; y < shared.Height(); ++y) {
+            const auto want = expected.Row(y);
+            const auto got = measured.Row(y);
+            ASSERT_EQ(got.size(), want.size()) << "row " << y;
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(std::tie(got[i].start, got[i].end, got[i].opaque, got[i].flat),
+                          std::tie(want[i].start, want[i].end, want[i].opaque, want[i].flat))
+                    << "row " << y << " run " << i;
+            }
+        }
+        EXPECT_EQ(measured.OpaqueCore(), expected.OpaqueCore());
+    }
+}
+
 }  // namespace
 }  // namespace raster
