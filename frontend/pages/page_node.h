@@ -157,6 +157,7 @@ struct PageNode {
 
     Weak<CWidget> widget;                         // Owned by the view tree.
     Ref<CView> bareView;                          // Stands in for the widget of WidgetKind::BareView.
+    Ref<CView> standIn;                           // Keeps the place of a row that a long list has not made.
     std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
 
     PageNode* parent = nullptr;

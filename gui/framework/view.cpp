@@ -96,6 +96,34 @@ void CView::MoveChildToEnd(CView* child) { Restack(child, nullptr); }
 
 void CView::MoveChildToStart(CView* child) { Restack(child, firstChild_); }
 
+void CView::MoveChildBefore(CView* child, CView* sibling) {
+    if (!child || child->parent_ != this || (sibling && sibling->parent_ != this)) return;
+    Restack(child, sibling);
+    if (!layout_) return;
+    RequestLayoutWork(kArrangeWork);
+    if (std::erase(layout_->items_, child) == 0) return;
+    // A reordering follows the layout's list, so the child's entry goes beside that of its nearest item. A list that
+    // grows at its ends has that item right beside the child.
+    std::vector<CView*>& items = layout_->items_;
+    for (CView *before = child->prevSibling_, *after = child->nextSibling_; before || after;) {
+        if (after) {
+            if (const auto place = std::ranges::find(items, after); place != items.end()) {
+                items.insert(place, child);
+                return;
+            }
+            after = after->nextSibling_;
+        }
+        if (before) {
+            if (const auto place = std::ranges::find(items, before); place != items.end()) {
+                items.insert(place + 1, child);
+                return;
+            }
+            before = before->prevSibling_;
+        }
+    }
+    items.push_back(child);
+}
+
 void CView::ReorderChildren(std::span<CView* const> order) {
     std::vector<CView*> listed;
     for (CView* view : order) {

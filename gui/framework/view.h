@@ -52,6 +52,8 @@ public:
     void RemoveAllChildren();
     void MoveChildToEnd(CView* child);
     void MoveChildToStart(CView* child);
+    // Puts the child before that sibling, or last without one, in the layout's order as well as in the stacking.
+    void MoveChildBefore(CView* child, CView* sibling);
     // The listed children take the places that they hold between them, in the order given. Others stay put.
     void ReorderChildren(std::span<CView* const> order);
     void BringToFront();

@@ -1,0 +1,232 @@
+#include "frontend/pages/row_window.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "frontend/pages/node_widgets.h"
+#include "frontend/pages/page_manager.h"
+#include "gui/framework/deferred_updates.h"
+#include "gui/framework/focus_chain.h"
+#include "gui/framework/layout.h"
+#include "gui/widgets/vertical_list.h"
+
+namespace {
+
+// A list of more rows than this makes them as they come near the window; a shorter one makes all of them.
+constexpr size_t kMostRowsAllMade = 100;
+// Rows are made as far as this many window heights beyond either edge of the window, and of the focused row. Those
+// made stay until they lie twice as far, so that a row at the edge is not made and given back at each step.
+constexpr int kReachInWindows = 1;
+constexpr int kKeptInWindows = 2 * kReachInWindows;
+
+constexpr uint64_t kShapeSeed = 0xCBF29CE484222325;
+constexpr uint64_t kShapePrime = 0x100000001B3;
+
+// The height of a row follows from its nodes' widgets and styles, and from the list's width, never from its texts:
+// the style gives each prompt and value a fixed size. So rows of one shape are as high as the first of them made.
+std::unordered_map<uint64_t, int> gShapeHeights;
+bool gKeepingRows = false;
+
+uint64_t ShapeOf(PageNode& row, int width) {
+    uint64_t shape = kShapeSeed;
+    const auto mix = [&](uint64_t value) { shape = (shape ^ value) * kShapePrime; };
+    mix(static_cast<uint64_t>(width));
+    ForEachNode(row, [&](PageNode& node) {
+        mix(static_cast<uint64_t>(node.kind));
+        mix(node.style.Value());
+        mix(node.attributes.size());
+        mix(node.children.size());
+    });
+    return shape;
+}
+
+bool IsRowList(const PageNode& node) {
+    return node.kind == WidgetKind::VerticalList && node.model.code == ModelCode::PageBody;
+}
+
+CVerticalListContainer* ListWidget(const PageNode& list) {
+    return IsRowList(list) ? list.WidgetAs<CVerticalListContainer>() : nullptr;
+}
+
+// The row's own view, or its stand-in.
+CView* SlotOf(const PageNode& row) { return row.View() ? row.View() : row.standIn.Get(); }
+
+bool IsShown(PageNode& row) {
+    if (CView* slot = SlotOf(row)) return slot->IsVisible();
+    return ComputeNodeState(row.model) != VisualState::Hidden;
+}
+
+struct Span {
+    int top;
+    int bottom;
+
+    bool Meets(const Span& other) const { return top <= other.bottom && bottom >= other.top; }
+    Span Widened(int by) const { return {top - by, bottom + by}; }
+};
+
+// Where a row lies in the list, as the list's layout places it.
+struct RowPlace {
+    PageNode* row;
+    Span span;   // Empty for a hidden row.
+    int height;  // What it has when shown.
+};
+
+// Makes the row's widgets where its stand-in was, or else before that view.
+void MakeRow(PageNode& row, CView& content, CView* before) {
+    const Ref<CView> standIn = std::move(row.standIn);
+    CreateNodeWidgets(row);
+    if (CView* view = row.View()) content.MoveChildBefore(view, standIn ? standIn.Get() : before);
+    if (standIn) standIn->Destroy();
+}
+
+// Gives the row a stand-in where its view was, or else before that view, and lets its widgets go.
+void StandIn(PageNode& row, CView& content, CView* before, int height, bool shown) {
+    Ref<CView> standIn{Create<CView>(&content)};
+    standIn->SetSize(0, height);
+    standIn->SetVisible(shown);
+    content.MoveChildBefore(standIn.Get(), row.View() ? row.View() : before);
+    if (row.View()) ReleaseNodeWidgets(row);
+    row.standIn = std::move(standIn);
+}
+
+// Learns the height of each shape among the rows that no row has shown yet, by making one row of it.
+void LearnShapes(PageNode& list, CView& content, int width) {
+    CView* before = content.GetFirstChild();
+    bool learnt = false;
+    for (const auto& child : list.children) {
+        PageNode& row = *child;
+        if (CView* slot = SlotOf(row)) {
+            before = slot->GetNextSibling();
+            if (row.View() && !gShapeHeights.contains(ShapeOf(row, width))) learnt = true;
+            continue;
+        }
+        if (gShapeHeights.contains(ShapeOf(row, width))) continue;
+        MakeRow(row, content, before);
+        learnt = true;
+        if (row.View()) before = row.View()->GetNextSibling();
+    }
+    if (!learnt) return;
+    GetDeferredUpdateQueue().FlushDeferredUpdates();  // A new row has its height once the layouts have settled.
+    for (const auto& child : list.children) {
+        if (child->View()) gShapeHeights.try_emplace(ShapeOf(*child, width), child->View()->GetHeight());
+    }
+}
+
+std::vector<RowPlace> PlaceRows(PageNode& list, const CLayout& layout, int width) {
+    std::vector<RowPlace> places;
+    places.reserve(list.children.size());
+    int position = layout.GetStart();
+    for (const auto& child : list.children) {
+        PageNode& row = *child;
+        const auto height = gShapeHeights.find(ShapeOf(row, width));
+        const int rowHeight = height != gShapeHeights.end() ? height->second : 0;
+        const bool shown = IsShown(row);
+        places.push_back({&row, {position, position + (shown ? rowHeight : 0)}, rowHeight});
+        if (shown) position += rowHeight + layout.GetSpacing();
+    }
+    return places;
+}
+
+// The span of the row whose slot is the view or holds it.
+std::optional<Span> SpanOf(std::span<const RowPlace> places, const CView* view) {
+    if (!view) return std::nullopt;
+    for (const RowPlace& place : places) {
+        const CView* slot = SlotOf(*place.row);
+        if (slot && slot->Holds(view)) return place.span;
+    }
+    return std::nullopt;
+}
+
+bool HoldsFocus(const PageNode& row) {
+    const CView* view = row.View();
+    return view && (view->Holds(GetFocusChain().GetFocusedView()) || view->Holds(gLastFocusedView.Get()));
+}
+
+// Rows made since the chain was filled joined it at its end. Their entries go where their rows stand among the others.
+void OrderRowFocus(PageNode& list) {
+    if (&list.Root() != gShownPage) return;
+    std::vector<CView*> views;
+    for (const auto& child : list.children) {
+        if (!child->View()) continue;
+        ForEachNode(*child, [&](PageNode& node) {
+            if (node.widget && node.widget->GetView()->GetFocusable()) views.push_back(node.widget->GetView());
+        });
+    }
+    GetFocusChain().MoveNodes(views);
+}
+
+}  // namespace
+
+bool IsWindowedRowList(const PageNode& node) { return IsRowList(node) && node.children.size() > kMostRowsAllMade; }
+
+void KeepRowsInReach(PageNode& list, const CView* wanted) {
+    CVerticalListContainer* widget = ListWidget(list);
+    if (!widget || gKeepingRows) return;
+    const bool windowed = IsWindowedRowList(list);
+    if (!windowed &&
+        std::ranges::none_of(list.children, [](const auto& row) { return row->standIn.Get() != nullptr; })) {
+        return;
+    }
+    gKeepingRows = true;
+    PageNode* const listNode = &list;
+    widget->SetReachWatcher([listNode](const CView* view) { KeepRowsInReach(*listNode, view); });
+
+    CView& content = *widget->GetContentView();
+    const int width = content.GetWidth();
+    LearnShapes(list, content, width);
+    const std::vector<RowPlace> places = PlaceRows(list, widget->GetLayout(), width);
+
+    const int window = widget->GetViewport().GetHeight();
+    const Span shown{-content.GetY(), -content.GetY() + window};
+    std::vector<Span> reach{shown.Widened(kReachInWindows * window)};
+    std::vector<Span> kept{shown.Widened(kKeptInWindows * window)};
+    for (const CView* view : {wanted, static_cast<const CView*>(content.GetFocusLink())}) {
+        if (const std::optional<Span> span = SpanOf(places, view)) {
+            reach.push_back(span->Widened(kReachInWindows * window));
+            kept.push_back(span->Widened(kKeptInWindows * window));
+        }
+    }
+    const auto meets = [](const std::vector<Span>& spans, const Span& span) {
+        return std::ranges::any_of(spans, [&](const Span& other) { return other.Meets(span); });
+    };
+
+    bool made = false;
+    CView* before = content.GetFirstChild();
+    for (const RowPlace& place : places) {
+        PageNode& row = *place.row;
+        const bool near = !windowed || meets(reach, place.span);
+        if (!row.View() && near) {
+            MakeRow(row, content, before);
+            made = true;
+        } else if (!row.View() && !row.standIn) {
+            StandIn(row, content, before, place.height, IsShown(row));
+        } else if (row.View() && windowed && !meets(kept, place.span) && !HoldsFocus(row)) {
+            StandIn(row, content, nullptr, place.height, row.View()->IsVisible());
+        }
+        if (CView* slot = SlotOf(row)) before = slot->GetNextSibling();
+    }
+    if (made) OrderRowFocus(list);
+    gKeepingRows = false;
+}
+
+void RefreshStandIns(PageNode& list) {
+    if (!ListWidget(list)) return;
+    for (const auto& child : list.children) {
+        PageNode& row = *child;
+        if (!row.standIn || row.dirty == DirtyLevel::None) continue;
+        row.dirty = DirtyLevel::None;
+        const bool shown = ComputeNodeState(row.model) != VisualState::Hidden;
+        if (row.standIn->IsVisible() != shown) row.standIn->SetVisible(shown);
+    }
+}
+
+void BringRowIntoReach(PageNode& row) {
+    if (row.View() || !row.standIn || !row.parent) return;
+    KeepRowsInReach(*row.parent, row.standIn.Get());
+}
+
+void ForgetRowWindow(PageNode& list) {
+    if (CVerticalListContainer* widget = ListWidget(list)) widget->SetReachWatcher({});
+}
