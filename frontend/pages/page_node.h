@@ -158,6 +158,7 @@ struct PageNode {
     Weak<CWidget> widget;                         // Owned by the view tree.
     Ref<CView> bareView;                          // Stands in for the widget of WidgetKind::BareView.
     Ref<CView> standIn;                           // Keeps the place of a row that a long list has not made.
+    uint64_t rowShape = 0;                        // Of a row of a long list, once worked out; see row_window.cpp.
     std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
 
     PageNode* parent = nullptr;

@@ -29,17 +29,21 @@ constexpr uint64_t kShapePrime = 0x100000001B3;
 std::unordered_map<uint64_t, int> gShapeHeights;
 bool gKeepingRows = false;
 
+uint64_t Mix(uint64_t shape, uint64_t value) { return (shape ^ value) * kShapePrime; }
+
+// A row's nodes keep their widgets and styles while it lives, so the walk over them is made once.
 uint64_t ShapeOf(PageNode& row, int width) {
-    uint64_t shape = kShapeSeed;
-    const auto mix = [&](uint64_t value) { shape = (shape ^ value) * kShapePrime; };
-    mix(static_cast<uint64_t>(width));
-    ForEachNode(row, [&](PageNode& node) {
-        mix(static_cast<uint64_t>(node.kind));
-        mix(node.style.Value());
-        mix(node.attributes.size());
-        mix(node.children.size());
-    });
-    return shape;
+    if (row.rowShape == 0) {
+        uint64_t shape = kShapeSeed;
+        ForEachNode(row, [&](PageNode& node) {
+            shape = Mix(shape, static_cast<uint64_t>(node.kind));
+            shape = Mix(shape, node.style.Value());
+            shape = Mix(shape, node.attributes.size());
+            shape = Mix(shape, node.children.size());
+        });
+        row.rowShape = shape;
+    }
+    return Mix(row.rowShape, static_cast<uint64_t>(width));
 }
 
 bool IsRowList(const PageNode& node) {

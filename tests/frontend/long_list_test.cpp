@@ -79,11 +79,21 @@ TEST_F(LongListTest, PagingThroughMakesRowsAsTheyComeAndEachAsHighAsItsPlaceWas)
 }
 
 TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
+    const auto& rows = Body().children;
+    const size_t firstNotMade = std::ranges::find_if(rows, [](const auto& row) { return !row->View(); }) - rows.begin();
+    ASSERT_LT(firstNotMade, rows.size());
     Focus("Boot Option #1");
-    // Past the rows made at first, one step at a time.
-    for (size_t number = 2; number < kMostRowsMade + 20; ++number) {
+    const auto focusedRow = [&] {
+        const PageNode* node = FocusedModel()->node;
+        while (node->parent != &Body()) node = node->parent;
+        return static_cast<size_t>(std::ranges::find(rows, node, &std::unique_ptr<PageNode>::get) - rows.begin());
+    };
+    // One step at a time, to well past the rows made at first.
+    for (int number = 2; focusedRow() < firstNotMade + 10; ++number) {
+        const size_t row = focusedRow();
         machine.Press(kDown);
         ASSERT_EQ(FocusedText(), "Boot Option #" + std::to_string(number));
+        ASSERT_EQ(focusedRow(), row + 1);
         ASSERT_TRUE(FocusIsInTheWindow()) << number;
     }
     machine.Press(kEnd);
