@@ -99,6 +99,7 @@ void StandIn(PageNode& row, CView& content, CView* before, int height, bool show
 void LearnShapes(PageNode& list, CView& content, int width) {
     CView* before = content.GetFirstChild();
     bool learnt = false;
+    std::vector<uint64_t> learning;  // A few shapes at most.
     for (const auto& child : list.children) {
         PageNode& row = *child;
         if (CView* slot = SlotOf(row)) {
@@ -106,7 +107,9 @@ void LearnShapes(PageNode& list, CView& content, int width) {
             if (row.View() && !gShapeHeights.contains(ShapeOf(row, width))) learnt = true;
             continue;
         }
-        if (gShapeHeights.contains(ShapeOf(row, width))) continue;
+        const uint64_t shape = ShapeOf(row, width);
+        if (gShapeHeights.contains(shape) || std::ranges::find(learning, shape) != learning.end()) continue;
+        learning.push_back(shape);
         MakeRow(row, content, before);
         learnt = true;
         if (row.View()) before = row.View()->GetNextSibling();
@@ -143,9 +146,11 @@ std::optional<Span> SpanOf(std::span<const RowPlace> places, const CView* view) 
     return std::nullopt;
 }
 
-bool HoldsFocus(const PageNode& row) {
+// The list remembers the row that had the focus last, by its view, to take the focus back to it and to step from it.
+bool HoldsFocus(const PageNode& row, const CView* remembered) {
     const CView* view = row.View();
-    return view && (view->Holds(GetFocusChain().GetFocusedView()) || view->Holds(gLastFocusedView.Get()));
+    return view && (view->Holds(GetFocusChain().GetFocusedView()) || view->Holds(gLastFocusedView.Get()) ||
+                    view->Holds(remembered));
 }
 
 // Rows made since the chain was filled joined it at its end. Their entries go where their rows stand among the others.
@@ -186,7 +191,8 @@ void KeepRowsInReach(PageNode& list, const CView* wanted) {
     const Span shown{-content.GetY(), -content.GetY() + window};
     std::vector<Span> reach{shown.Widened(kReachInWindows * window)};
     std::vector<Span> kept{shown.Widened(kKeptInWindows * window)};
-    for (const CView* view : {wanted, static_cast<const CView*>(content.GetFocusLink())}) {
+    const CView* remembered = widget->GetView()->GetFocusLink();
+    for (const CView* view : {wanted, remembered, static_cast<const CView*>(GetFocusChain().GetFocusedView())}) {
         if (const std::optional<Span> span = SpanOf(places, view)) {
             reach.push_back(span->Widened(kReachInWindows * window));
             kept.push_back(span->Widened(kKeptInWindows * window));
@@ -206,7 +212,7 @@ void KeepRowsInReach(PageNode& list, const CView* wanted) {
             made = true;
         } else if (!row.View() && !row.standIn) {
             StandIn(row, content, before, place.height, IsShown(row));
-        } else if (row.View() && windowed && !meets(kept, place.span) && !HoldsFocus(row)) {
+        } else if (row.View() && windowed && !meets(kept, place.span) && !HoldsFocus(row, remembered)) {
             StandIn(row, content, nullptr, place.height, row.View()->IsVisible());
         }
         if (CView* slot = SlotOf(row)) before = slot->GetNextSibling();

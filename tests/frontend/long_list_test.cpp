@@ -122,4 +122,17 @@ TEST_F(LongListTest, ATabReturnFocusesTheRowThatWasLeftFarDown) {
     EXPECT_TRUE(FocusIsInTheWindow());
 }
 
+// The pointer drags the list far from the focused row, whose neighbours are then given back; Down still steps from it.
+TEST_F(LongListTest, DownStepsFromTheFocusedRowAfterThePointerDraggedTheListAway) {
+    Focus("Boot Option #1");
+    const CView& list = *Body().View();
+    const int x = list.GetScreenX() + list.GetWidth() / 2;
+    for (int drag = 0; drag < 4; ++drag) machine.Drag(x, list.GetScreenY() + 400, x, list.GetScreenY() + 20);
+    ASSERT_FALSE(FocusIsInTheWindow());
+    ASSERT_EQ(FocusedText(), "Boot Option #1");
+    machine.Press(kDown);
+    EXPECT_EQ(FocusedText(), "Boot Option #2");
+    EXPECT_TRUE(FocusIsInTheWindow());
+}
+
 }  // namespace
