@@ -166,6 +166,21 @@ void OrderRowFocus(PageNode& list) {
     GetFocusChain().MoveNodes(views);
 }
 
+// A short list makes each row that it lacks: one that had a stand-in while the list was long, or one that joined it.
+void MakeEveryRow(PageNode& list, CVerticalListContainer& widget) {
+    if (std::ranges::all_of(list.children, [](const auto& row) { return row->View() != nullptr; })) return;
+    gKeepingRows = true;
+    widget.SetReachWatcher({});
+    CView& content = *widget.GetContentView();
+    CView* before = content.GetFirstChild();
+    for (const auto& child : list.children) {
+        if (!child->View()) MakeRow(*child, content, before);
+        if (CView* view = child->View()) before = view->GetNextSibling();
+    }
+    OrderRowFocus(list);
+    gKeepingRows = false;
+}
+
 }  // namespace
 
 bool IsWindowedRowList(const PageNode& node) { return IsRowList(node) && node.children.size() > kMostRowsAllMade; }
@@ -173,11 +188,7 @@ bool IsWindowedRowList(const PageNode& node) { return IsRowList(node) && node.ch
 void KeepRowsInReach(PageNode& list, const CView* wanted) {
     CVerticalListContainer* widget = ListWidget(list);
     if (!widget || gKeepingRows) return;
-    const bool windowed = IsWindowedRowList(list);
-    if (!windowed &&
-        std::ranges::none_of(list.children, [](const auto& row) { return row->standIn.Get() != nullptr; })) {
-        return;
-    }
+    if (!IsWindowedRowList(list)) return MakeEveryRow(list, *widget);
     gKeepingRows = true;
     PageNode* const listNode = &list;
     widget->SetReachWatcher([listNode](const CView* view) { KeepRowsInReach(*listNode, view); });
@@ -206,13 +217,13 @@ void KeepRowsInReach(PageNode& list, const CView* wanted) {
     CView* before = content.GetFirstChild();
     for (const RowPlace& place : places) {
         PageNode& row = *place.row;
-        const bool near = !windowed || meets(reach, place.span);
+        const bool near = meets(reach, place.span);
         if (!row.View() && near) {
             MakeRow(row, content, before);
             made = true;
         } else if (!row.View() && !row.standIn) {
             StandIn(row, content, before, place.height, IsShown(row));
-        } else if (row.View() && windowed && !meets(kept, place.span) && !HoldsFocus(row, remembered)) {
+        } else if (row.View() && !meets(kept, place.span) && !HoldsFocus(row, remembered)) {
             StandIn(row, content, nullptr, place.height, row.View()->IsVisible());
         }
         if (CView* slot = SlotOf(row)) before = slot->GetNextSibling();

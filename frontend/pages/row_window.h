@@ -10,7 +10,7 @@ bool IsWindowedRowList(const PageNode& node);
 
 // Makes the rows of a row list that are within reach of its window, of the focus and of the wanted view (a row's view
 // or stand-in), gives back those far from all three, and gives every other row a stand-in. A list that is not windowed
-// makes each row that has only a stand-in.
+// makes, in its place, each row that has no widgets: one that had a stand-in while the list was long, or a new one.
 void KeepRowsInReach(PageNode& list, const CView* wanted = nullptr);
 
 // Shows or hides the stand-ins of rows whose conditions may have changed, as their widgets would be.
