@@ -42,7 +42,7 @@ void WidgetFactory(PageNode& node, CView* parentView) {
 void BindNodeWidget(PageNode& node) {
     if (!node.widget) return;
     node.widget->SetBinding(&node.model);
-    if (!node.attributes.empty()) node.widget->ApplyAttributes(node.attributes);
+    if (node.attributes && !node.attributes->empty()) node.widget->ApplyAttributes(*node.attributes);
     const bool isEngineText = node.model.origin == ModelOrigin::Engine && node.kind == WidgetKind::TextItem;
     if (node.selectable || isEngineText) node.widget->SetEventSink(GuiEventHandler);
 }

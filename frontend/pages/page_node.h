@@ -150,7 +150,8 @@ struct PageNode {
     WidgetKind kind = WidgetKind::None;
     NodeId id;
     NodeId style;
-    AttributeList attributes;
+    // Shared by the nodes of one style class: a page repeats a few classes over thousands of rows.
+    std::shared_ptr<const AttributeList> attributes;
     DirtyLevel dirty = DirtyLevel::Content;
     bool selectable = false;  // The widget reports to GuiEventHandler.
     uint32_t textsRead = 0;   // The redraw for which model.shown was read, to be shown without reading it again.

@@ -38,7 +38,7 @@ uint64_t ShapeOf(PageNode& row, int width) {
         ForEachNode(row, [&](PageNode& node) {
             shape = Mix(shape, static_cast<uint64_t>(node.kind));
             shape = Mix(shape, node.style.Value());
-            shape = Mix(shape, node.attributes.size());
+            shape = Mix(shape, node.attributes ? node.attributes->size() : 0);
             shape = Mix(shape, node.children.size());
         });
         row.rowShape = shape;
