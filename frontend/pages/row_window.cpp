@@ -88,6 +88,7 @@ void MakeRow(PageNode& row, CView& content, CView* before) {
 // Gives the row a stand-in where its view was, or else before that view, and lets its widgets go.
 void StandIn(PageNode& row, CView& content, CView* before, int height, bool shown) {
     Ref<CView> standIn{Create<CView>(&content)};
+    content.NotifyChildAdded(standIn.Get());  // The layout's order, which a drop-down's closing restores, holds it too.
     standIn->SetSize(0, height);
     standIn->SetVisible(shown);
     content.MoveChildBefore(standIn.Get(), row.View() ? row.View() : before);
@@ -95,24 +96,41 @@ void StandIn(PageNode& row, CView& content, CView* before, int height, bool show
     row.standIn = std::move(standIn);
 }
 
+// For each row, the slot of the next row that has one: where the row's own goes. The views may stand in another order
+// for a while, since an open drop-down brings its row to the front.
+std::vector<CView*> FollowingSlots(const PageNode& list) {
+    std::vector<CView*> following(list.children.size(), nullptr);
+    for (size_t i = following.size(); i-- > 1;) {
+        CView* slot = SlotOf(*list.children[i]);
+        following[i - 1] = slot ? slot : following[i];
+    }
+    return following;
+}
+
+// False while an open drop-down has brought its row to the front. A row made or given back then would make the layout
+// place that row last; the list's order comes back when the drop-down closes, which lays the rows out again.
+bool InRowOrder(const PageNode& list, const CView& content) {
+    const auto last = std::ranges::find_if(list.children.rbegin(), list.children.rend(),
+                                           [](const auto& row) { return SlotOf(*row) != nullptr; });
+    return last == list.children.rend() || SlotOf(**last) == content.GetLastChild();
+}
+
 // Learns the height of each shape among the rows that no row has shown yet, by making one row of it.
 void LearnShapes(PageNode& list, CView& content, int width) {
-    CView* before = content.GetFirstChild();
+    const std::vector<CView*> following = FollowingSlots(list);
     bool learnt = false;
     std::vector<uint64_t> learning;  // A few shapes at most.
-    for (const auto& child : list.children) {
-        PageNode& row = *child;
-        if (CView* slot = SlotOf(row)) {
-            before = slot->GetNextSibling();
+    for (size_t i = 0; i < list.children.size(); ++i) {
+        PageNode& row = *list.children[i];
+        if (SlotOf(row)) {
             if (row.View() && !gShapeHeights.contains(ShapeOf(row, width))) learnt = true;
             continue;
         }
         const uint64_t shape = ShapeOf(row, width);
         if (gShapeHeights.contains(shape) || std::ranges::find(learning, shape) != learning.end()) continue;
         learning.push_back(shape);
-        MakeRow(row, content, before);
+        MakeRow(row, content, following[i]);
         learnt = true;
-        if (row.View()) before = row.View()->GetNextSibling();
     }
     if (!learnt) return;
     GetDeferredUpdateQueue().FlushDeferredUpdates();  // A new row has its height once the layouts have settled.
@@ -169,13 +187,13 @@ void OrderRowFocus(PageNode& list) {
 // A short list makes each row that it lacks: one that had a stand-in while the list was long, or one that joined it.
 void MakeEveryRow(PageNode& list, CVerticalListContainer& widget) {
     if (std::ranges::all_of(list.children, [](const auto& row) { return row->View() != nullptr; })) return;
-    gKeepingRows = true;
     widget.SetReachWatcher({});
     CView& content = *widget.GetContentView();
-    CView* before = content.GetFirstChild();
-    for (const auto& child : list.children) {
-        if (!child->View()) MakeRow(*child, content, before);
-        if (CView* view = child->View()) before = view->GetNextSibling();
+    if (!InRowOrder(list, content)) return;
+    gKeepingRows = true;
+    const std::vector<CView*> following = FollowingSlots(list);
+    for (size_t i = 0; i < list.children.size(); ++i) {
+        if (!list.children[i]->View()) MakeRow(*list.children[i], content, following[i]);
     }
     OrderRowFocus(list);
     gKeepingRows = false;
@@ -189,11 +207,11 @@ void KeepRowsInReach(PageNode& list, const CView* wanted) {
     CVerticalListContainer* widget = ListWidget(list);
     if (!widget || gKeepingRows) return;
     if (!IsWindowedRowList(list)) return MakeEveryRow(list, *widget);
-    gKeepingRows = true;
     PageNode* const listNode = &list;
     widget->SetReachWatcher([listNode](const CView* view) { KeepRowsInReach(*listNode, view); });
-
     CView& content = *widget->GetContentView();
+    if (!InRowOrder(list, content)) return;
+    gKeepingRows = true;
     const int width = content.GetWidth();
     LearnShapes(list, content, width);
     const std::vector<RowPlace> places = PlaceRows(list, widget->GetLayout(), width);
@@ -214,19 +232,18 @@ void KeepRowsInReach(PageNode& list, const CView* wanted) {
     };
 
     bool made = false;
-    CView* before = content.GetFirstChild();
-    for (const RowPlace& place : places) {
-        PageNode& row = *place.row;
-        const bool near = meets(reach, place.span);
-        if (!row.View() && near) {
-            MakeRow(row, content, before);
+    const std::vector<CView*> following = FollowingSlots(list);
+    for (size_t i = 0; i < places.size(); ++i) {
+        PageNode& row = *places[i].row;
+        const Span& span = places[i].span;
+        if (!row.View() && meets(reach, span)) {
+            MakeRow(row, content, following[i]);
             made = true;
         } else if (!row.View() && !row.standIn) {
-            StandIn(row, content, before, place.height, IsShown(row));
-        } else if (row.View() && !meets(kept, place.span) && !HoldsFocus(row, remembered)) {
-            StandIn(row, content, nullptr, place.height, row.View()->IsVisible());
+            StandIn(row, content, following[i], places[i].height, IsShown(row));
+        } else if (row.View() && !meets(kept, span) && !HoldsFocus(row, remembered)) {
+            StandIn(row, content, nullptr, places[i].height, row.View()->IsVisible());
         }
-        if (CView* slot = SlotOf(row)) before = slot->GetNextSibling();
     }
     if (made) OrderRowFocus(list);
     gKeepingRows = false;

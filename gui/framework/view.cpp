@@ -97,31 +97,16 @@ void CView::MoveChildToEnd(CView* child) { Restack(child, nullptr); }
 void CView::MoveChildToStart(CView* child) { Restack(child, firstChild_); }
 
 void CView::MoveChildBefore(CView* child, CView* sibling) {
-    if (!child || child->parent_ != this || (sibling && sibling->parent_ != this)) return;
+    if (!child || child == sibling || child->parent_ != this || (sibling && sibling->parent_ != this)) return;
     Restack(child, sibling);
     if (!layout_) return;
     RequestLayoutWork(kArrangeWork);
-    if (std::erase(layout_->items_, child) == 0) return;
-    // A reordering follows the layout's list, so the child's entry goes beside that of its nearest item. A list that
-    // grows at its ends has that item right beside the child.
+    // A reordering follows the layout's list, so the child's entry moves there too. A new child's entry is the last.
     std::vector<CView*>& items = layout_->items_;
-    for (CView *before = child->prevSibling_, *after = child->nextSibling_; before || after;) {
-        if (after) {
-            if (const auto place = std::ranges::find(items, after); place != items.end()) {
-                items.insert(place, child);
-                return;
-            }
-            after = after->nextSibling_;
-        }
-        if (before) {
-            if (const auto place = std::ranges::find(items, before); place != items.end()) {
-                items.insert(place + 1, child);
-                return;
-            }
-            before = before->prevSibling_;
-        }
-    }
-    items.push_back(child);
+    const auto entry = std::find(items.rbegin(), items.rend(), child);
+    if (entry == items.rend()) return;
+    items.erase(std::next(entry).base());
+    items.insert(sibling ? std::ranges::find(items, sibling) : items.end(), child);
 }
 
 void CView::ReorderChildren(std::span<CView* const> order) {

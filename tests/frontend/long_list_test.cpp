@@ -96,6 +96,13 @@ TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
         ASSERT_EQ(focusedRow(), row + 1);
         ASSERT_TRUE(FocusIsInTheWindow()) << number;
     }
+    // A drop-down brings its row to the front while it is open; closed, the rows stand in their order again.
+    const std::vector<std::pair<int, int>> places = Places();
+    const size_t opened = focusedRow();
+    machine.Press(kEnter);
+    machine.Press(kEsc);
+    EXPECT_EQ(Places(), places);
+    EXPECT_EQ(focusedRow(), opened);
     machine.Press(kEnd);
     const std::string last = FocusedText();
     EXPECT_TRUE(FocusIsInTheWindow());
