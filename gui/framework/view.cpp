@@ -2,6 +2,7 @@
 #include "gui/framework/view.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "gui/framework/component.h"
 #include "gui/framework/deferred_updates.h"
@@ -110,15 +111,15 @@ void CView::MoveChildBefore(CView* child, CView* sibling) {
 }
 
 void CView::ReorderChildren(std::span<CView* const> order) {
+    // A long list orders thousands of children, so each is looked up in a set rather than in the list.
     std::vector<CView*> listed;
+    std::unordered_set<const CView*> isListed;
     for (CView* view : order) {
-        if (view && view->parent_ == this && std::ranges::find(listed, view) == listed.end()) listed.push_back(view);
+        if (view && view->parent_ == this && isListed.insert(view).second) listed.push_back(view);
     }
     std::vector<CView*> wanted;
     auto next = listed.begin();
-    for (CView& child : Children()) {
-        wanted.push_back(std::ranges::find(listed, &child) == listed.end() ? &child : *next++);
-    }
+    for (CView& child : Children()) wanted.push_back(isListed.contains(&child) ? *next++ : &child);
     // Working from the back moves a child that was brought to the front last, and so disturbs the others least.
     CView* placed = nullptr;
     for (auto child = wanted.rbegin(); child != wanted.rend(); placed = *child++) Restack(*child, placed);
