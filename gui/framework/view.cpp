@@ -102,12 +102,14 @@ void CView::MoveChildBefore(CView* child, CView* sibling) {
     Restack(child, sibling);
     if (!layout_) return;
     RequestLayoutWork(kArrangeWork);
-    // A reordering follows the layout's list, so the child's entry moves there too. A new child's entry is the last.
+    // A reordering follows the layout's list, so the child's entry moves there too. Both are looked for from the back:
+    // a new child's entry is the last, and a list that is filled from the top puts each child before one near the end.
     std::vector<CView*>& items = layout_->items_;
     const auto entry = std::find(items.rbegin(), items.rend(), child);
     if (entry == items.rend()) return;
     items.erase(std::next(entry).base());
-    items.insert(sibling ? std::ranges::find(items, sibling) : items.end(), child);
+    const auto place = sibling ? std::find(items.rbegin(), items.rend(), sibling) : items.rend();
+    items.insert(place == items.rend() ? items.end() : std::prev(place.base()), child);
 }
 
 void CView::ReorderChildren(std::span<CView* const> order) {
