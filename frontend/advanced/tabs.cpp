@@ -13,6 +13,7 @@
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
+#include "frontend/pages/row_window.h"
 #include "gui/framework/deferred_updates.h"
 #include "gui/framework/event_loop.h"
 #include "gui/widgets/page_container.h"
@@ -283,6 +284,7 @@ PageNode* FindRow(PageNode& page, uint16_t key, uint16_t subKey) {
 }
 
 bool FocusRow(PageNode& row) {
+    BringRowIntoReach(row);
     CView* rowView = row.View();
     CView* view = rowView && rowView->IsVisible() ? CView::FindFirstFocusable(rowView->GetFirstChild()) : nullptr;
     if (!view) return false;

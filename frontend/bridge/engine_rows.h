@@ -41,8 +41,9 @@ void AppendPageRows(PageNode& body, const PageRecord& page);
 // (SyncDynamicRows), so that starting setup costs nothing for each option.
 void AppendPageRowsButOptionLists(PageNode& body, const PageRecord& page);
 
-// Brings the rows of a page's list-valued controls in line with the engine. True when rows had to be replaced; the page
-// is then marked for new widgets.
+// Brings the rows of a page's list-valued controls in line with the engine. True when rows had to be replaced or added;
+// the page is then marked for new widgets, unless rows were only added to a list that has its widgets, which makes them
+// in their places at the next refresh.
 bool SyncDynamicRows(PageNode& page);
 
 // The row list of an engine page.

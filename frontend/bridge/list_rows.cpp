@@ -374,7 +374,9 @@ bool SyncDynamicRows(PageNode& page) {
     for (PageNode* row : rows) FreeNode(*row);
     InsertElementRows(*body, controls, elements);
     ApplyRowStyles(*body);
-    page.dirty = DirtyLevel::Widgets;
+    // At the page's first showing the option lists' rows join the widgets that the others got while setup was idle:
+    // the refresh makes them in their places (KeepRowsInReach). Rows that replace others take new widgets for all.
+    if (!rows.empty() || !body->widget) page.dirty = DirtyLevel::Widgets;
     return true;
 }
 

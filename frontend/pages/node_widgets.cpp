@@ -8,6 +8,7 @@
 #include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/event_handler.h"
 #include "frontend/pages/page_manager.h"
+#include "frontend/pages/row_window.h"
 #include "gui/framework/event_loop.h"
 #include "gui/framework/root_component.h"
 #include "gui/widgets/widget.h"
@@ -41,7 +42,7 @@ void WidgetFactory(PageNode& node, CView* parentView) {
 void BindNodeWidget(PageNode& node) {
     if (!node.widget) return;
     node.widget->SetBinding(&node.model);
-    if (!node.attributes.empty()) node.widget->ApplyAttributes(node.attributes);
+    if (node.attributes && !node.attributes->empty()) node.widget->ApplyAttributes(*node.attributes);
     const bool isEngineText = node.model.origin == ModelOrigin::Engine && node.kind == WidgetKind::TextItem;
     if (node.selectable || isEngineText) node.widget->SetEventSink(GuiEventHandler);
 }
@@ -131,11 +132,14 @@ void BindNewWidgets(PageNode& node) {
 
 void RealizeNodeTree(PageNode& node) {
     if (!RealizeNode(node)) return;
+    if (IsWindowedRowList(node)) return;  // Its rows are made when its content is bound.
     for (const auto& child : node.children) RealizeNodeTree(*child);
 }
 
 void BindNodeTree(PageNode& node, BindMode mode) {
     ForEachNode(node, mode == BindMode::Attach ? BindNodeWidget : RebuildNodeContent);
+    // A long list makes the rows near its window once it has its place and size.
+    if (mode == BindMode::Content) ForEachNode(node, [](PageNode& list) { KeepRowsInReach(list); });
 }
 
 void CreateNodeWidgets(PageNode& node) {
@@ -155,6 +159,8 @@ void ReleaseNodeWidgets(PageNode& node) {
     const Ref<CView> view = node.View();
     // A widget that is running outlives its node, and must not report any more.
     ForEachNode(node, [](PageNode& released) {
+        ForgetRowWindow(released);
+        if (released.standIn) std::exchange(released.standIn, nullptr)->Destroy();
         if (released.widget) released.widget->SetEventSink(nullptr);
         released.widget = nullptr;
         released.bareView = nullptr;
@@ -231,6 +237,8 @@ void RefreshNodeTree(PageNode& node) {
             break;
     }
     for (size_t i = 0; i < node.children.size(); ++i) RefreshNodeTree(*node.children[i]);
+    RefreshStandIns(node);
+    KeepRowsInReach(node);
 }
 
 // Each text is read once: what the first walk reads, the refresh shows. Reading a text asks the string packages, which

@@ -57,13 +57,17 @@ std::unique_ptr<PageNode> RemoveChildNode(PageNode& parent, PageNode& child) {
 
 void ApplyStyleTable(PageNode& tree, const StyleTable& table) {
     // A page repeats a few classes over many rows: each class's list is built once for the walk.
-    std::vector<std::pair<uint32_t, std::optional<AttributeList>>> built;
+    std::vector<std::pair<uint32_t, std::shared_ptr<const AttributeList>>> built;
     ForEachNode(tree, [&](PageNode& node) {
         node.RaiseDirty(DirtyLevel::Content);
         if (!node.style) return;
         const uint32_t styleClass = node.style.Value();
         auto list = std::ranges::find(built, styleClass, &decltype(built)::value_type::first);
-        if (list == built.end()) list = built.emplace(built.end(), styleClass, table.BuildAttributeList(styleClass));
-        if (list->second) node.attributes = *list->second;
+        if (list == built.end()) {
+            std::optional<AttributeList> attributes = table.BuildAttributeList(styleClass);
+            list = built.emplace(built.end(), styleClass,
+                                 attributes ? std::make_shared<const AttributeList>(std::move(*attributes)) : nullptr);
+        }
+        if (list->second) node.attributes = list->second;
     });
 }

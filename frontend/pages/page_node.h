@@ -150,13 +150,16 @@ struct PageNode {
     WidgetKind kind = WidgetKind::None;
     NodeId id;
     NodeId style;
-    AttributeList attributes;
+    // Shared by the nodes of one style class: a page repeats a few classes over thousands of rows.
+    std::shared_ptr<const AttributeList> attributes;
     DirtyLevel dirty = DirtyLevel::Content;
     bool selectable = false;  // The widget reports to GuiEventHandler.
     uint32_t textsRead = 0;   // The redraw for which model.shown was read, to be shown without reading it again.
 
     Weak<CWidget> widget;                         // Owned by the view tree.
     Ref<CView> bareView;                          // Stands in for the widget of WidgetKind::BareView.
+    Ref<CView> standIn;                           // Keeps the place of a row that a long list has not made.
+    uint64_t rowShape = 0;                        // Of a row of a long list, once worked out; see row_window.cpp.
     std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
 
     PageNode* parent = nullptr;

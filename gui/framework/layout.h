@@ -30,6 +30,8 @@ public:
     void SetVertical(bool vertical) { vertical_ = vertical; }
     void SetStart(int pixels) { start_ = pixels; }
     void SetSpacing(int pixels) { spacing_ = pixels; }
+    int GetStart() const { return start_; }
+    int GetSpacing() const { return spacing_; }
 
 protected:
     // The placing rule.

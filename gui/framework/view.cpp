@@ -2,6 +2,7 @@
 #include "gui/framework/view.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "gui/framework/component.h"
 #include "gui/framework/deferred_updates.h"
@@ -96,16 +97,31 @@ void CView::MoveChildToEnd(CView* child) { Restack(child, nullptr); }
 
 void CView::MoveChildToStart(CView* child) { Restack(child, firstChild_); }
 
+void CView::MoveChildBefore(CView* child, CView* sibling) {
+    if (!child || child == sibling || child->parent_ != this || (sibling && sibling->parent_ != this)) return;
+    Restack(child, sibling);
+    if (!layout_) return;
+    RequestLayoutWork(kArrangeWork);
+    // A reordering follows the layout's list, so the child's entry moves there too. Both are looked for from the back:
+    // a new child's entry is the last, and a list that is filled from the top puts each child before one near the end.
+    std::vector<CView*>& items = layout_->items_;
+    const auto entry = std::find(items.rbegin(), items.rend(), child);
+    if (entry == items.rend()) return;
+    items.erase(std::next(entry).base());
+    const auto place = sibling ? std::find(items.rbegin(), items.rend(), sibling) : items.rend();
+    items.insert(place == items.rend() ? items.end() : std::prev(place.base()), child);
+}
+
 void CView::ReorderChildren(std::span<CView* const> order) {
+    // A long list orders thousands of children, so each is looked up in a set rather than in the list.
     std::vector<CView*> listed;
+    std::unordered_set<const CView*> isListed;
     for (CView* view : order) {
-        if (view && view->parent_ == this && std::ranges::find(listed, view) == listed.end()) listed.push_back(view);
+        if (view && view->parent_ == this && isListed.insert(view).second) listed.push_back(view);
     }
     std::vector<CView*> wanted;
     auto next = listed.begin();
-    for (CView& child : Children()) {
-        wanted.push_back(std::ranges::find(listed, &child) == listed.end() ? &child : *next++);
-    }
+    for (CView& child : Children()) wanted.push_back(isListed.contains(&child) ? *next++ : &child);
     // Working from the back moves a child that was brought to the front last, and so disturbs the others least.
     CView* placed = nullptr;
     for (auto child = wanted.rbegin(); child != wanted.rend(); placed = *child++) Restack(*child, placed);

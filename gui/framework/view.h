@@ -52,6 +52,9 @@ public:
     void RemoveAllChildren();
     void MoveChildToEnd(CView* child);
     void MoveChildToStart(CView* child);
+    // Puts the child before that sibling, or last without one, in the stacking and in the layout's order, where the
+    // sibling should have an entry.
+    void MoveChildBefore(CView* child, CView* sibling);
     // The listed children take the places that they hold between them, in the order given. Others stay put.
     void ReorderChildren(std::span<CView* const> order);
     void BringToFront();

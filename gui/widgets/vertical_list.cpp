@@ -35,6 +35,12 @@ CVerticalListContainer::CVerticalListContainer(CView* parent)
     list_->AddItem(*scrolled_);
     // Hiding the last item moves no other, so nothing else would refit the view.
     Watch(*scrolled_, kLayoutChanged, *this, [this] { scrolled_->AutoSize(); });
+    Watch(*scrolled_, kYChanged, *this, [this] { MakeItemsInReach(); });
+    Watch(*innerView_, kHeightChanged, *this, [this] { MakeItemsInReach(); });
+}
+
+void CVerticalListContainer::MakeItemsInReach(const CView* wanted) {
+    if (reachWatcher_) reachWatcher_(wanted);
 }
 
 void CVerticalListContainer::ApplyAttributes(const AttributeList& attributes) {
@@ -117,10 +123,22 @@ const CView& CVerticalListContainer::ItemAround(const CView& view) const {
     return item && item->GetHeight() <= innerView_->GetHeight() / 2 ? *item : view;
 }
 
+CView* CVerticalListContainer::EndItem(Direction end) {
+    const bool last = end == Direction::Forward;
+    const auto find = [&] {
+        CView* item = last ? scrolled_->GetLastChild() : scrolled_->GetFirstChild();
+        while (item && !item->IsVisible()) item = last ? item->GetPrevSibling() : item->GetNextSibling();
+        return item;
+    };
+    CView* item = find();
+    if (!item || !reachWatcher_) return item;
+    MakeItemsInReach(item);
+    return find();
+}
+
 CView* CVerticalListContainer::ScrollToEnd(Direction end) {
     const bool last = end == Direction::Forward;
-    CView* item = last ? scrolled_->GetLastChild() : scrolled_->GetFirstChild();
-    while (item && !item->IsVisible()) item = last ? item->GetPrevSibling() : item->GetNextSibling();
+    CView* item = EndItem(end);
     if (!item) return nullptr;
     if (scrolled_->GetHeight() > innerView_->GetHeight()) ScrollTo(*item, EdgeToward(end));
     return last ? CView::FindLastFocusable(item) : CView::FindFirstFocusable(item);
@@ -157,6 +175,7 @@ void CVerticalListContainer::PageDown() {
 void CVerticalListContainer::ScrollPageBy(int distance) {
     list_->StopGlide();
     scrolled_->SetY(scrolled_->GetY() + distance);
+    MakeItemsInReach();
     const raster::IntRect frame = GetView()->GetScreenRect();
     for (CView& child : scrolled_->Children()) {
         if (!child.IsVisible() || child.GetScreenY() < frame.top) continue;
