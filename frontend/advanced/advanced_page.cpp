@@ -22,6 +22,8 @@
 #include "frontend/session/session.h"
 #include "frontend/tools/date_time_panel.h"
 #include "gui/framework/event_loop.h"
+#include "gui/framework/text_label.h"
+#include "gui/widgets/text_item.h"
 
 namespace {
 
@@ -166,6 +168,11 @@ void ShowStartTab() {
 
 void ShowHelpLine(std::u16string_view text) {
     if (PageNode* line = FindHelpLine()) ShowNodeText(*line, text);
+}
+
+void PrepareHelpLine(std::u16string_view text) {
+    PageNode* line = FindHelpLine();
+    if (line && line->widget) line->WidgetAs<CTextItem>()->GetLabel().PrepareText(text);
 }
 
 void OnModeSwitchKey() {

@@ -9,6 +9,8 @@
 void EnterAdvancedModeTabs();
 
 void ShowHelpLine(std::u16string_view text);
+// Has the help line make ahead the glyphs of a text that it is about to show.
+void PrepareHelpLine(std::u16string_view text);
 
 // F7: from Advanced Mode to the dashboard, and back.
 void OnModeSwitchKey();

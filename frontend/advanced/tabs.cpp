@@ -8,6 +8,7 @@
 #include "frontend/advanced/favourites.h"
 #include "frontend/advanced/page_rows.h"
 #include "frontend/board_info/board_info.h"
+#include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/node_widgets.h"
@@ -130,6 +131,15 @@ void OnTabActivated(WidgetBinding& tab) {
     OpenTab(tab);
 }
 
+// The row that a page's first showing gives the focus to: the one that holds its first focusable view.
+const PageNode* FirstFocusedRow(PageNode& page) {
+    const CView* focused = CView::FindFirstFocusable(page.View()->GetFirstChild());
+    if (!focused) return nullptr;
+    return FindChild(FindPageBody(page), [=](const WidgetBinding& row) {
+        return row.code == ModelCode::Row && row.node->View() && row.node->View()->Holds(focused);
+    });
+}
+
 }  // namespace
 
 std::vector<PageRecord*> TopLevelPages() {
@@ -186,6 +196,11 @@ bool PrepareNextPage() {
     if (!page) return false;
     if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
     CreateHiddenPageWidgets(*page);
+    // Its first showing then finds the glyphs of its texts made, and of the help of the row that takes the focus.
+    CView* view = page->View();
+    if (!view) return true;
+    view->PrepareSubtreeToPaint();
+    if (const PageNode* row = FirstFocusedRow(*page)) PrepareHelpLine(ControlHelpText(row->model));
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Draws over the view's background colour and picture, in the view's own coordinates.
     virtual void OnPaint(raster::Canvas&) {}
+    // Does ahead, while the view waits hidden, the part of its first painting that later paintings reuse.
+    virtual void PrepareToPaint() {}
     // A picture of the view's size to show under the painting, for a view without a picture of its own. Many
     // components look alike, and sharing one picture costs neither painting nor pixels of their own. Asked for at each
     // rendering, before OnPaint; it must stay alive until the next.

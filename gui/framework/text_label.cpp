@@ -89,6 +89,20 @@ void CTextLabel::OnPaint(raster::Canvas& canvas) {
     box_.DrawTextBox(canvas);
 }
 
+void CTextLabel::PrepareToPaint() { PrepareText(GetText()); }
+
+void CTextLabel::PrepareText(std::u16string_view text) {
+    PrepareBox(GetView()->GetWidth(), GetView()->GetHeight());
+    CTextBox box = box_;
+    box.SetBoxText(text);
+    // Glyphs are cached by the pen's fraction of a pixel, and every line starts on a whole pixel, so painting onto one
+    // spare pixel leaves in the cache the glyphs that painting the view will look for.
+    raster::Bitmap nowhere;
+    nowhere.Allocate(1, 1);
+    raster::Canvas canvas{nowhere};
+    box.DrawTextBox(canvas);
+}
+
 void CTextLabel::DrawTextShadow(raster::Canvas& canvas) const {
     const int distance = shadowOffset_ - kShadowShortfall;
     CTextBox shadow = box_;

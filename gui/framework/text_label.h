@@ -46,6 +46,10 @@ public:
     int MeasureText(std::u16string_view text) const;
 
     void OnPaint(raster::Canvas& canvas) override;
+    // Rasterises the glyphs of the text into the typeface's cache.
+    void PrepareToPaint() override;
+    // The same for a text that the label is yet to show.
+    void PrepareText(std::u16string_view text);
 
 private:
     template <typename T>

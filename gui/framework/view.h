@@ -214,6 +214,9 @@ public:
     void InvalidateRect();
     void InvalidateFlattened() { flattenedValid_ = false; }
     void Render();
+    // Has each component of the subtree do ahead what its first painting can keep, so that showing the subtree later
+    // only paints and composes.
+    void PrepareSubtreeToPaint();
     // Draws the subtree inside the disjoint rectangles. (dx, dy) is the screen position of the canvas.
     void Composite(raster::Canvas& canvas, std::span<const raster::IntRect> rects, const raster::IntRect& clip, int dx,
                    int dy);

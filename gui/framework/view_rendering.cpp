@@ -243,6 +243,11 @@ raster::Pixel* CView::EnsureContentCache() {
 
 void CView::Render() { WalkToRender(false); }
 
+void CView::PrepareSubtreeToPaint() {
+    if (component_) component_->PrepareToPaint();
+    for (CView& child : Children()) child.PrepareSubtreeToPaint();
+}
+
 void CView::MarkForRenderWalk() {
     renderWalkDue_ = true;
     for (CView* view = parent_; view && !view->renderWalkDue_; view = view->parent_) view->renderWalkDue_ = true;

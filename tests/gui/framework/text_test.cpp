@@ -97,6 +97,35 @@ TEST_F(TextTest, AFittedLabelShowsAllOfItsCopyOfTheText) {
     EXPECT_GT(Show(label->GetText()).right, ink.right + 1);
 }
 
+TEST_F(TextTest, ALabelPreparedWhileHiddenShowsWhatAnUnpreparedOneShows) {
+    // Wrapped, right-aligned, coloured and shadowed: each of these paints from what the label keeps.
+    const std::u16string_view text = u"Prepared ahead \x1b[31mof time\x1b[0m, shown 1.230V later";
+    const auto setUp = [&](CTextLabel& shown) {
+        shown.SetMultiLine(true);
+        shown.SetWordWrap(true);
+        shown.SetHAlign(Align::End);
+        shown.GetView()->SetDrawShadow(true);
+        shown.SetShadow(3, 0xFF0000FF);
+    };
+    setUp(*label);
+    Show(text);
+    const platform::Picture unprepared = platform::Screen();
+    view->SetVisible(false);
+
+    CTextLabel* twin = Create<CTextLabel>(PageArea());
+    twin->GetView()->SetSize(200, 100);
+    twin->GetView()->SetForegroundColor(raster::kWhite);
+    setUp(*twin);
+    twin->SetLabelText(text);
+    twin->GetView()->SetVisible(false);
+    Pass();
+    twin->GetView()->PrepareSubtreeToPaint();
+    EXPECT_EQ(twin->GetView()->GetWidth(), 200);
+    twin->GetView()->SetVisible(true);
+    Pass();
+    EXPECT_TRUE(platform::Screen() == unprepared);
+}
+
 TEST_F(TextTest, ATallBoxDrawsOnPastTheRecordedLines) {
     std::u16string text;
     for (int i = 0; i < 70; ++i) text += u"x\n";
