@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <random>
 
 #include "gui/raster/outline.h"
 #include "gui/raster/rows.h"
@@ -155,6 +156,25 @@ TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
             BlendColorRow(blended.data(), count, Premultiply(color));
             ASSERT_EQ(tinted, blended) << std::hex << color << std::dec << ", " << count << " pixels";
         }
+    }
+}
+
+// Neighbouring pixels of every alpha, and of different alphas, so that each pixel of a group blended at once needs its
+// own weight, over many shades below, with an odd number at the end.
+TEST(Blending, ARowOfPixelsComesOutAsEachPixelLaidOverItsOwn) {
+    constexpr int kCount = 2 * (kOpaque + 1) + 3;
+    std::mt19937 random{6};
+    std::vector<Pixel> sources(kCount);
+    std::vector<Pixel> below(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const uint32_t alpha = static_cast<uint32_t>(i % 2 ? kOpaque - i / 2 : i / 2) & kOpaque;
+        sources[static_cast<size_t>(i)] = Premultiply(WithAlpha(random(), alpha));
+        below[static_cast<size_t>(i)] = Argb(kOpaque, i & kOpaque, kOpaque - (i & kOpaque), (i * 7) & kOpaque);
+    }
+    std::vector<Pixel> blended = below;
+    BlendRow(blended.data(), sources.data(), kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(blended[i], Over(sources[i], below[i])) << "pixel " << i << " of " << std::hex << sources[i];
     }
 }
 
