@@ -105,10 +105,16 @@ constexpr uint32_t kAllCovered = 0xFFFFFFFF;
 // itself and runs it several times slower, and the speed of drawing would change with the layout of the rest of the
 // image.
 [[gnu::section(".text$rows"), gnu::aligned(EFI_PAGE_SIZE)]] void FillRow(Pixel* to, int count, Pixel pixel) {
-    const PixelPair pair = Twice(pixel);
-#pragma GCC unroll 8
-    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair);
-    if (count % 2 > 0) to[count - 1] = pixel;
+    constexpr int kVectorsAtOnce = 4;  // Stored together, so that one branch serves sixteen pixels.
+    constexpr int kPixelsAtOnce = kVectorsAtOnce * kPixelsPerVector;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + kPixelsAtOnce <= count; i += kPixelsAtOnce) {
+#pragma GCC unroll 4
+        for (int vector = 0; vector < kVectorsAtOnce; ++vector) StoreFour(to + i + vector * kPixelsPerVector, four);
+    }
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) StoreFour(to + i, four);
+    for (; i < count; ++i) to[i] = pixel;
 }
 
 [[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {

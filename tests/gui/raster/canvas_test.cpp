@@ -159,6 +159,21 @@ TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
     }
 }
 
+// Fills of every length up to past two of the blocks that are stored at once, each between guards that stay untouched.
+TEST(Blending, AFillWritesExactlyTheCountOfPixels) {
+    constexpr int kLongest = 37;
+    constexpr Pixel kGuard = 0x12345678;
+    constexpr Pixel kFill = 0xFF3070F0;
+    for (int count = 0; count <= kLongest; ++count) {
+        std::vector<Pixel> row(kLongest + 2, kGuard);
+        FillRow(row.data() + 1, count, kFill);
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+            ASSERT_EQ(row[static_cast<size_t>(i)], i >= 1 && i <= count ? kFill : kGuard)
+                << count << " pixels, at " << i;
+        }
+    }
+}
+
 // Neighbouring pixels of every alpha, and of different alphas, so that each pixel of a group blended at once needs its
 // own weight, over many shades below, with an odd number at the end.
 TEST(Blending, ARowOfPixelsComesOutAsEachPixelLaidOverItsOwn) {
