@@ -23,14 +23,6 @@ PixelPair LoadPair(const Pixel* from) {
     return pair;
 }
 
-void StorePair(Pixel* to, PixelPair pair) { __builtin_memcpy(to, &pair, sizeof pair); }
-
-constexpr PixelPair Twice(Pixel pixel) { return PixelPair{pixel} << 32 | pixel; }
-
-constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
-    return ((pair & kSpreadMask) * weight >> 8 & kSpreadMask) | ((pair >> 8 & kSpreadMask) * weight & ~kSpreadMask);
-}
-
 // Scales the channels of four pixels, the first two in low and the last two in high with a channel to each sixteen-bit
 // lane, by the weights, one to each pixel, as Scale does: a channel's product with its weight fits its lane, so the
 // result is the same to the bit.
@@ -63,11 +55,16 @@ constexpr int kPixelsPerVector = 4;
 
 // A colour that lets some of what is below through, over the row from, into the row to. They may be the same.
 [[gnu::section(".text$rows")]] void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
-    const PixelPair pair = Twice(pixel);
-    const uint32_t remainder = kFullWeight - AlphaOf(pixel);
-#pragma GCC unroll 4
-    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair + ScalePair(LoadPair(from + 2 * i), remainder));
-    if (count % 2 > 0) to[count - 1] = Over(pixel, from[count - 1]);
+    const __m128i color = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i remainders = _mm_set1_epi32(static_cast<int>(kFullWeight - AlphaOf(pixel)));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) {
+        const __m128i below = LoadFour(from + i);
+        const __m128i scaled = WeighFour(_mm_unpacklo_epi8(below, zero), _mm_unpackhi_epi8(below, zero), remainders);
+        StoreFour(to + i, _mm_add_epi32(color, scaled));
+    }
+    for (; i < count; ++i) to[i] = Over(pixel, from[i]);
 }
 
 // The colour whose channels twice holds, in the lanes of two pixels, scaled by each of four coverages, as Scale with

@@ -175,8 +175,8 @@ TEST(Blending, AFillWritesExactlyTheCountOfPixels) {
 }
 
 // Neighbouring pixels of every alpha, and of different alphas, so that each pixel of a group blended at once needs its
-// own weight, over many shades below, with an odd number at the end.
-TEST(Blending, ARowOfPixelsComesOutAsEachPixelLaidOverItsOwn) {
+// own weight, over many shades below, with an odd number at the end; and each of them as one colour over the row.
+TEST(Blending, RowsOfPixelsAndOfOneColourComeOutAsEachPixelLaidOverItsOwn) {
     constexpr int kCount = 2 * (kOpaque + 1) + 3;
     std::mt19937 random{6};
     std::vector<Pixel> sources(kCount);
@@ -190,6 +190,14 @@ TEST(Blending, ARowOfPixelsComesOutAsEachPixelLaidOverItsOwn) {
     BlendRow(blended.data(), sources.data(), kCount);
     for (size_t i = 0; i < kCount; ++i) {
         ASSERT_EQ(blended[i], Over(sources[i], below[i])) << "pixel " << i << " of " << std::hex << sources[i];
+    }
+    // One colour of each alpha over the same row.
+    for (const Pixel source : sources) {
+        std::vector<Pixel> tinted = below;
+        BlendColorRow(tinted.data(), kCount, source);
+        for (size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(tinted[i], Over(source, below[i])) << "pixel " << i << " under " << std::hex << source;
+        }
     }
 }
 
