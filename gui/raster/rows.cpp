@@ -241,7 +241,17 @@ namespace {
 }
 
 [[gnu::section(".text$rows")]] void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
-    for (int i = 0; i < count; ++i) {
+    constexpr int kAllLanes = 0xFFFF;
+    const __m128i weights = _mm_set1_epi32(static_cast<int>(weight));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) {
+        const __m128i four = LoadFour(from + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) == kAllLanes) continue;
+        const __m128i scaled = WeighFour(_mm_unpacklo_epi8(four, zero), _mm_unpackhi_epi8(four, zero), weights);
+        StoreFour(to + i, OverFour(scaled, LoadFour(to + i)));
+    }
+    for (; i < count; ++i) {
         if (from[i] != 0) to[i] = Over(Scale(from[i], weight), to[i]);
     }
 }

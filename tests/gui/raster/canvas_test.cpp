@@ -175,7 +175,8 @@ TEST(Blending, AFillWritesExactlyTheCountOfPixels) {
 }
 
 // Neighbouring pixels of every alpha, and of different alphas, so that each pixel of a group blended at once needs its
-// own weight, over many shades below, with an odd number at the end; and each of them as one colour over the row.
+// own weight, over many shades below, with an odd number at the end, also weighted as a layer that is partly seen; and
+// each of them as one colour over the row.
 TEST(Blending, RowsOfPixelsAndOfOneColourComeOutAsEachPixelLaidOverItsOwn) {
     constexpr int kCount = 2 * (kOpaque + 1) + 3;
     std::mt19937 random{6};
@@ -190,6 +191,14 @@ TEST(Blending, RowsOfPixelsAndOfOneColourComeOutAsEachPixelLaidOverItsOwn) {
     BlendRow(blended.data(), sources.data(), kCount);
     for (size_t i = 0; i < kCount; ++i) {
         ASSERT_EQ(blended[i], Over(sources[i], below[i])) << "pixel " << i << " of " << std::hex << sources[i];
+    }
+    for (const uint32_t weight : {WeightOf(1), WeightOf(0x80), WeightOf(0xFE)}) {
+        std::vector<Pixel> weighted = below;
+        BlendWeightedRow(weighted.data(), sources.data(), kCount, weight);
+        for (size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(weighted[i], Over(Scale(sources[i], weight), below[i]))
+                << "pixel " << i << " weighted " << weight;
+        }
     }
     // One colour of each alpha over the same row.
     for (const Pixel source : sources) {
