@@ -1,5 +1,7 @@
 #include "gui/raster/rows.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,22 +23,61 @@ PixelPair LoadPair(const Pixel* from) {
     return pair;
 }
 
-void StorePair(Pixel* to, PixelPair pair) { __builtin_memcpy(to, &pair, sizeof pair); }
+// Scales the channels of four pixels, the first two in low and the last two in high with a channel to each sixteen-bit
+// lane, by the weights, one to each pixel, as Scale does: a channel's product with its weight fits its lane, so the
+// result is the same to the bit.
+[[gnu::always_inline]] inline __m128i WeighFour(__m128i low, __m128i high, __m128i weights) {
+    constexpr int kLaneBits = 16;
+    constexpr int kWeightBits = 8;
+    const __m128i lanes = _mm_or_si128(weights, _mm_slli_epi32(weights, kLaneBits));
+    low = _mm_srli_epi16(_mm_mullo_epi16(low, _mm_unpacklo_epi32(lanes, lanes)), kWeightBits);
+    high = _mm_srli_epi16(_mm_mullo_epi16(high, _mm_unpackhi_epi32(lanes, lanes)), kWeightBits);
+    return _mm_packus_epi16(low, high);
+}
 
-constexpr PixelPair Twice(Pixel pixel) { return PixelPair{pixel} << 32 | pixel; }
+// Four pixels, each laid over the one below it as Over lays them. A transparent pixel leaves the one below as it is,
+// and an opaque one replaces it.
+[[gnu::always_inline]] inline __m128i OverFour(__m128i source, __m128i below) {
+    constexpr int kAlphaShift = 24;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i remainders = _mm_sub_epi32(_mm_set1_epi32(kFullWeight), _mm_srli_epi32(source, kAlphaShift));
+    return _mm_add_epi32(source, WeighFour(_mm_unpacklo_epi8(below, zero), _mm_unpackhi_epi8(below, zero), remainders));
+}
 
-constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
-    return ((pair & kSpreadMask) * weight >> 8 & kSpreadMask) | ((pair >> 8 & kSpreadMask) * weight & ~kSpreadMask);
+constexpr int kPixelsPerVector = 4;
+
+[[gnu::always_inline]] inline __m128i LoadFour(const Pixel* from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+}
+[[gnu::always_inline]] inline void StoreFour(Pixel* to, __m128i four) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), four);
 }
 
 // A colour that lets some of what is below through, over the row from, into the row to. They may be the same.
 [[gnu::section(".text$rows")]] void LayColorOver(Pixel* to, const Pixel* from, int count, Pixel pixel) {
-    const PixelPair pair = Twice(pixel);
-    const uint32_t remainder = kFullWeight - AlphaOf(pixel);
-#pragma GCC unroll 4
-    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair + ScalePair(LoadPair(from + 2 * i), remainder));
-    if (count % 2 > 0) to[count - 1] = Over(pixel, from[count - 1]);
+    const __m128i color = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i remainders = _mm_set1_epi32(static_cast<int>(kFullWeight - AlphaOf(pixel)));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) {
+        const __m128i below = LoadFour(from + i);
+        const __m128i scaled = WeighFour(_mm_unpacklo_epi8(below, zero), _mm_unpackhi_epi8(below, zero), remainders);
+        StoreFour(to + i, _mm_add_epi32(color, scaled));
+    }
+    for (; i < count; ++i) to[i] = Over(pixel, from[i]);
 }
+
+// The colour whose channels twice holds, in the lanes of two pixels, scaled by each of four coverages, as Scale with
+// WeightOf scales it.
+[[gnu::always_inline]] inline __m128i ScaleFour(__m128i twice, uint32_t coverages) {
+    constexpr int kRoundingShift = 7;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i covered =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverages)), zero), zero);
+    return WeighFour(twice, twice, _mm_add_epi32(covered, _mm_srli_epi32(covered, kRoundingShift)));
+}
+
+constexpr uint32_t kAllCovered = 0xFFFFFFFF;
 
 // Glyph masks are mostly empty around thin strokes, so runs without coverage are passed over eight bytes at a time.
 [[gnu::section(".text$rows")]] int SkipUncovered(const uint8_t* coverage, int x, int end) {
@@ -61,10 +102,16 @@ constexpr PixelPair ScalePair(PixelPair pair, uint32_t weight) {
 // itself and runs it several times slower, and the speed of drawing would change with the layout of the rest of the
 // image.
 [[gnu::section(".text$rows"), gnu::aligned(EFI_PAGE_SIZE)]] void FillRow(Pixel* to, int count, Pixel pixel) {
-    const PixelPair pair = Twice(pixel);
-#pragma GCC unroll 8
-    for (int i = 0; i < count / 2; ++i) StorePair(to + 2 * i, pair);
-    if (count % 2 > 0) to[count - 1] = pixel;
+    constexpr int kVectorsAtOnce = 4;  // Stored together, so that one branch serves sixteen pixels.
+    constexpr int kPixelsAtOnce = kVectorsAtOnce * kPixelsPerVector;
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + kPixelsAtOnce <= count; i += kPixelsAtOnce) {
+#pragma GCC unroll 4
+        for (int vector = 0; vector < kVectorsAtOnce; ++vector) StoreFour(to + i + vector * kPixelsPerVector, four);
+    }
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) StoreFour(to + i, four);
+    for (; i < count; ++i) to[i] = pixel;
 }
 
 [[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {
@@ -111,19 +158,24 @@ namespace {
     const uint64_t channels = Spread(pixel);
     // Where an opaque colour covers a pixel fully, blending would give the colour itself.
     const bool opaque = AlphaOf(pixel) == kOpaque;
+    const __m128i twice = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), _mm_setzero_si128());
     int x = SkipUncovered(coverage, 0, count);
-    while (x < count) {
-        const uint8_t covered = coverage[x];
-        if (covered == kOpaque && opaque) {
-            const int end = SkipFullyCovered(coverage, x + 1, count);
+    while (x + kPixelsPerVector <= count) {
+        uint32_t four = 0;
+        __builtin_memcpy(&four, coverage + x, sizeof four);
+        if (four == 0) {
+            x = SkipUncovered(coverage, x + kPixelsPerVector, count);
+        } else if (four == kAllCovered && opaque) {
+            const int end = SkipFullyCovered(coverage, x + kPixelsPerVector, count);
             FillRow(to + x, end - x, pixel);
             x = end;
         } else {
-            const Pixel laid = Gather(channels * WeightOf(covered));
-            to[x] = to[x] == 0 ? laid : Over(laid, to[x]);
-            ++x;
+            StoreFour(to + x, OverFour(ScaleFour(twice, four), LoadFour(to + x)));
+            x += kPixelsPerVector;
         }
-        if (x < count && coverage[x] == 0) x = SkipUncovered(coverage, x + 1, count);
+    }
+    for (; x < count; ++x) {
+        if (coverage[x] != 0) to[x] = Over(Gather(channels * WeightOf(coverage[x])), to[x]);
     }
 }
 
@@ -168,26 +220,38 @@ namespace {
 }
 
 [[gnu::section(".text$rows")]] void BlendRow(Pixel* to, const Pixel* from, int count) {
+    constexpr int kAllLanes = 0xFFFF;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(WithAlpha(0, kOpaque)));
     int x = 0;
-    while (x + 2 <= count) {
-        const PixelPair pair = LoadPair(from + x);
-        if (pair == 0) {
-            x = PastTransparent(from, x + 2, count);
-        } else if ((pair & kPairAlphas) == kPairAlphas) {
-            const int end = PastOpaque(from, x + 2, count);
+    while (x + kPixelsPerVector <= count) {
+        const __m128i four = LoadFour(from + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) == kAllLanes) {
+            x = PastTransparent(from, x + kPixelsPerVector, count);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(four, alphas), alphas)) == kAllLanes) {
+            const int end = PastOpaque(from, x + kPixelsPerVector, count);
             CopyRow(to + x, from + x, end - x);
             x = end;
         } else {
-            to[x] = Over(static_cast<Pixel>(pair), to[x]);
-            to[x + 1] = Over(static_cast<Pixel>(pair >> 32), to[x + 1]);
-            x += 2;
+            StoreFour(to + x, OverFour(four, LoadFour(to + x)));
+            x += kPixelsPerVector;
         }
     }
-    if (x < count) to[x] = Over(from[x], to[x]);
+    for (; x < count; ++x) to[x] = Over(from[x], to[x]);
 }
 
 [[gnu::section(".text$rows")]] void BlendWeightedRow(Pixel* to, const Pixel* from, int count, uint32_t weight) {
-    for (int i = 0; i < count; ++i) {
+    constexpr int kAllLanes = 0xFFFF;
+    const __m128i weights = _mm_set1_epi32(static_cast<int>(weight));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) {
+        const __m128i four = LoadFour(from + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) == kAllLanes) continue;
+        const __m128i scaled = WeighFour(_mm_unpacklo_epi8(four, zero), _mm_unpackhi_epi8(four, zero), weights);
+        StoreFour(to + i, OverFour(scaled, LoadFour(to + i)));
+    }
+    for (; i < count; ++i) {
         if (from[i] != 0) to[i] = Over(Scale(from[i], weight), to[i]);
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <random>
 
 #include "gui/raster/outline.h"
 #include "gui/raster/rows.h"
@@ -154,6 +155,57 @@ TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
             CopyRow(blended.data(), from.data(), count);
             BlendColorRow(blended.data(), count, Premultiply(color));
             ASSERT_EQ(tinted, blended) << std::hex << color << std::dec << ", " << count << " pixels";
+        }
+    }
+}
+
+// Fills of every length up to past two of the blocks that are stored at once, each between guards that stay untouched.
+TEST(Blending, AFillWritesExactlyTheCountOfPixels) {
+    constexpr int kLongest = 37;
+    constexpr Pixel kGuard = 0x12345678;
+    constexpr Pixel kFill = 0xFF3070F0;
+    for (int count = 0; count <= kLongest; ++count) {
+        std::vector<Pixel> row(kLongest + 2, kGuard);
+        FillRow(row.data() + 1, count, kFill);
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+            ASSERT_EQ(row[static_cast<size_t>(i)], i >= 1 && i <= count ? kFill : kGuard)
+                << count << " pixels, at " << i;
+        }
+    }
+}
+
+// Neighbouring pixels of every alpha, and of different alphas, so that each pixel of a group blended at once needs its
+// own weight, over many shades below, with an odd number at the end, also weighted as a layer that is partly seen; and
+// each of them as one colour over the row.
+TEST(Blending, RowsOfPixelsAndOfOneColourComeOutAsEachPixelLaidOverItsOwn) {
+    constexpr int kCount = 2 * (kOpaque + 1) + 3;
+    std::mt19937 random{6};
+    std::vector<Pixel> sources(kCount);
+    std::vector<Pixel> below(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const uint32_t alpha = static_cast<uint32_t>(i % 2 ? kOpaque - i / 2 : i / 2) & kOpaque;
+        sources[static_cast<size_t>(i)] = Premultiply(WithAlpha(random(), alpha));
+        below[static_cast<size_t>(i)] = Argb(kOpaque, i & kOpaque, kOpaque - (i & kOpaque), (i * 7) & kOpaque);
+    }
+    std::vector<Pixel> blended = below;
+    BlendRow(blended.data(), sources.data(), kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(blended[i], Over(sources[i], below[i])) << "pixel " << i << " of " << std::hex << sources[i];
+    }
+    for (const uint32_t weight : {WeightOf(1), WeightOf(0x80), WeightOf(0xFE)}) {
+        std::vector<Pixel> weighted = below;
+        BlendWeightedRow(weighted.data(), sources.data(), kCount, weight);
+        for (size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(weighted[i], Over(Scale(sources[i], weight), below[i]))
+                << "pixel " << i << " weighted " << weight;
+        }
+    }
+    // One colour of each alpha over the same row.
+    for (const Pixel source : sources) {
+        std::vector<Pixel> tinted = below;
+        BlendColorRow(tinted.data(), kCount, source);
+        for (size_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(tinted[i], Over(source, below[i])) << "pixel " << i << " under " << std::hex << source;
         }
     }
 }
