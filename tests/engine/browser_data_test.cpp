@@ -38,6 +38,12 @@ protected:
             return EFI_SUCCESS;
         };
     }
+
+    // As the form opens, the driver sets question 2 to 7 through its browser data.
+    void OpenWhereTheDriverSetsSevenAsItOpens() {
+        SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
+        Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    }
 };
 
 }  // namespace
@@ -54,8 +60,7 @@ TEST_F(BrowserDataTest, ALinkWithoutStorageGivesItsDriverTheFormSetsOwnStore) {
 }
 
 TEST_F(BrowserDataTest, WhatADriverSetsWhileItsFormOpensStaysAndIsNoEdit) {
-    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
-    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    OpenWhereTheDriverSetsSevenAsItOpens();
     EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
 
     StoreSetupChanges();
@@ -114,8 +119,7 @@ TEST_F(BrowserDataTest, EnteringAFormSetShowsWhatItsDriverHoldsNowWhereTheUserHa
 }
 
 TEST_F(BrowserDataTest, AStoreThatItsDriverFilledAsItsFormOpenedIsNotReadAgain) {
-    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
-    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    OpenWhereTheDriverSetsSevenAsItOpens();
     driver.store[0] = 5;
     ReadFormSetStoresAgain(driver.hiiHandle);
     EXPECT_EQ(ReadControlNumber(Question(2)), 7u);
@@ -124,8 +128,7 @@ TEST_F(BrowserDataTest, AStoreThatItsDriverFilledAsItsFormOpenedIsNotReadAgain) 
 
 // A new record that the driver fills in as its form opens is not in its store: a discard must not zero it.
 TEST_F(BrowserDataTest, ADiscardKeepsWhatADriverSetWhileItsFormOpened) {
-    SetOn(EFI_BROWSER_ACTION_FORM_OPEN, 1, u"OFFSET=2&WIDTH=2&VALUE=0007");
-    Open(Form(1, Numeric16({1, 0, kInteractive}), Numeric16({2, 2})));
+    OpenWhereTheDriverSetsSevenAsItOpens();
     const std::function<void()> discards[] = {[&] { DiscardPageValues(Page().number); }, [] { DiscardChanges(); }};
     for (const auto& discard : discards) {
         WriteControlNumber(Question(2), 4);
