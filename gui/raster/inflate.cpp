@@ -34,7 +34,24 @@ constexpr uint8_t kCodeLengthOrder[kCodeLengthCodes] = {16, 17, 18, 0, 8,  7, 9,
 
 constexpr int kRepeatPrevious = 16;
 constexpr int kRepeatZeroShort = 17;
-constexpr int kRepeatZeroLong = 18;
+constexpr int kRepeatZeroLong = 18;  // The last code: a long run of zeros.
+
+// The widths of a block's fields, and what each repeat code adds to its count (RFC 1951, 3.2.3 and 3.2.7).
+constexpr int kBlockHeaderBits = 3;
+constexpr int kLiteralCountBits = 5;
+constexpr int kDistanceCountBits = 5;
+constexpr int kCodeLengthCountBits = 4;
+constexpr int kCodeLengthBits = 3;
+struct RepeatCode {
+    int countBits;
+    uint32_t fewest;
+};
+constexpr RepeatCode kRepeatPreviousCode = {2, 3};
+constexpr RepeatCode kRepeatZeroShortCode = {3, 3};
+constexpr RepeatCode kRepeatZeroLongCode = {7, 11};
+// A length code with its extra bits and a distance code with its own.
+constexpr int kMostBitsOfAMatch = 48;
+constexpr int kBitsPerByte = 8;
 
 // The bits of the stream, lowest first, with up to 64 of them at hand.
 class BitReader {
@@ -48,13 +65,14 @@ public:
             uint64_t next;
             std::memcpy(&next, bytes_.data() + position_, sizeof next);
             bits_ |= next << count_;
-            position_ += (63 - count_) >> 3;
-            count_ |= 56;
+            // Whole bytes were added up to the buffer's last full byte, so the count is now 56 to 63.
+            position_ += (kBufferBits - 1 - count_) / kBitsPerByte;
+            count_ |= kBufferBits - kBitsPerByte;
             return;
         }
-        while (count_ <= kBufferBits - 8 && position_ < bytes_.size()) {
+        while (count_ <= kBufferBits - kBitsPerByte && position_ < bytes_.size()) {
             bits_ |= uint64_t{bytes_[position_++]} << count_;
-            count_ += 8;
+            count_ += kBitsPerByte;
         }
     }
 
@@ -78,7 +96,7 @@ public:
     // Goes on at the next whole byte; the bytes already in the buffer go back to the stream.
     void AlignToByte() {
         bits_ = 0;
-        const int wholeBytes = (count_ & ~7) >> 3;
+        const int wholeBytes = count_ / kBitsPerByte;
         position_ -= static_cast<size_t>(wholeBytes);
         count_ = 0;
     }
@@ -207,7 +225,7 @@ public:
         for (bool last = false; !last;) {
             uint32_t header = 0;
             in_.Refill();
-            if (!in_.Take(3, header)) return false;
+            if (!in_.Take(kBlockHeaderBits, header)) return false;
             last = (header & 1) != 0;
             const uint32_t kind = header >> 1;
             constexpr uint32_t kStored = 0;
@@ -249,7 +267,10 @@ private:
         uint32_t distanceCount = 0;
         uint32_t codeLengthCount = 0;
         in_.Refill();
-        if (!in_.Take(5, literalCount) || !in_.Take(5, distanceCount) || !in_.Take(4, codeLengthCount)) return false;
+        if (!in_.Take(kLiteralCountBits, literalCount) || !in_.Take(kDistanceCountBits, distanceCount) ||
+            !in_.Take(kCodeLengthCountBits, codeLengthCount)) {
+            return false;
+        }
         literalCount += kFirstLengthCode;
         distanceCount += kFirstDistanceCount;
         codeLengthCount += kFirstCodeLengthCount;
@@ -259,7 +280,7 @@ private:
         for (uint32_t i = 0; i < codeLengthCount; ++i) {
             uint32_t length = 0;
             in_.Refill();
-            if (!in_.Take(3, length)) return false;
+            if (!in_.Take(kCodeLengthBits, length)) return false;
             lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(length);
         }
         if (!codeLengths_.Build(lengths, kCodeLengthCodes, false)) return false;
@@ -274,21 +295,18 @@ private:
                 continue;
             }
             uint8_t repeated = 0;
-            uint32_t times = 0;
-            bool read = false;
             if (symbol == kRepeatPrevious) {
                 if (i == 0) return false;
                 repeated = lengths[i - 1];
-                read = in_.Take(2, times);
-                times += 3;
-            } else if (symbol == kRepeatZeroShort) {
-                read = in_.Take(3, times);
-                times += 3;
-            } else {
-                read = in_.Take(7, times);
-                times += 11;
             }
-            if (!read || times > total - i) return false;
+            const RepeatCode& code = symbol == kRepeatPrevious    ? kRepeatPreviousCode
+                                     : symbol == kRepeatZeroShort ? kRepeatZeroShortCode
+                                                                  : kRepeatZeroLongCode;
+            static_assert(kRepeatZeroLong == kCodeLengthCodes - 1);
+            uint32_t times = 0;
+            if (!in_.Take(code.countBits, times)) return false;
+            times += code.fewest;
+            if (times > total - i) return false;
             while (times-- > 0) lengths[i++] = repeated;
         }
         if (lengths[kEndOfBlock] == 0) return false;
@@ -312,8 +330,7 @@ private:
             uint32_t length = 0;
             if (!in_.Take(kLengthExtra[lengthCode], length)) return false;
             length += kLengthBase[lengthCode];
-            // A length code with its extra bits and a distance code with its own take at most 48 bits.
-            if (in_.Count() < 48) in_.Refill();
+            if (in_.Count() < kMostBitsOfAMatch) in_.Refill();
             const int distanceCode = distances.Decode(in_);
             if (distanceCode < 0 || distanceCode >= kUsedDistanceCodes) return false;
             uint32_t distance = 0;
