@@ -362,6 +362,34 @@ TEST_F(CanvasTest, TextSitsOnItsBaselineAndAdvancesAsMeasured) {
     EXPECT_NEAR(Ink().right, end, 2);
 }
 
+// A text's ink is what its glyphs cover inside the clip, and a surface that it does not reach is never made.
+TEST_F(CanvasTest, TextInkHoldsItsGlyphsInsideTheClipAndNoMore) {
+    const Paint paint{.textSize = 20};
+    canvas.ClipRect({0, 0, 30, 80});
+    canvas.DrawText(u"HELL", {10, 50}, paint);
+    EXPECT_TRUE(canvas.InkBounds().Contains(Ink()));
+    EXPECT_LE(canvas.InkBounds().right, 30);
+    EXPECT_LT(canvas.InkBounds().Height(), 20);
+
+    class CountedBitmap : public LazyBitmap {
+    public:
+        Bitmap* Acquire() override {
+            ++acquired;
+            return &bitmap;
+        }
+        Bitmap bitmap = Blank(100, 80);
+        int acquired = 0;
+    } lazy;
+    Canvas unmade{lazy, 100, 80};
+    unmade.DrawText(u"HELL", {200, 50}, paint);
+    unmade.DrawText(u"HELL", {10, 50}, {.color = kTransparent, .textSize = 20});
+    EXPECT_EQ(lazy.acquired, 0);
+    EXPECT_TRUE(unmade.InkBounds().IsEmpty());
+    unmade.DrawText(u"HELL", {10, 50}, paint);
+    EXPECT_EQ(lazy.acquired, 1);
+    EXPECT_FALSE(unmade.InkBounds().IsEmpty());
+}
+
 TEST_F(CanvasTest, GlyphsAreCachedAndASurrogatePairIsOneOfThem) {
     Typeface& face = Typeface::Default();
     EXPECT_EQ(&face.FindGlyph(U'Ж', 14).Picture(1), &face.FindGlyph(U'Ж', 14).Picture(1));
