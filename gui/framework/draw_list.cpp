@@ -124,10 +124,27 @@ bool DrawList::Shape(Layer& layer) {
     return !context.clip.IsEmpty();
 }
 
+// Those that can draw inside the area. A list holds the whole screen, of which a key changes a few small areas, and
+// each piece of an area is looked for among its own layers only.
+std::vector<const DrawList::Layer*> DrawList::Reaching(const IntRect& area) const {
+    std::vector<const Layer*> reaching;
+    reaching.reserve(layers_.size());
+    for (const Layer& layer : layers_) {
+        // Most lie above or below the area, which is tested first. A layer whose clip is empty may be taken in, and is
+        // passed over as the pieces are drawn.
+        const IntRect& clip = layer.context.clip;
+        const bool reaches =
+            clip.top < area.bottom && area.top < clip.bottom && clip.left < area.right && area.left < clip.right;
+        // A blur reads whatever lies below it, inside the area or not.
+        if (reaches || layer.blursScreen) reaching.push_back(&layer);
+    }
+    return reaching;
+}
+
 // The topmost layer that hides the whole area.
-const DrawList::Layer* DrawList::FindCover(const IntRect& area) const {
-    for (auto layer = layers_.rbegin(); layer != layers_.rend(); ++layer) {
-        if (layer->opaque && layer->context.clip.Contains(area)) return &*layer;
+const DrawList::Layer* DrawList::FindCover(Layers layers, const IntRect& area) {
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        if ((*layer)->opaque && (*layer)->context.clip.Contains(area)) return *layer;
     }
     return nullptr;
 }
@@ -161,51 +178,53 @@ const raster::PixelRuns* DrawList::PlainRuns(const Layer& layer) {
     return IsPlain(layer) && !layer.bitmap->IsOpaque() && worthMeasuring ? &layer.bitmap->Runs(layer.ink) : nullptr;
 }
 
-// Calls visit(piece, first, end, onBlack) for pieces of the area, in an order in which drawing the layers from first
-// up to end over each piece, on black where onBlack is set, gives the picture. A layer that hides part of the area
-// ends the walk down there, and the rest of the area goes on below it.
+// Calls visit(layers, piece, first, end, onBlack) for pieces of the area, in an order in which drawing the layers from
+// first up to end over each piece, on black where onBlack is set, gives the picture. A layer that hides part of the
+// area ends the walk down there, and the rest of the area goes on below it.
 template <typename Visit>
-void DrawList::Uncover(const IntRect& area, size_t end, int& splits, Visit& visit) const {
+void DrawList::Uncover(Layers layers, const IntRect& area, size_t end, int& splits, Visit& visit) {
     for (size_t cover = end; cover > 0; --cover) {
-        // Most layers lie elsewhere on the screen, and what a layer hides lies inside its clip.
-        if (!layers_[cover - 1].context.clip.Intersects(area)) continue;
-        const IntRect hidden = area.Intersection(HiddenBy(layers_[cover - 1]));
+        // Many layers lie elsewhere in the area, and what a layer hides lies inside its clip.
+        if (!layers[cover - 1]->context.clip.Intersects(area)) continue;
+        const IntRect hidden = area.Intersection(HiddenBy(*layers[cover - 1]));
         if (hidden.IsEmpty()) continue;
         if (hidden != area) {
             if (++splits > kMaxSplits) continue;
             for (const IntRect& piece : Around(area, hidden)) {
-                if (!piece.IsEmpty()) Uncover(piece, cover - 1, splits, visit);
+                if (!piece.IsEmpty()) Uncover(layers, piece, cover - 1, splits, visit);
             }
         }
-        return visit(area, cover - 1, end, false);
+        return visit(layers, area, cover - 1, end, false);
     }
-    visit(area, 0, end, true);
+    visit(layers, area, 0, end, true);
 }
 
 template <typename Visit>
 void DrawList::Plan(const IntRect& area, Visit& visit) const {
+    const std::vector<const Layer*> reaching = Reaching(area);
     if (!hasBlur_) {
         int splits = 0;
-        return Uncover(area, layers_.size(), splits, visit);
+        return Uncover(reaching, area, reaching.size(), splits, visit);
     }
     // A blur reads all that lies below it, so only a layer that hides the whole area may end the walk down.
-    const Layer* cover = FindCover(area);
-    visit(area, cover ? static_cast<size_t>(cover - layers_.data()) : 0, layers_.size(), !cover);
+    const Layer* cover = FindCover(reaching, area);
+    const size_t first = cover ? static_cast<size_t>(std::ranges::find(reaching, cover) - reaching.begin()) : 0;
+    visit(reaching, area, first, reaching.size(), !cover);
 }
 
 void DrawList::DrawOnScreen(raster::Bitmap& screen, const IntRect& area) const {
-    const auto draw = [&](const IntRect& piece, size_t first, size_t end, bool onBlack) {
+    const auto draw = [&](Layers layers, const IntRect& piece, size_t first, size_t end, bool onBlack) {
         if (onBlack) screen.Erase(piece, raster::kBlack);
         size_t next = first;
-        if (const size_t tint = NextDrawn(piece, first + 1, end);
-            !onBlack && tint < end && DrawTinted(screen, layers_[first], layers_[tint], piece)) {
+        if (const size_t tint = NextDrawn(layers, piece, first + 1, end);
+            !onBlack && tint < end && DrawTinted(screen, *layers[first], *layers[tint], piece)) {
             next = tint + 1;
         }
-        for (const Layer& layer : std::span{layers_}.subspan(next, end - next)) {
-            if (layer.blursScreen) {
+        for (const Layer* layer : layers.subspan(next, end - next)) {
+            if (layer->blursScreen) {
                 BlurBehindView(screen);
-            } else if (layer.context.clip.Intersects(piece)) {
-                DrawLayer(screen, layer, piece);
+            } else if (layer->context.clip.Intersects(piece)) {
+                DrawLayer(screen, *layer, piece);
             }
         }
     };
@@ -214,9 +233,9 @@ void DrawList::DrawOnScreen(raster::Bitmap& screen, const IntRect& area) const {
 
 bool DrawList::DrawsOnScreen(const CView& view, const IntRect& area) const {
     bool draws = false;
-    const auto find = [&](const IntRect& piece, size_t first, size_t end, bool) {
-        for (const Layer& layer : std::span{layers_}.subspan(first, end - first)) {
-            draws |= layer.view == &view && !layer.blursScreen && layer.context.clip.Intersects(piece);
+    const auto find = [&](Layers layers, const IntRect& piece, size_t first, size_t end, bool) {
+        for (const Layer* layer : layers.subspan(first, end - first)) {
+            draws |= layer->view == &view && !layer->blursScreen && layer->context.clip.Intersects(piece);
         }
     };
     Plan(area, find);
@@ -224,8 +243,8 @@ bool DrawList::DrawsOnScreen(const CView& view, const IntRect& area) const {
 }
 
 // The first layer from the given one on that draws in the piece; end when none does.
-size_t DrawList::NextDrawn(const IntRect& piece, size_t from, size_t end) const {
-    while (from < end && !layers_[from].blursScreen && !layers_[from].context.clip.Intersects(piece)) ++from;
+size_t DrawList::NextDrawn(Layers layers, const IntRect& piece, size_t from, size_t end) {
+    while (from < end && !layers[from]->blursScreen && !layers[from]->context.clip.Intersects(piece)) ++from;
     return from;
 }
 

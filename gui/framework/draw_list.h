@@ -1,6 +1,7 @@
 // A subtree of views as a flat list of layers, so that whatever an opaque layer hides need not be drawn.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "gui/raster/canvas.h"
@@ -56,22 +57,26 @@ private:
         bool blursScreen = false;
     };
 
+    // Layers by their place in the list, from the bottom up.
+    using Layers = std::span<const Layer* const>;
+
     void Reset(const raster::IntRect& clip);
     void AddView(CView& view, Context context);
     void AddContents(CView& view, const Context& context);
     void AddLayer(Layer layer);
     static bool Shape(Layer& layer);
-    const Layer* FindCover(const raster::IntRect& area) const;
+    std::vector<const Layer*> Reaching(const raster::IntRect& area) const;
+    static const Layer* FindCover(Layers layers, const raster::IntRect& area);
     template <typename Visit>
     void Plan(const raster::IntRect& area, Visit& visit) const;
     template <typename Visit>
-    void Uncover(const raster::IntRect& area, size_t end, int& splits, Visit& visit) const;
+    static void Uncover(Layers layers, const raster::IntRect& area, size_t end, int& splits, Visit& visit);
     static raster::IntRect HiddenBy(const Layer& layer);
     static bool IsPlain(const Layer& layer);
     static const raster::PixelRuns* PlainRuns(const Layer& layer);
     static raster::Color ColorOf(const Layer& layer);
     static raster::Color FlatColorOf(const Layer& layer);
-    size_t NextDrawn(const raster::IntRect& piece, size_t from, size_t end) const;
+    static size_t NextDrawn(Layers layers, const raster::IntRect& piece, size_t from, size_t end);
     static bool DrawTinted(raster::Bitmap& screen, const Layer& picture, const Layer& tint,
                            const raster::IntRect& piece);
     static void DrawLayer(raster::Canvas& canvas, const Layer& layer, const raster::IntRect& area);

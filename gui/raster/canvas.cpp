@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "gui/raster/brush.h"
@@ -210,8 +211,15 @@ float Canvas::DrawText(std::u16string_view text, Point origin, const Paint& pain
             PlaceGlyphs(text, device, start, baseline, [&](const Mask& glyph, int x, int y) { run.Add(glyph, x, y); });
         DrawMask(run, paint);
     } else {
+        // One brush lays every glyph: making one for each costs about as much as laying a small glyph.
+        std::optional<Brush> brush;
         end = PlaceGlyphs(text, device, start, baseline, [&](const Mask& glyph, int x, int y) {
-            MakeBrush(glyph.Bounds().Offset(x, y), paint).FillMask(glyph, x, y);
+            const IntRect area = glyph.Bounds().Offset(x, y).Intersection(state_.clip);
+            if (area.IsEmpty()) return;
+            if (!brush) brush = BrushInside(state_.clip, paint);
+            if (brush->Area().IsEmpty()) return;
+            ink_ = ink_.Union(area);
+            brush->FillMask(glyph, x, y);
         });
     }
     return origin.x + (static_cast<float>(end) / kFixedOne - pen.x) / scale;
@@ -282,10 +290,17 @@ void Canvas::DrawResampled(const Bitmap& bitmap, const IntRect& source, const Ma
 
 Brush Canvas::MakeBrush(const IntRect& bounds, const Paint& paint) {
     const IntRect area = bounds.Intersection(state_.clip);
-    if (area.IsEmpty() || AlphaOf(paint.color) == 0) return {};
+    if (area.IsEmpty()) return {};
+    Brush brush = BrushInside(area, paint);
+    ink_ = ink_.Union(brush.Area());
+    return brush;
+}
+
+// The area lies inside the clip. The ink is left as it is.
+Brush Canvas::BrushInside(const IntRect& area, const Paint& paint) {
+    if (AlphaOf(paint.color) == 0) return {};
     if (lazyTarget_) target_ = std::exchange(lazyTarget_, nullptr)->Acquire();
     if (!target_) return {};
-    ink_ = ink_.Union(area);
     return {*target_, area, state_.clipMask.get(), paint, state_.matrix};
 }
 

@@ -67,7 +67,9 @@ private:
         std::shared_ptr<const Mask> clipMask = {};  // Covers at least the clip, when there is one.
     };
 
+    // Draws inside the bounds and the clip, which the ink takes in.
     Brush MakeBrush(const IntRect& bounds, const Paint& paint);
+    Brush BrushInside(const IntRect& area, const Paint& paint);
     void DrawAlignedBox(const Rect& rect, float radius, const Paint& paint);
     void DrawOutline(const Outline& outline, const Paint& paint);
     void DrawMask(const Mask& mask, const Paint& paint);

@@ -102,16 +102,21 @@ constexpr uint32_t kAllCovered = 0xFFFFFFFF;
 // itself and runs it several times slower, and the speed of drawing would change with the layout of the rest of the
 // image.
 [[gnu::section(".text$rows"), gnu::aligned(EFI_PAGE_SIZE)]] void FillRow(Pixel* to, int count, Pixel pixel) {
-    constexpr int kVectorsAtOnce = 4;  // Stored together, so that one branch serves sixteen pixels.
+    constexpr int kVectorsAtOnce = 8;  // Stored together, so that one branch serves thirty-two pixels.
     constexpr int kPixelsAtOnce = kVectorsAtOnce * kPixelsPerVector;
     const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    if (count < kPixelsPerVector) {
+        for (int i = 0; i < count; ++i) to[i] = pixel;
+        return;
+    }
     int i = 0;
     for (; i + kPixelsAtOnce <= count; i += kPixelsAtOnce) {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int vector = 0; vector < kVectorsAtOnce; ++vector) StoreFour(to + i + vector * kPixelsPerVector, four);
     }
     for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) StoreFour(to + i, four);
-    for (; i < count; ++i) to[i] = pixel;
+    // The last group may overlap the one before it, which it writes with the same pixels.
+    if (i < count) StoreFour(to + count - kPixelsPerVector, four);
 }
 
 [[gnu::section(".text$rows")]] void CopyRow(Pixel* to, const Pixel* from, int count) {
@@ -155,6 +160,7 @@ namespace {
 // A row's coverage, laid over it in the colour. Written out in each caller: a call per row of a glyph costs about as
 // much as the row's pixels.
 [[gnu::always_inline]] inline void LayCoverage(Pixel* to, const uint8_t* coverage, int count, Pixel pixel) {
+    constexpr int kBitsPerByte = 8;
     const uint64_t channels = Spread(pixel);
     // Where an opaque colour covers a pixel fully, blending would give the colour itself.
     const bool opaque = AlphaOf(pixel) == kOpaque;
@@ -174,9 +180,20 @@ namespace {
             x += kPixelsPerVector;
         }
     }
-    for (; x < count; ++x) {
-        if (coverage[x] != 0) to[x] = Over(Gather(channels * WeightOf(coverage[x])), to[x]);
+    if (x == count) return;
+    if (count < kPixelsPerVector) {
+        for (; x < count; ++x) {
+            if (coverage[x] != 0) to[x] = Over(Gather(channels * WeightOf(coverage[x])), to[x]);
+        }
+        return;
     }
+    // Glyph rows are a few pixels wide, so most rows end in a part of a group: the last four pixels are laid as a
+    // group, with those already laid left uncovered, which leaves them as they are.
+    const int last = count - kPixelsPerVector;
+    uint32_t four = 0;
+    __builtin_memcpy(&four, coverage + last, sizeof four);
+    four &= ~uint32_t{0} << (kBitsPerByte * (x - last));
+    if (four != 0) StoreFour(to + last, OverFour(ScaleFour(twice, four), LoadFour(to + last)));
 }
 
 // Written out in BlendRow, which passes over many short runs of pixels.

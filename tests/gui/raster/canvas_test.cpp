@@ -77,8 +77,11 @@ std::vector<uint8_t> Coverage(std::initializer_list<std::pair<int, uint8_t>> run
     return coverage;
 }
 
-// Text is drawn through a coverage mask, whose rows pass over empty runs and fill fully covered ones at once.
+// Text is drawn through a coverage mask, whose rows pass over empty runs and fill fully covered ones at once. Every
+// length of each row is laid as well, before a guard that must stay as it is, since a row's last pixels are laid as a
+// group that may reach back over those already laid.
 TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
+    constexpr Pixel kGuard = 0x12345678;
     std::vector<uint8_t> everyValue(kOpaque + 1);
     std::iota(everyValue.begin(), everyValue.end(), 0);
     const std::vector<uint8_t> rows[] = {
@@ -91,11 +94,17 @@ TEST(Blending, ACoverageMaskLaysTheColourScaledByEachCoverageOverWhatIsBelow) {
     for (const Pixel pixel : {Premultiply(0xFF3070F0), Premultiply(0x9030F070)}) {
         for (const Pixel below : {Pixel{0xFF20FF80}, Premultiply(0x40FF2080), Pixel{0}}) {
             for (const std::vector<uint8_t>& coverage : rows) {
-                std::vector<Pixel> row(coverage.size(), below);
-                BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(row.size()), pixel);
-                for (size_t i = 0; i < row.size(); ++i) {
-                    const Pixel expected = coverage[i] == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
-                    ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << " at " << std::dec << i;
+                for (size_t count = 0; count <= coverage.size(); ++count) {
+                    std::vector<Pixel> row(count, below);
+                    row.push_back(kGuard);
+                    BlendCoverageRow(row.data(), coverage.data(), static_cast<int>(count), pixel);
+                    for (size_t i = 0; i < count; ++i) {
+                        const Pixel expected =
+                            coverage[i] == 0 ? below : Over(Scale(pixel, WeightOf(coverage[i])), below);
+                        ASSERT_EQ(row[i], expected) << std::hex << pixel << " over " << below << std::dec << ", "
+                                                    << count << " pixels, at " << i;
+                    }
+                    ASSERT_EQ(row[count], kGuard) << count << " pixels";
                 }
             }
         }
@@ -161,7 +170,7 @@ TEST(Blending, ATintLaidOverCopiedPixelsGivesWhatCopyingAndThenBlendingGives) {
 
 // Fills of every length up to past two of the blocks that are stored at once, each between guards that stay untouched.
 TEST(Blending, AFillWritesExactlyTheCountOfPixels) {
-    constexpr int kLongest = 37;
+    constexpr int kLongest = 69;
     constexpr Pixel kGuard = 0x12345678;
     constexpr Pixel kFill = 0xFF3070F0;
     for (int count = 0; count <= kLongest; ++count) {
@@ -351,6 +360,34 @@ TEST_F(CanvasTest, TextSitsOnItsBaselineAndAdvancesAsMeasured) {
     EXPECT_EQ(Ink().bottom, 50);
     EXPECT_NEAR(Ink().top, 50 - 14, 1);
     EXPECT_NEAR(Ink().right, end, 2);
+}
+
+// A text's ink is what its glyphs cover inside the clip, and a surface that it does not reach is never made.
+TEST_F(CanvasTest, TextInkHoldsItsGlyphsInsideTheClipAndNoMore) {
+    const Paint paint{.textSize = 20};
+    canvas.ClipRect({0, 0, 30, 80});
+    canvas.DrawText(u"HELL", {10, 50}, paint);
+    EXPECT_TRUE(canvas.InkBounds().Contains(Ink()));
+    EXPECT_LE(canvas.InkBounds().right, 30);
+    EXPECT_LT(canvas.InkBounds().Height(), 20);
+
+    class CountedBitmap : public LazyBitmap {
+    public:
+        Bitmap* Acquire() override {
+            ++acquired;
+            return &bitmap;
+        }
+        Bitmap bitmap = Blank(100, 80);
+        int acquired = 0;
+    } lazy;
+    Canvas unmade{lazy, 100, 80};
+    unmade.DrawText(u"HELL", {200, 50}, paint);
+    unmade.DrawText(u"HELL", {10, 50}, {.color = kTransparent, .textSize = 20});
+    EXPECT_EQ(lazy.acquired, 0);
+    EXPECT_TRUE(unmade.InkBounds().IsEmpty());
+    unmade.DrawText(u"HELL", {10, 50}, paint);
+    EXPECT_EQ(lazy.acquired, 1);
+    EXPECT_FALSE(unmade.InkBounds().IsEmpty());
 }
 
 TEST_F(CanvasTest, GlyphsAreCachedAndASurrogatePairIsOneOfThem) {
