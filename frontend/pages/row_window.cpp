@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
 #include "gui/framework/deferred_updates.h"
@@ -33,16 +34,7 @@ uint64_t Mix(uint64_t shape, uint64_t value) { return (shape ^ value) * kShapePr
 
 // A row's nodes keep their widgets and styles while it lives, so the walk over them is made once.
 uint64_t ShapeOf(PageNode& row, int width) {
-    if (row.rowShape == 0) {
-        uint64_t shape = kShapeSeed;
-        ForEachNode(row, [&](PageNode& node) {
-            shape = Mix(shape, static_cast<uint64_t>(node.kind));
-            shape = Mix(shape, node.style.Value());
-            shape = Mix(shape, node.attributes ? node.attributes->size() : 0);
-            shape = Mix(shape, node.children.size());
-        });
-        row.rowShape = shape;
-    }
+    NoteRowShape(row);
     return Mix(row.rowShape, static_cast<uint64_t>(width));
 }
 
@@ -80,6 +72,7 @@ struct RowPlace {
 // Makes the row's widgets where its stand-in was, or else before that view.
 void MakeRow(PageNode& row, CView& content, CView* before) {
     const Ref<CView> standIn = std::move(row.standIn);
+    MakeElementParts(row);
     CreateNodeWidgets(row);
     if (CView* view = row.View()) content.MoveChildBefore(view, standIn ? standIn.Get() : before);
     if (standIn) standIn->Destroy();
@@ -93,6 +86,7 @@ void StandIn(PageNode& row, CView& content, CView* before, int height, bool show
     standIn->SetVisible(shown);
     content.MoveChildBefore(standIn.Get(), row.View() ? row.View() : before);
     if (row.View()) ReleaseNodeWidgets(row);
+    LetElementPartsGo(row);
     row.standIn = std::move(standIn);
 }
 
@@ -201,7 +195,21 @@ void MakeEveryRow(PageNode& list, CVerticalListContainer& widget) {
 
 }  // namespace
 
-bool IsWindowedRowList(const PageNode& node) { return IsRowList(node) && node.children.size() > kMostRowsAllMade; }
+bool IsWindowedRowList(const PageNode& node) { return IsRowList(node) && IsWindowedRowCount(node.children.size()); }
+
+bool IsWindowedRowCount(size_t rows) { return rows > kMostRowsAllMade; }
+
+void NoteRowShape(PageNode& row) {
+    if (row.rowShape != 0) return;
+    uint64_t shape = kShapeSeed;
+    ForEachNode(row, [&](PageNode& node) {
+        shape = Mix(shape, static_cast<uint64_t>(node.kind));
+        shape = Mix(shape, node.style.Value());
+        shape = Mix(shape, node.attributes ? node.attributes->size() : 0);
+        shape = Mix(shape, node.children.size());
+    });
+    row.rowShape = shape;
+}
 
 void KeepRowsInReach(PageNode& list, const CView* wanted) {
     CVerticalListContainer* widget = ListWidget(list);

@@ -7,6 +7,11 @@
 
 // A page's row list so long that its rows are made as they come near the window, and given back as they leave.
 bool IsWindowedRowList(const PageNode& node);
+// Whether a row list of that many rows is one.
+bool IsWindowedRowCount(size_t rows);
+
+// Works out the row's shape from the nodes below it while it has them. A row keeps its shape when it lets them go.
+void NoteRowShape(PageNode& row);
 
 // Makes the rows of a row list that are within reach of its window, of the focus and of the wanted view (a row's view
 // or stand-in), gives back those far from all three, and gives every other row a stand-in. A list that is not windowed

@@ -8,6 +8,7 @@
 #include "frontend/pages/page_manager.h"
 #include "gui/widgets/vertical_list.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/display.h"
 #include "tests/vm/engine_images/served_boot_options.h"
 #include "uefi/base/text.h"
 #include "uefi/base/variable.h"
@@ -116,6 +117,35 @@ TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
     EXPECT_EQ(Content().GetY(), 0);
     EXPECT_TRUE(FocusIsInTheWindow());
     EXPECT_LE(RowsMade(), kMostRowsMade);
+}
+
+// Rows far from the window let their widgets and their nodes go; made again, they show what they showed before, and
+// so does a drop-down of hundreds of options, opened and scrolled again.
+TEST_F(LongListTest, RowsAndADropDownMadeAgainShowWhatTheyShowedBefore) {
+    const auto shownRows = [] {  // The monitor beside them shows readings that change.
+        const raster::IntRect place = Body().widget->GetView()->GetScreenRect();
+        std::vector<uint32_t> pixels;
+        for (int y = place.top; y < place.bottom; ++y) {
+            for (int x = place.left; x < place.right; ++x) pixels.push_back(platform::Screen().At(x, y));
+        }
+        return pixels;
+    };
+    machine.Press(kHome);
+    const std::vector<uint32_t> top = shownRows();
+    machine.Press({kEnd, kHome});
+    EXPECT_EQ(shownRows(), top);
+
+    machine.Press(kPageDown);
+    Focus("Boot Option #7");
+    const auto scrollDropDown = [&] {
+        machine.Press({kEnter, kEnd, kPageUp, kPageUp});
+        return shownRows();
+    };
+    const std::vector<uint32_t> scrolled = scrollDropDown();
+    machine.Press(kEsc);
+    EXPECT_EQ(scrollDropDown(), scrolled);
+    machine.Press({kHome, kEsc});
+    EXPECT_EQ(FocusedText(), "Boot Option #7");
 }
 
 // The tab remembers the row that had the focus, far down the list, and takes the focus back to it on return.
