@@ -6,6 +6,7 @@
 #include "engine/forms/records.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_manager.h"
+#include "gui/framework/layout.h"
 #include "gui/widgets/vertical_list.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/platform/display.h"
@@ -57,26 +58,45 @@ protected:
     }
 };
 
-TEST_F(LongListTest, PagingThroughMakesRowsAsTheyComeAndEachAsHighAsItsPlaceWas) {
-    ASSERT_GT(Body().children.size(), 2 * size_t{kBootOptions});
+// Rows far from the window share a few stand-ins. Each row that Page Down makes lies right below the shown row before
+// it, as in a list that made all of them, and the list keeps its length.
+TEST_F(LongListTest, PagingThroughMakesRowsAsTheyComeEachWhereAWholeListWouldPlaceIt) {
+    const size_t rows = Body().children.size();
+    ASSERT_GT(rows, 2 * size_t{kBootOptions});
     EXPECT_LE(RowsMade(), kMostRowsMade);
-    const std::vector<std::pair<int, int>> before = Places();
+    size_t views = 0;
+    for (const CView* child = Content().GetFirstChild(); child; child = child->GetNextSibling()) ++views;
+    EXPECT_LT(views, rows / 4);
     const int length = Content().GetHeight();
 
-    std::map<size_t, int> seenMade;  // Row, and its height when it was first seen made.
-    for (int page = 0; page < 200 && !seenMade.contains(Body().children.size() - 1); ++page) {
+    struct Seen {
+        int y;
+        int height;
+        bool shown;
+    };
+    std::map<size_t, Seen> seenMade;  // Row, and its place when it was first seen made.
+    for (int page = 0; page < 200 && !seenMade.contains(rows - 1); ++page) {
         machine.Press(kPageDown);
         ASSERT_TRUE(FocusIsInTheWindow()) << "page " << page;
         ASSERT_LE(RowsMade(), kMostRowsMade) << "page " << page;
-        for (size_t i = 0; i < Body().children.size(); ++i) {
-            if (const CView* view = Body().children[i]->View()) seenMade.try_emplace(i, view->GetHeight());
+        for (size_t i = 0; i < rows; ++i) {
+            if (const CView* view = Body().children[i]->View()) {
+                seenMade.try_emplace(i, Seen{view->GetY(), view->GetHeight(), view->IsVisible()});
+            }
         }
     }
-    ASSERT_TRUE(seenMade.contains(Body().children.size() - 1)) << "Page Down never reached the end";
-    // Made or not, every row kept the place and height that the list gave it before any scrolling.
-    EXPECT_EQ(Places(), before);
+    ASSERT_TRUE(seenMade.contains(rows - 1)) << "Page Down never reached the end";
+    ASSERT_EQ(seenMade.size(), rows);
     EXPECT_EQ(Content().GetHeight(), length);
-    for (const auto& [row, height] : seenMade) EXPECT_EQ(height, before[row].second) << "row " << row;
+    const int spacing = Body().WidgetAs<CVerticalListContainer>()->GetLayout().GetSpacing();
+    std::optional<Seen> above;
+    for (const auto& [row, seen] : seenMade) {
+        if (!seen.shown) continue;
+        if (above) {
+            EXPECT_EQ(seen.y, above->y + above->height + spacing) << "row " << row;
+        }
+        above = seen;
+    }
 }
 
 TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
