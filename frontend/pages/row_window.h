@@ -1,6 +1,6 @@
 // A long row list of a page makes the widgets of only the rows near its window. Each other row keeps its place with a
-// bare view of the row's height, its stand-in, so that the list scrolls, pages and shows its bar as with every row
-// made.
+// bare view of the row's height, its stand-in, and far from the window the rows of a block share one as high as all of
+// them, so that the list scrolls, pages and shows its bar as with every row made.
 #pragma once
 
 #include "frontend/pages/page_node.h"
