@@ -166,9 +166,14 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
     PageNode& row = AppendControlNode(body, control, ModelCode::Row, WidgetKind::SetupRow, RowClass(control));
     row.selectable = true;
     row.model.payload.handler = OnRowFocused;
+    AppendRowParts(row, control);
+    return row;
+}
+
+void AppendRowParts(PageNode& row, ControlRecord& control) {
     if (IsSeparator(control)) {
         AppendNode(row, {.kind = WidgetKind::Separator, .style = PageStyle::Separator});
-        return row;
+        return;
     }
     if (control.type == ControlType::PageLink) {
         AppendNode(row, {.kind = WidgetKind::StateImage, .style = PageStyle::LinkArrow});
@@ -178,7 +183,7 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
     PageNode& prompt = AppendControlNode(row, control, ModelCode::Prompt, kind, PromptClass(control));
     prompt.selectable = IsButton(control);
     if (IsSubtitle(control) || control.type == ControlType::PageLink || control.type == ControlType::Password) {
-        return row;
+        return;
     }
 
     AppendLiveColumns(row, prompt, control);
@@ -187,7 +192,6 @@ PageNode& AppendControlRow(PageNode& body, ControlRecord& control) {
     if (prompt.style == PageStyle::SensorPrompt) value.style = PageStyle::SensorValue;
     // An action's value shows nothing; it is there to carry the periodic refresh.
     if (control.type == ControlType::Action) value.style = {};
-    return row;
 }
 
 void ApplyRowStyles(PageNode& tree) { ApplyStyleTable(tree, RowStyles()); }

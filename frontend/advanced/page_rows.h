@@ -12,5 +12,7 @@ PageNode& AppendRowList(PageNode& pageNode);
 
 // Appends a control's row, with its prompt and its value. Apply the row styles afterwards.
 PageNode& AppendControlRow(PageNode& body, ControlRecord& control);
+// Appends the nodes below a control's row: its prompt, its value, and what else its kind shows.
+void AppendRowParts(PageNode& row, ControlRecord& control);
 
 void ApplyRowStyles(PageNode& tree);

@@ -49,5 +49,11 @@ bool SyncDynamicRows(PageNode& page);
 // The row list of an engine page.
 PageNode* FindPageBody(PageNode& node);
 
+// A long list's row of one element of a list-valued control keeps only its own node while it is far from the window.
+// Its other nodes, which may have had widgets, wait to be freed; MakeElementParts makes them again from the row's
+// record.
+void LetElementPartsGo(PageNode& row);
+void MakeElementParts(PageNode& row);
+
 // At the end of a visit, whose page numbers mean nothing to the next.
 void ForgetDriverPageParent();

@@ -22,6 +22,7 @@
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_template.h"
+#include "frontend/pages/row_window.h"
 #include "uefi/base/device_path.h"
 #include "uefi/base/format.h"
 #include "uefi/protocol/legacy_bios.h"
@@ -258,7 +259,22 @@ std::vector<Element> ExpandDynamicControl(const ControlRecord& control) {
 void ShowElementTexts(PageNode& row, Element& element) {
     row.model.payload.text = std::move(element.texts.help);
     PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt);
-    if (prompt) prompt->model.payload = std::move(element.texts.prompt);
+    if (prompt) {
+        prompt->model.payload = std::move(element.texts.prompt);
+    } else if (row.heldPrompt) {
+        NodePayload& shown = element.texts.prompt;
+        *row.heldPrompt = {.textId = shown.textId, .text = std::move(shown.text), .number = shown.number};
+    }
+}
+
+// An element's prompt shows only these of its payload.
+std::unique_ptr<HeldPrompt> HoldPrompt(PageNode& row) {
+    auto held = std::make_unique<HeldPrompt>();
+    if (PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt)) {
+        NodePayload& shown = prompt->model.payload;
+        *held = {.textId = shown.textId, .text = std::move(shown.text), .number = shown.number};
+    }
+    return held;
 }
 
 void ShowElement(PageNode& row, Element& element) {
@@ -266,10 +282,22 @@ void ShowElement(PageNode& row, Element& element) {
     ShowElementTexts(row, element);
 }
 
-void AppendElementRow(PageNode& body, Element& element) {
+// A row of a list too long to be made whole keeps only its own node from the start, styled and with its shape known, so
+// that the nodes below it are made and freed one row at a time instead of for every row at once.
+void AppendElementRow(PageNode& body, Element& element, bool windowed) {
     PageNode& row = AppendControlRow(body, *element.control);
     row.ownedControl = std::move(element.control);
     ShowElementTexts(row, element);
+    if (!windowed) return;
+    ApplyRowStyles(row);
+    NoteRowShape(row);
+    row.heldPrompt = HoldPrompt(row);
+    row.children.clear();  // They never had widgets.
+}
+
+void AppendElementRows(PageNode& body, std::span<Element> elements) {
+    const bool windowed = IsWindowedRowCount(elements.size());
+    for (Element& element : elements) AppendElementRow(body, element, windowed);
 }
 
 bool FitsRow(const PageNode* row, const Element& element) {
@@ -292,10 +320,11 @@ void InsertElementRows(PageNode& body, std::span<ControlRecord* const> controls,
     auto& rows = body.children;
     size_t position = std::ranges::find_if(rows, [](const auto& row) { return IsControlRow(*row); }) - rows.begin();
     auto element = elements.begin();
+    const bool windowed = IsWindowedRowCount(rows.size() + elements.size());
     for (const ControlRecord* control : controls) {
         if (position < rows.size() && rows[position]->model.control == control) ++position;
         for (; element != elements.end() && element->source == control; ++element) {
-            AppendElementRow(body, *element);
+            AppendElementRow(body, *element, windowed);
             std::rotate(rows.begin() + position++, rows.end() - 1, rows.end());
         }
     }
@@ -339,7 +368,8 @@ bool HasRow(const ControlRecord& control) {
 void AppendPageRows(PageNode& body, const PageRecord& page) {
     for (ControlRecord* control : page.controls) {
         if (IsListValued(*control)) {
-            for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
+            std::vector<Element> elements = ExpandDynamicControl(*control);
+            AppendElementRows(body, elements);
         } else if (HasRow(*control)) {
             AppendControlRow(body, *control);
         }
@@ -351,7 +381,8 @@ void AppendPageRowsButOptionLists(PageNode& body, const PageRecord& page) {
         if (!IsListValued(*control)) {
             if (HasRow(*control)) AppendControlRow(body, *control);
         } else if (!ListsOptions(*control)) {
-            for (Element& element : ExpandDynamicControl(*control)) AppendElementRow(body, element);
+            std::vector<Element> elements = ExpandDynamicControl(*control);
+            AppendElementRows(body, elements);
         }
     }
 }
@@ -378,6 +409,23 @@ bool SyncDynamicRows(PageNode& page) {
     // the refresh makes them in their places (KeepRowsInReach). Rows that replace others take new widgets for all.
     if (!rows.empty() || !body->widget) page.dirty = DirtyLevel::Widgets;
     return true;
+}
+
+void LetElementPartsGo(PageNode& row) {
+    if (!row.ownedControl || row.heldPrompt) return;
+    row.heldPrompt = HoldPrompt(row);
+    FreeChildNodes(row);
+}
+
+void MakeElementParts(PageNode& row) {
+    if (!row.heldPrompt) return;
+    AppendRowParts(row, *row.ownedControl);
+    if (PageNode* prompt = FindNodeByCode(&row, ModelCode::Prompt)) {
+        HeldPrompt& held = *row.heldPrompt;
+        prompt->model.payload = {.textId = held.textId, .text = std::move(held.text), .number = held.number};
+    }
+    row.heldPrompt = nullptr;
+    ApplyRowStyles(row);
 }
 
 void RebindFormsetPages() {

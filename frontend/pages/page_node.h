@@ -101,6 +101,13 @@ struct NodePayload {
     TabTarget tab = {};
 };
 
+// What the prompt of a list element's row shows in place of the control's own prompt, while the row has no prompt node.
+struct HeldPrompt {
+    Str textId = {};
+    std::optional<std::u16string> text = {};
+    uint32_t number = 0;
+};
+
 enum class ModelOrigin : uint8_t { FrontEnd, Engine };
 
 // A node's model: what its widget hands back with every event.
@@ -161,6 +168,8 @@ struct PageNode {
     Ref<CView> standIn;                           // Keeps the place of a row that a long list has not made.
     uint64_t rowShape = 0;                        // Of a row of a long list, once worked out; see row_window.cpp.
     std::shared_ptr<ControlRecord> ownedControl;  // The row of one element of a list-valued control has its own copy.
+    // Set while such a row of a long list keeps no nodes below it: what its prompt shows, for when they are made again.
+    std::unique_ptr<HeldPrompt> heldPrompt;
 
     PageNode* parent = nullptr;
     std::vector<std::unique_ptr<PageNode>> children;

@@ -8,13 +8,16 @@
 class CListComponent;
 class CListItem;
 
-// It commits the index of the chosen row.
+// It commits the index of the chosen row. A list of many plain entries, such as one of thousands of boot options, makes
+// only the rows near its window; two bare views keep the places of those above and below them.
 class CListBox final : public CWidget {
 public:
     explicit CListBox(CView* parent);
 
-    size_t GetRowCount() const { return rows_.size(); }
-    CListItem& GetRow(size_t index) const { return *rows_[index]; }
+    size_t GetRowCount() const { return count_; }
+    // A row that is made: any of a short list, one near the window of a long one.
+    bool IsRowMade(size_t index) const { return index >= first_ && index - first_ < rows_.size(); }
+    CListItem& GetRow(size_t index) const { return *rows_[index - first_]; }
     size_t GetCurrentIndex() const { return current_; }
     // Puts the highlight back on the committed option, and scrolls there at once.
     void ReturnToSelection();
@@ -34,8 +37,15 @@ public:
 
 private:
     void ApplyListAttribute(const Attribute& attribute);
+    bool FitsWindow(const OptionTexts& options, size_t count) const;
+    CListItem* MakeRow(size_t index);
     void ResizeRows(size_t count);
+    void MakeEveryRow(size_t count);
+    void StartWindow(size_t count);
+    void MakeRowsInReach();
     void FillRow(CListItem& row, std::u16string_view option);
+    void FillMadeRows();
+    raster::IntRect RowRect(size_t index) const;
     void FitHeightToRows();
     void SetCurrent(size_t index);
     void Highlight(size_t index);
@@ -49,7 +59,16 @@ private:
 
     CListComponent* const list_;
     CView* const rowsView_;
-    std::vector<CListItem*> rows_;
+    std::vector<CListItem*> rows_;  // Those made, from the row at first_ on.
+    size_t first_ = 0;
+    size_t count_ = 0;
+    // While the list is windowed: every row is as high as the first one made, and the views above and below the made
+    // ones are as high as the rows that they stand for.
+    bool windowed_ = false;
+    int rowHeight_ = 0;
+    CView* above_ = nullptr;
+    CView* below_ = nullptr;
+    bool watchingScroll_ = false;
     std::vector<ListColumn> columns_;  // Scaled to the screen, and measured from the row's start.
     LookStyles rowOverrides_;          // Only the text and background colours count; 0 takes the list's own.
     size_t selected_ = 0;

@@ -18,11 +18,12 @@ constexpr std::pair<KeyActionCode, ViewEvent> kNavigationKeys[] = {
     {KeyActionCode::End, ViewEvent::End},
 };
 
-int EdgeOf(const CView& view, ScrollAxis axis, ScrollEdge edge) {
-    const raster::IntRect rect = view.GetScreenRect();
+int EdgeOf(const raster::IntRect& rect, ScrollAxis axis, ScrollEdge edge) {
     if (axis == ScrollAxis::Vertical) return edge == ScrollEdge::Leading ? rect.top : rect.bottom;
     return edge == ScrollEdge::Leading ? rect.left : rect.right;
 }
+
+int EdgeOf(const CView& view, ScrollAxis axis, ScrollEdge edge) { return EdgeOf(view.GetScreenRect(), axis, edge); }
 
 }  // namespace
 
@@ -256,6 +257,12 @@ void CWidget::ScrollToShow(CView& moved, const CView& item, const CView& frame, 
                            ScrollEdge edge) {
     FinishScroll();  // The easing starts slowly, so a held key would otherwise outrun the list.
     SettleLayoutAround(item);
+    ScrollToShow(moved, item.GetScreenRect(), frame, margin, axis, edge);
+}
+
+void CWidget::ScrollToShow(CView& moved, const raster::IntRect& item, const CView& frame, int margin, ScrollAxis axis,
+                           ScrollEdge edge) {
+    FinishScroll();  // A running scroll ends where it was going; the next starts from there.
     const int from = axis == ScrollAxis::Vertical ? moved.GetY() : moved.GetX();
     const int distance = EdgeOf(frame, axis, edge) - EdgeOf(item, axis, edge);
     move_ = {&moved, axis, from, from + distance + (edge == ScrollEdge::Leading ? margin : -margin)};
@@ -281,6 +288,10 @@ void CWidget::MoveStep(double share) {
 
 bool SticksOut(const CView& item, const CView& frame, ScrollAxis axis, ScrollEdge edge) {
     SettleLayoutAround(item);
+    return SticksOut(item.GetScreenRect(), frame, axis, edge);
+}
+
+bool SticksOut(const raster::IntRect& item, const CView& frame, ScrollAxis axis, ScrollEdge edge) {
     const int beyond = EdgeOf(item, axis, edge) - EdgeOf(frame, axis, edge);
     return edge == ScrollEdge::Leading ? beyond < 0 : beyond > 0;
 }

@@ -123,6 +123,10 @@ protected:
     // Moves a list's content so that an edge of the item comes to lie the margin inside that edge of the frame.
     void ScrollToShow(CView& moved, const CView& item, const CView& frame, int margin, ScrollAxis axis,
                       ScrollEdge edge);
+    // The same for an item that only has a place on the screen, such as a row of a list that is not made. The place is
+    // the one after any running scroll has finished.
+    void ScrollToShow(CView& moved, const raster::IntRect& item, const CView& frame, int margin, ScrollAxis axis,
+                      ScrollEdge edge);
     void ScrollToShowNow(CView& moved, const CView& item, const CView& frame, int margin, ScrollEdge edge);
     // Takes a running scroll to its end.
     void FinishScroll();
@@ -167,6 +171,7 @@ private:
 
 // Whether that edge of the item lies beyond the same edge of the frame.
 bool SticksOut(const CView& item, const CView& frame, ScrollAxis axis, ScrollEdge edge);
+bool SticksOut(const raster::IntRect& item, const CView& frame, ScrollAxis axis, ScrollEdge edge);
 
 // The nearest view above this one that has a component, or null.
 CView* FindComponentAncestor(const CView& view);

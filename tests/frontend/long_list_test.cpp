@@ -6,8 +6,10 @@
 #include "engine/forms/records.h"
 #include "frontend/bridge/engine_rows.h"
 #include "frontend/pages/page_manager.h"
+#include "gui/framework/layout.h"
 #include "gui/widgets/vertical_list.h"
 #include "tests/frontend/setup_fixture.h"
+#include "tests/platform/display.h"
 #include "tests/vm/engine_images/served_boot_options.h"
 #include "uefi/base/text.h"
 #include "uefi/base/variable.h"
@@ -56,26 +58,45 @@ protected:
     }
 };
 
-TEST_F(LongListTest, PagingThroughMakesRowsAsTheyComeAndEachAsHighAsItsPlaceWas) {
-    ASSERT_GT(Body().children.size(), 2 * size_t{kBootOptions});
+// Rows far from the window share a few stand-ins. Each row that Page Down makes lies right below the shown row before
+// it, as in a list that made all of them, and the list keeps its length.
+TEST_F(LongListTest, PagingThroughMakesRowsAsTheyComeEachWhereAWholeListWouldPlaceIt) {
+    const size_t rows = Body().children.size();
+    ASSERT_GT(rows, 2 * size_t{kBootOptions});
     EXPECT_LE(RowsMade(), kMostRowsMade);
-    const std::vector<std::pair<int, int>> before = Places();
+    size_t views = 0;
+    for (const CView* child = Content().GetFirstChild(); child; child = child->GetNextSibling()) ++views;
+    EXPECT_LT(views, rows / 4);
     const int length = Content().GetHeight();
 
-    std::map<size_t, int> seenMade;  // Row, and its height when it was first seen made.
-    for (int page = 0; page < 200 && !seenMade.contains(Body().children.size() - 1); ++page) {
+    struct Seen {
+        int y;
+        int height;
+        bool shown;
+    };
+    std::map<size_t, Seen> seenMade;  // Row, and its place when it was first seen made.
+    for (int page = 0; page < 200 && !seenMade.contains(rows - 1); ++page) {
         machine.Press(kPageDown);
         ASSERT_TRUE(FocusIsInTheWindow()) << "page " << page;
         ASSERT_LE(RowsMade(), kMostRowsMade) << "page " << page;
-        for (size_t i = 0; i < Body().children.size(); ++i) {
-            if (const CView* view = Body().children[i]->View()) seenMade.try_emplace(i, view->GetHeight());
+        for (size_t i = 0; i < rows; ++i) {
+            if (const CView* view = Body().children[i]->View()) {
+                seenMade.try_emplace(i, Seen{view->GetY(), view->GetHeight(), view->IsVisible()});
+            }
         }
     }
-    ASSERT_TRUE(seenMade.contains(Body().children.size() - 1)) << "Page Down never reached the end";
-    // Made or not, every row kept the place and height that the list gave it before any scrolling.
-    EXPECT_EQ(Places(), before);
+    ASSERT_TRUE(seenMade.contains(rows - 1)) << "Page Down never reached the end";
+    ASSERT_EQ(seenMade.size(), rows);
     EXPECT_EQ(Content().GetHeight(), length);
-    for (const auto& [row, height] : seenMade) EXPECT_EQ(height, before[row].second) << "row " << row;
+    const int spacing = Body().WidgetAs<CVerticalListContainer>()->GetLayout().GetSpacing();
+    std::optional<Seen> above;
+    for (const auto& [row, seen] : seenMade) {
+        if (!seen.shown) continue;
+        if (above) {
+            EXPECT_EQ(seen.y, above->y + above->height + spacing) << "row " << row;
+        }
+        above = seen;
+    }
 }
 
 TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
@@ -116,6 +137,35 @@ TEST_F(LongListTest, ArrowsEndAndHomeReachEveryRowInOrder) {
     EXPECT_EQ(Content().GetY(), 0);
     EXPECT_TRUE(FocusIsInTheWindow());
     EXPECT_LE(RowsMade(), kMostRowsMade);
+}
+
+// Rows far from the window let their widgets and their nodes go; made again, they show what they showed before, and
+// so does a drop-down of hundreds of options, opened and scrolled again.
+TEST_F(LongListTest, RowsAndADropDownMadeAgainShowWhatTheyShowedBefore) {
+    const auto shownRows = [] {  // The monitor beside them shows readings that change.
+        const raster::IntRect place = Body().widget->GetView()->GetScreenRect();
+        std::vector<uint32_t> pixels;
+        for (int y = place.top; y < place.bottom; ++y) {
+            for (int x = place.left; x < place.right; ++x) pixels.push_back(platform::Screen().At(x, y));
+        }
+        return pixels;
+    };
+    machine.Press(kHome);
+    const std::vector<uint32_t> top = shownRows();
+    machine.Press({kEnd, kHome});
+    EXPECT_EQ(shownRows(), top);
+
+    machine.Press(kPageDown);
+    Focus("Boot Option #7");
+    const auto scrollDropDown = [&] {
+        machine.Press({kEnter, kEnd, kPageUp, kPageUp});
+        return shownRows();
+    };
+    const std::vector<uint32_t> scrolled = scrollDropDown();
+    machine.Press(kEsc);
+    EXPECT_EQ(scrollDropDown(), scrolled);
+    machine.Press({kHome, kEsc});
+    EXPECT_EQ(FocusedText(), "Boot Option #7");
 }
 
 // The tab remembers the row that had the focus, far down the list, and takes the focus back to it on return.

@@ -74,6 +74,78 @@ TEST_F(ListsTest, KeysMoveTheHighlightAndTheListScrollsAfterIt) {
     EXPECT_EQ(list->GetCurrentIndex(), 0u);
 }
 
+// A list of thousands of options makes only the rows near its window, and keys, the pointer and the screen find it as
+// a list that makes every row: one whose last option is coloured, which is made whole.
+TEST_F(ListsTest, ALongListMakesOnlyTheRowsNearItsWindowAndActsAsAWholeOne) {
+    constexpr size_t kEntries = 2000;
+    constexpr size_t kMostRowsMade = 60;  // The window shows ten.
+    struct Step {
+        size_t current;
+        int scrolled;
+        int length;
+        uint64_t pixels;  // Of the list, while its last row is out of sight.
+        Texts results;
+    };
+    const auto walk = [&](bool whole) {
+        OptionTexts options = Options(kEntries);
+        if (whole) options.entries.back() = u"[:C 05 FFFF0000 FF00FF00]" + options.entries.back();
+        CListBox* list = AddList(options);
+        CView& view = *list->GetView();
+        std::vector<Step> steps;
+        const auto note = [&](bool lastInSight = false) {
+            RunFor(200);
+            uint64_t pixels = 0;
+            const raster::IntRect place = view.GetScreenRect();
+            for (int y = place.top; y < place.bottom && !lastInSight; ++y) {
+                for (int x = place.left; x < place.right; ++x) pixels = pixels * 31 + PixelAt(x, y);
+            }
+            steps.push_back({list->GetCurrentIndex(), list->GetContentView()->GetY(),
+                             list->GetContentView()->GetHeight(), pixels, TakeResults()});
+            size_t made = 0;
+            for (size_t index = 0; index < list->GetRowCount(); ++index) made += list->IsRowMade(index);
+            EXPECT_LE(made, whole ? kEntries : kMostRowsMade);
+        };
+        for (const platform::Key key : {kDown, kPageDown, kPageDown, kPageDown, kUp}) {
+            Press(key);
+            note();
+            EXPECT_TRUE(ShowsCurrentRow(*list));
+        }
+        const int x = view.GetScreenX() + view.GetWidth() / 2;
+        // Held still before the release, so that nothing flings: how far a fling glides hangs on the pace of the
+        // passes.
+        for (int drag = 0; drag < 5; ++drag) {
+            DragWithoutRelease(x, view.GetScreenY() + 90, x, view.GetScreenY() + 10);
+            RunFor(300);
+            ButtonUp();
+        }
+        note();
+        // A click may glide the list on a little, by as much as the pace of the passes gives it.
+        Click(x, view.GetScreenY() + 30);
+        note(true);
+        steps.back().scrolled = 0;
+        Press({kEnd, kUp});
+        note(true);
+        Press(kEnter);
+        note(true);
+        Press(kHome);
+        note();
+        view.Destroy();
+        return steps;
+    };
+    const std::vector<Step> windowed = walk(false);
+    const std::vector<Step> whole = walk(true);
+    ASSERT_EQ(windowed.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(windowed[i].current, whole[i].current) << i;
+        EXPECT_EQ(windowed[i].scrolled, whole[i].scrolled) << i;
+        EXPECT_EQ(windowed[i].length, whole[i].length) << i;
+        EXPECT_EQ(windowed[i].pixels, whole[i].pixels) << i;
+        EXPECT_EQ(windowed[i].results, whole[i].results) << i;
+    }
+    EXPECT_EQ(whole[6].results, Texts{std::to_string(whole[6].current)});
+    EXPECT_LT(whole[5].scrolled, whole[4].scrolled - 300);  // The pointer took it well away from the highlight.
+}
+
 TEST_F(ListsTest, AShorterListLeavesNoRowOrIndexBehind) {
     CListBox* list = AddList(Options(25));
     Press(kEnd);
