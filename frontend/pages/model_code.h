@@ -47,12 +47,13 @@ enum class ModelCode : uint8_t {
     SelectionDialog,
 
     // Items with a value or text of their own
-    TabButton,      // Shows the title of the page that NodePayload::tab names.
-    BackButton,     // Shows the path of page WidgetBinding::pageNumber.
-    PanelOrder,     // Edits gPanelOrder.
-    BootOrderList,  // Edits gEditedBootOrder.
-    BootOption,     // Shows the name of boot option NodePayload::number.
-    BootNowEntry,   // Boots entry NodePayload::number of the boot-now list.
+    TabButton,        // Shows the title of the page that NodePayload::tab names.
+    BackButton,       // Shows the path of page WidgetBinding::pageNumber.
+    PanelOrder,       // Edits gPanelOrder.
+    BootOrderList,    // Edits gEditedBootOrder.
+    BootOrderWindow,  // The same, through its handler: its items are a window over the listed options.
+    BootOption,       // Shows the name of boot option NodePayload::number.
+    BootNowEntry,     // Boots entry NodePayload::number of the boot-now list.
     SelectionList,
     DialogEditBox,
     PasswordField,
