@@ -35,6 +35,7 @@ enum class ModelCode : uint8_t {
 
     // Roots of pages
     Popup,          // Escape closes it. Tick, while it is shown.
+    CancelPopup,    // As Popup, but Escape reaches the handler as Cancelled.
     Question,       // The hosted tool makes room for it. Escape closes it, or is Cancelled when it has a handler.
     AdvancedPage,   // Escape steps back or asks to leave.
     DashboardPage,  // Tick.
