@@ -1,6 +1,7 @@
 #include "frontend/dashboard/boot_priority.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot/options/boot_options.h"
 #include "engine/values/variables.h"
@@ -231,8 +232,8 @@ void ReleaseBootPriorityItems() {
         widget->SetItemPlaces(0, {});
     }
     FreeChildNodes(list);
-    gItemPlaces = {};
-    gListedOptions = {};
+    std::exchange(gItemPlaces, {});  // Assigning {} would keep the room.
+    std::exchange(gListedOptions, {});
     gItemStyles.reset();
 }
 

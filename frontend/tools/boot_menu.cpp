@@ -1,6 +1,7 @@
 #include "frontend/tools/boot_menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/boot/options/boot_now.h"
 #include "frontend/dialogs/message_box.h"
@@ -19,7 +20,7 @@ std::vector<uint16_t> gListedEntries;  // The boot-now entry behind each row.
 // passes of the main loop, so its own handlers may close it.
 void ForgetBootMenu() {
     FreeNodeTree(gBootMenu);
-    gListedEntries = {};
+    std::exchange(gListedEntries, {});  // Assigning {} would keep the room.
 }
 
 // Escape closes the menu as it would a dialog.
