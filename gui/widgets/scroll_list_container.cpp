@@ -21,7 +21,9 @@ public:
 
     // Along the axis, with the leading margin at both ends. 0 for a list without items.
     int ContentLength(const CView& view) const {
-        if (IsWindowed()) return count_ == 0 || items_.empty() ? 0 : start_ + count_ * Pitch() - spacing_ + start_;
+        if (IsWindowed()) {
+            return count_ == 0 ? 0 : start_ + static_cast<int>(count_) * Pitch() - spacing_ + start_;
+        }
         const std::vector<Slot> slots = MakeSlots(view);
         return slots.empty() ? 0 : (vertical_ ? slots.back().rect.bottom : slots.back().rect.right) + start_;
     }
