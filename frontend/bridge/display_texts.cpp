@@ -266,7 +266,8 @@ WidgetValue BuildControlTexts(WidgetBinding& model) {
         case ModelCode::HoverSwitch: return WidgetValue::OfNumber(payload.number);
         case ModelCode::ProgressBar: return WidgetValue::OfNumber(gProgressValue);
         case ModelCode::PanelOrder: return WidgetValue::OfOrder(gPanelOrder);
-        case ModelCode::BootOrderList: return WidgetValue::OfOrder(ListedBootOptions(*model.node));
+        case ModelCode::BootOrderList:
+        case ModelCode::BootOrderWindow: return WidgetValue::OfOrder(ListedBootOptions(*model.node));
         case ModelCode::BootOption: return BootOptionName(static_cast<uint16_t>(payload.number));
         case ModelCode::PppoeAccount: return WidgetValue::OfText(gPppoeAccount);
         case ModelCode::PppoePassword: return WidgetValue::OfText(gPppoePassword.View());

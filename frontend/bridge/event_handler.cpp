@@ -60,6 +60,7 @@ void OnCancelled(WidgetBinding& model) {
     switch (model.code) {
         case ModelCode::UpdaterPage:
         case ModelCode::ProfilePage:
+        case ModelCode::CancelPopup:
         case ModelCode::CancelList: return CallHandler(model, NodeAction::Cancelled);
         case ModelCode::BootPriorityPage: return ConfirmWriteBootOrder();
         case ModelCode::BbsMenuPage: return ConfirmLeaveBbsMenu();
@@ -87,7 +88,8 @@ void OnTick(WidgetBinding& model) {
             return;
         case ModelCode::Monitor:
         case ModelCode::DashboardPage:
-        case ModelCode::Popup: return CallHandler(model, NodeAction::Tick);
+        case ModelCode::Popup:
+        case ModelCode::CancelPopup: return CallHandler(model, NodeAction::Tick);
         default: return;
     }
 }

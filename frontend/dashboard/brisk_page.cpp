@@ -109,7 +109,7 @@ constexpr PageTemplateRow kBriskTemplate[] = {
     Part(Style::BootPanel, TextItem, Style::BootTitle, Str::DashboardBootTitle),
     Part(Style::BootPanel, TextItem, Style::BootHelp, Str::DashboardBootHelp),
     Part(Style::BootPanel, Button, Style::SwitchAll, Str::SwitchAll, OnSwitchAll),
-    Part(Style::BootPanel, ScrollList, Style::BootList, {}, OnBootPriorityList, ModelCode::BootOrderList),
+    Part(Style::BootPanel, ScrollList, Style::BootList, {}, OnBootPriorityList, ModelCode::BootOrderWindow),
     Part(Style::SideColumn, Page, Style::BootMenuPanel),
     Part(Style::BootMenuPanel, StateImage, Style::BootMenuRule),
     Part(Style::BootMenuPanel, Button, Style::BootMenuButton, Str::BootMenuButton, OpenBootMenu),
@@ -232,6 +232,7 @@ void RefreshBriskMode() {
     UpdateNodeTexts(*gBriskPage);
     gBriskPage->RaiseDirty(DirtyLevel::Content);
     EnterPage(gBriskPage);
+    ShowBootPriorityItems();
 
     BuildVentoProfiles();
     RefreshFanThumbnail();
@@ -252,6 +253,7 @@ void LeaveBriskMode() {
     gCurrentPage = gAdvancedPage;
 
     RunBackgroundAnimation(false);
+    ReleaseBootPriorityItems();
 }
 
 void StoreDashboardEdits() {
@@ -269,6 +271,7 @@ void ReloadDashboardAfterDefaults() {
     RefreshFanThumbnail();
     gBriskPage->RaiseDirty(DirtyLevel::Content);
     ShowPage(gBriskPage, &gBriskPage->model);
+    ShowBootPriorityItems();
 }
 
 void OnBootMenuKey() {

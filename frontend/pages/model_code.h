@@ -35,6 +35,7 @@ enum class ModelCode : uint8_t {
 
     // Roots of pages
     Popup,          // Escape closes it. Tick, while it is shown.
+    CancelPopup,    // As Popup, but Escape reaches the handler as Cancelled.
     Question,       // The hosted tool makes room for it. Escape closes it, or is Cancelled when it has a handler.
     AdvancedPage,   // Escape steps back or asks to leave.
     DashboardPage,  // Tick.
@@ -47,12 +48,13 @@ enum class ModelCode : uint8_t {
     SelectionDialog,
 
     // Items with a value or text of their own
-    TabButton,      // Shows the title of the page that NodePayload::tab names.
-    BackButton,     // Shows the path of page WidgetBinding::pageNumber.
-    PanelOrder,     // Edits gPanelOrder.
-    BootOrderList,  // Edits gEditedBootOrder.
-    BootOption,     // Shows the name of boot option NodePayload::number.
-    BootNowEntry,   // Boots entry NodePayload::number of the boot-now list.
+    TabButton,        // Shows the title of the page that NodePayload::tab names.
+    BackButton,       // Shows the path of page WidgetBinding::pageNumber.
+    PanelOrder,       // Edits gPanelOrder.
+    BootOrderList,    // Edits gEditedBootOrder.
+    BootOrderWindow,  // The same, through its handler: its items are a window over the listed options.
+    BootOption,       // Shows the name of boot option NodePayload::number.
+    BootNowEntry,     // Boots entry NodePayload::number of the boot-now list.
     SelectionList,
     DialogEditBox,
     PasswordField,

@@ -28,7 +28,8 @@ ValueKind UsualValueKind(ModelCode code, WidgetKind kind) {
         case ModelCode::Selector:
         case ModelCode::SelectionList: return {ItemClass::OneOf, DataFormat::OptionList};
         case ModelCode::PanelOrder:
-        case ModelCode::BootOrderList: return {ItemClass::OneOf};
+        case ModelCode::BootOrderList:
+        case ModelCode::BootOrderWindow: return {ItemClass::OneOf};
         case ModelCode::Switch:
         case ModelCode::HoverSwitch: return {ItemClass::CheckBox};
         case ModelCode::ProgressBar: return {ItemClass::Signed64, DataFormat::Progress};

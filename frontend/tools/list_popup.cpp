@@ -24,17 +24,19 @@ constexpr StyleGroup kStyles[] = {
 }  // namespace
 
 void BuildListPopup(PageNode*& popup, Str title, std::vector<std::u16string> entries, NodeHandler onList,
-                    NodeHandler onCancel) {
+                    NodeHandler onCancel, NodeHandler onEscape) {
+    const ModelCode root = onEscape ? ModelCode::CancelPopup : ModelCode::Popup;
+    const ModelCode list = onEscape ? ModelCode::CancelList : ModelCode::List;
     // clang-format off
     const PageTemplateRow rows[] = {
-        {.id = Part::Root, .kind = WidgetKind::ScrollPage, .style = Part::Root, .model = ModelCode::Popup},
+        {.id = Part::Root, .kind = WidgetKind::ScrollPage, .style = Part::Root, .handler = onEscape, .model = root},
         {.parent = Part::Root, .kind = WidgetKind::StateImage, .style = Part::Dimmer},
         {.parent = Part::Root, .kind = WidgetKind::StateImage, .style = Part::Band},
         {.id = Part::Column, .parent = Part::Root, .kind = WidgetKind::SetupRow, .style = Part::Column},
         {.parent = Part::Column, .kind = WidgetKind::TextItem, .style = Part::Title, .text = title},
         {.parent = Part::Column, .kind = WidgetKind::Separator, .style = Part::Rule},
         {.id = Part::List, .parent = Part::Column, .kind = WidgetKind::ListBox, .style = Part::List,
-         .handler = onList, .model = ModelCode::List},
+         .handler = onList, .model = list},
         {.parent = Part::Root, .kind = WidgetKind::Button, .style = Part::Cancel, .text = Str::Cancel,
          .handler = onCancel},
     };

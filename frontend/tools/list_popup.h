@@ -6,6 +6,7 @@
 
 #include "frontend/pages/page_node.h"
 
-// The list's handler also gets FillList, which it can ignore. Escape closes the popup.
+// The list's handler also gets FillList, which it can ignore. Escape closes the popup; given onEscape, it reaches the
+// list's handler, or else onEscape, as Cancelled instead. onEscape gets Tick as well.
 void BuildListPopup(PageNode*& popup, Str title, std::vector<std::u16string> entries, NodeHandler onList,
-                    NodeHandler onCancel);
+                    NodeHandler onCancel, NodeHandler onEscape = {});

@@ -11,23 +11,43 @@ class CScrollListLayout final : public CSlotLayout {
 public:
     using CSlotLayout::CSlotLayout;
 
+    void SetPlaces(size_t count, std::vector<size_t> places) {
+        count_ = count;
+        places_ = std::move(places);
+    }
+
+    // From the start of one item to that of the next, as the first item is long.
+    int Pitch() const { return items_.empty() ? 0 : LengthOf(*items_.front()) + spacing_; }
+
     // Along the axis, with the leading margin at both ends. 0 for a list without items.
     int ContentLength(const CView& view) const {
+        if (IsWindowed()) {
+            return count_ == 0 ? 0 : start_ + static_cast<int>(count_) * Pitch() - spacing_ + start_;
+        }
         const std::vector<Slot> slots = MakeSlots(view);
         return slots.empty() ? 0 : (vertical_ ? slots.back().rect.bottom : slots.back().rect.right) + start_;
     }
 
 private:
+    // Until the owner has given each made item its place, they lie one after another.
+    bool IsWindowed() const { return !places_.empty() && places_.size() == items_.size(); }
+
+    int LengthOf(const CView& item) const { return vertical_ ? item.GetHeight() : item.GetWidth(); }
+
     // Across the axis an item stays where its style put it, which a drag must not change.
     std::vector<Slot> MakeSlots(const CView&) const override {
         std::vector<Slot> slots;
+        const bool windowed = IsWindowed();
+        const int pitch = Pitch();
         int position = start_;
-        for (CView* item : items_) {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            CView* item = items_[i];
             if (!item->IsVisible()) continue;
+            if (windowed) position = start_ + static_cast<int>(places_[i]) * pitch;
             const int x = vertical_ ? item->GetX() : position;
             const int y = vertical_ ? position : item->GetY();
             slots.push_back({item, raster::IntRect::At(x, y, item->GetWidth(), item->GetHeight())});
-            position += (vertical_ ? item->GetHeight() : item->GetWidth()) + spacing_;
+            position += LengthOf(*item) + spacing_;
         }
         return slots;
     }
@@ -42,6 +62,9 @@ private:
         return vertical_ ? raster::IntRect{home.left, start_, home.right, end}
                          : raster::IntRect{start_, home.top, end, home.bottom};
     }
+
+    size_t count_ = 0;
+    std::vector<size_t> places_;  // Of each entry of items_, while the list is windowed.
 };
 
 namespace {
@@ -61,6 +84,22 @@ CScrollListContainer::CScrollListContainer(CView* parent)
       layout_{rowsView_->CreateLayout<CScrollListLayout>(*this)} {
     list_->AddItem(*rowsView_);
     Watch(*rowsView_, kLayoutChanged, *this, [this] { FitViews(); });
+    Watch(*rowsView_, kXChanged | kYChanged, *this, [this] { TellWindowWatcher(); });
+    Watch(*innerView_, kWidthChanged | kHeightChanged, *this, [this] { TellWindowWatcher(); });
+}
+
+void CScrollListContainer::SetItemPlaces(size_t count, std::vector<size_t> places) {
+    layout_->SetPlaces(count, std::move(places));
+    layout_->Arrange(*rowsView_);
+    FitViews();
+}
+
+int CScrollListContainer::GetItemPitch() const { return layout_->Pitch(); }
+
+int CScrollListContainer::GetItemsStart() const { return layout_->GetStart(); }
+
+void CScrollListContainer::TellWindowWatcher() {
+    if (windowWatcher_) windowWatcher_();
 }
 
 void CScrollListContainer::ApplyAttributes(const AttributeList& attributes) {
@@ -90,6 +129,9 @@ void CScrollListContainer::ResetScrollList() {
     list_->StopGlide();
     layout_->Arrange(*rowsView_);
     rowsView_->SetPosition(0, 0);
+    // Listeners hear of the move only after the handler that asked for it; the pointer may look for what lies under it
+    // before, as after a click.
+    TellWindowWatcher();
 }
 
 ItemOrder CScrollListContainer::GetOrder() const {

@@ -103,7 +103,7 @@ public:
 };
 
 const ToolList kToolLists[] = {
-    {"BootMenu", &ToolListTest::OpenTheBootMenu, ModelCode::List, ModelCode::Popup, ModelCode::Popup},
+    {"BootMenu", &ToolListTest::OpenTheBootMenu, ModelCode::CancelList, ModelCode::CancelPopup, ModelCode::CancelPopup},
     {"ScreenshotDrive", &ToolListTest::TakeAScreenshot, ModelCode::List, ModelCode::Popup, ModelCode::AdvancedPage},
     {"ProfileDrive", &ToolListTest::OpenTheProfiles, ModelCode::CancelList, ModelCode::ProfilePage,
      ModelCode::ProfilePage},
