@@ -9,6 +9,13 @@
 namespace {
 
 size_t gPixelBytes = 0;
+size_t gPackedBytes = 0;
+
+// The packed renderings of hidden views wait only as long as they fit in this; the rest are painted again when shown.
+// A tab's page keeps some 30 KB of its texts so.
+constexpr size_t kMostPackedBytes = 768 * 1024;
+// A rendering this small is kept as it is: packing it would save little, and a stretched picture costs much to paint.
+constexpr size_t kMostKeptWholeBytes = 8 * 1024;
 
 struct SparePixels {
     std::unique_ptr<raster::Pixel[]> pixels;
@@ -23,7 +30,7 @@ constexpr size_t kMostSpareWasteDivisor = 8;
 
 // Blocks of a surface's size are slow to get from the pool and to give back, and a pass that hides one page and shows
 // another would do both for each row. The best fit is taken.
-bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
+bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height, bool cleared) {
     if (!gSparePixels || width <= 0 || height <= 0) return false;
     const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto best = gSparePixels->end();
@@ -35,7 +42,7 @@ bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
     bitmap.AdoptPixels(std::move(best->pixels), width, height);
     *best = std::move(gSparePixels->back());
     gSparePixels->pop_back();
-    bitmap.Erase(raster::kTransparent);
+    if (cleared) bitmap.Erase(raster::kTransparent);
     return true;
 }
 
@@ -48,6 +55,7 @@ void KeepSparePixels(raster::Bitmap& bitmap) {
 }  // namespace
 
 size_t COffscreenSurface::TotalPixelBytes() { return gPixelBytes; }
+size_t COffscreenSurface::TotalPackedBytes() { return gPackedBytes; }
 
 COffscreenSurface::PixelReuse::PixelReuse() : outermost_{gSparePixels == nullptr} {
     if (outermost_) gSparePixels = new std::vector<SparePixels>;
@@ -58,6 +66,7 @@ COffscreenSurface::PixelReuse::~PixelReuse() {
 }
 
 raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
+    if (packed_) Drop();  // Painted again, as if the view had never been hidden.
     backdropChanged_ = !rendered_ || backdrop != backdrop_;
     SetBackdrop(backdrop);
     keepContents_ = keepContents;
@@ -68,6 +77,7 @@ raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepConte
 }
 
 raster::Bitmap* COffscreenSurface::Acquire() {
+    if (outsideInkUnset_) ClearOutsideInk();
     painted_ = true;
     if (!HasPixelsOfSize(backdrop_.width, backdrop_.height)) {
         if (!AllocatePixels(backdrop_.width, backdrop_.height)) return nullptr;
@@ -107,6 +117,8 @@ raster::IntRect COffscreenSurface::End(const raster::Canvas& canvas, bool markOp
 }
 
 raster::Pixel* COffscreenSurface::Expose(int width, int height) {
+    if (packed_) Drop();
+    if (outsideInkUnset_) ClearOutsideInk();
     if (!HasPixelsOfSize(width, height) && !AllocatePixels(width, height)) return nullptr;
     rendered_ = true;
     exposed_ = true;
@@ -116,10 +128,78 @@ raster::Pixel* COffscreenSurface::Expose(int width, int height) {
 }
 
 void COffscreenSurface::Drop() {
+    FreePacked();
     FreePixels();
     SetBackdrop({});
     ink_ = {};
     rendered_ = false;
+}
+
+bool COffscreenSurface::Pack() {
+    if (!rendered_ || exposed_ || keepContents_) return false;  // Kept contents are painted over.
+    const size_t bytes = bitmap_.ByteCount();
+    if (bitmap_.IsEmpty()) {
+        // A picture is held decoded for as long as a surface shows it.
+        if (backdrop_.image) return false;
+    } else if (bytes <= kMostKeptWholeBytes) {
+        if (gPackedBytes + bytes > kMostPackedBytes) return false;
+        keptWhole_ = true;
+        gPackedBytes += bytes;
+    } else {
+        const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
+        const size_t inkPixels =
+            ink.IsEmpty() ? 0 : static_cast<size_t>(ink.Width()) * static_cast<size_t>(ink.Height());
+        if (gPackedBytes + raster::AlphaKeyedPixels::PackedBytes(inkPixels) > kMostPackedBytes) return false;
+        packedPixels_ = raster::AlphaKeyedPixels::Pack(bitmap_, ink);
+        if (!packedPixels_) return false;
+        gPackedBytes += packedPixels_->PackedBytes();
+        packedOpaque_ = bitmap_.IsOpaque();
+        FreePixels();
+    }
+    packed_ = true;
+    rendered_ = false;
+    return true;
+}
+
+bool COffscreenSurface::Unpack(bool readOutsideInk) {
+    if (!packed_) return rendered_;
+    if (packedPixels_) gPackedBytes -= packedPixels_->PackedBytes();
+    const std::unique_ptr<raster::AlphaKeyedPixels> pixels = std::move(packedPixels_);
+    FreePacked();
+    if (pixels) {
+        if (!AllocatePixels(backdrop_.width, backdrop_.height, false)) {
+            Drop();
+            return false;
+        }
+        pixels->Unpack(bitmap_);
+        bitmap_.SetOpaque(packedOpaque_);
+        // A view's rectangle is mostly wider than its text, and clearing the rest would cost more than the text.
+        outsideInkUnset_ = true;
+        if (readOutsideInk) ClearOutsideInk();
+    }
+    rendered_ = true;
+    return true;
+}
+
+void COffscreenSurface::ClearOutsideInk() {
+    outsideInkUnset_ = false;
+    const raster::IntRect all = bitmap_.Bounds();
+    const raster::IntRect ink = ink_.Intersection(all);
+    if (ink.IsEmpty()) return bitmap_.Erase(raster::kTransparent);
+    for (const raster::IntRect& band : {raster::IntRect{all.left, all.top, all.right, ink.top},
+                                        raster::IntRect{all.left, ink.bottom, all.right, all.bottom},
+                                        raster::IntRect{all.left, ink.top, ink.left, ink.bottom},
+                                        raster::IntRect{ink.right, ink.top, all.right, ink.bottom}}) {
+        if (!band.IsEmpty()) bitmap_.Erase(band, raster::kTransparent);
+    }
+}
+
+void COffscreenSurface::FreePacked() {
+    if (packedPixels_) gPackedBytes -= packedPixels_->PackedBytes();
+    if (keptWhole_) gPackedBytes -= bitmap_.ByteCount();
+    packedPixels_ = nullptr;
+    keptWhole_ = false;
+    packed_ = false;
 }
 
 void COffscreenSurface::SetBackdrop(const Backdrop& backdrop) {
@@ -134,14 +214,17 @@ bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {
     return !bitmap_.IsEmpty() && bitmap_.Width() == width && bitmap_.Height() == height;
 }
 
-bool COffscreenSurface::AllocatePixels(int width, int height) {
+bool COffscreenSurface::AllocatePixels(int width, int height, bool cleared) {
     FreePixels();
-    if (!TakeSparePixels(bitmap_, width, height)) bitmap_.Allocate(width, height);
+    if (!TakeSparePixels(bitmap_, width, height, cleared)) {
+        cleared ? bitmap_.Allocate(width, height) : bitmap_.AllocateUncleared(width, height);
+    }
     gPixelBytes += bitmap_.ByteCount();
     return !bitmap_.IsEmpty();
 }
 
 void COffscreenSurface::FreePixels() {
+    outsideInkUnset_ = false;
     gPixelBytes -= bitmap_.ByteCount();
     if (gSparePixels) KeepSparePixels(bitmap_);
     bitmap_.Free();
