@@ -186,10 +186,7 @@ void COffscreenSurface::ClearOutsideInk() {
     const raster::IntRect all = bitmap_.Bounds();
     const raster::IntRect ink = ink_.Intersection(all);
     if (ink.IsEmpty()) return bitmap_.Erase(raster::kTransparent);
-    for (const raster::IntRect& band : {raster::IntRect{all.left, all.top, all.right, ink.top},
-                                        raster::IntRect{all.left, ink.bottom, all.right, all.bottom},
-                                        raster::IntRect{all.left, ink.top, ink.left, ink.bottom},
-                                        raster::IntRect{ink.right, ink.top, all.right, ink.bottom}}) {
+    for (const raster::IntRect& band : all.Around(ink)) {
         if (!band.IsEmpty()) bitmap_.Erase(band, raster::kTransparent);
     }
 }
