@@ -102,7 +102,8 @@ void NoteBoundPage(PageNode& page) {
     if (!page.widget) return;
     std::vector<PageNode*> changing;
     gBoundPages[&page] = {page.widget, CurrentShownState(page, changing)};
-    page.View()->SetPackWhenHidden(true);  // Tabs are come back to again and again.
+    // The user goes from tab to tab and back.
+    page.View()->SetPackWhenHidden(page.model.page && !HasParentPage(*page.model.page));
 }
 
 // Binds the page's widgets again, unless what they show is still what they would be bound to now: then only the rows

@@ -98,7 +98,7 @@ void CEventLoop::DrawAndPoll() {
     RunPeriodicTimers();
     const bool quiet = !drawing && !keyed && !pointed;
     // What hidden views give up is freed with the rest below.
-    if (quiet) CView::PackHiddenCaches();
+    if (quiet) CView::CompactHiddenCaches();
     const bool idle = quiet && !(idleWork_ && idleWork_());
     // A page that animates draws in every pass, and would hold on to whatever it freed for as long as it is shown.
     const uint64_t now = GetMilliseconds();

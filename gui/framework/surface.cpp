@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/framework/image_cache.h"
+#include "gui/raster/rows.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ size_t gPixelBytes = 0;
 size_t gPackedBytes = 0;
 
 // The packed renderings of hidden views wait only as long as they fit in this; the rest are painted again when shown.
-// A tab's page keeps some 30 KB of its texts so.
-constexpr size_t kMostPackedBytes = 768 * 1024;
+// A tab's page keeps some 50 KB of its texts so, or four times as much until setup waits for input.
+constexpr size_t kMostPackedBytes = 512 * 1024;
 // A rendering this small is kept as it is: packing it would save little, and a stretched picture costs much to paint.
 constexpr size_t kMostKeptWholeBytes = 8 * 1024;
 
@@ -146,13 +147,20 @@ bool COffscreenSurface::Pack() {
         keptWhole_ = true;
         gPackedBytes += bytes;
     } else {
+        // The copy is quick, and its pixels go at once to the page shown in this one's place.
         const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
-        const size_t inkPixels =
-            ink.IsEmpty() ? 0 : static_cast<size_t>(ink.Width()) * static_cast<size_t>(ink.Height());
-        if (gPackedBytes + raster::AlphaKeyedPixels::PackedBytes(inkPixels) > kMostPackedBytes) return false;
-        packedPixels_ = raster::AlphaKeyedPixels::Pack(bitmap_, ink);
-        if (!packedPixels_) return false;
-        gPackedBytes += packedPixels_->PackedBytes();
+        if (!ink.IsEmpty()) {
+            const size_t inkBytes =
+                static_cast<size_t>(ink.Width()) * static_cast<size_t>(ink.Height()) * sizeof(raster::Pixel);
+            if (gPackedBytes + inkBytes > kMostPackedBytes ||
+                !packedInk_.AllocateUncleared(ink.Width(), ink.Height())) {
+                return false;
+            }
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                raster::CopyRow(packedInk_.Row(y - ink.top), bitmap_.Row(y) + ink.left, ink.Width());
+            }
+            gPackedBytes += packedInk_.ByteCount();
+        }
         packedOpaque_ = bitmap_.IsOpaque();
         FreePixels();
     }
@@ -161,22 +169,36 @@ bool COffscreenSurface::Pack() {
     return true;
 }
 
+void COffscreenSurface::Compact() {
+    if (!packed_ || packedInk_.IsEmpty()) return;
+    packedPixels_ = raster::AlphaKeyedPixels::Pack(packedInk_, packedInk_.Bounds());
+    if (!packedPixels_) return;
+    gPackedBytes += packedPixels_->PackedBytes();
+    gPackedBytes -= packedInk_.ByteCount();
+    packedInk_.Free();
+}
+
 bool COffscreenSurface::Unpack(bool readOutsideInk) {
     if (!packed_) return rendered_;
-    if (packedPixels_) gPackedBytes -= packedPixels_->PackedBytes();
-    const std::unique_ptr<raster::AlphaKeyedPixels> pixels = std::move(packedPixels_);
-    FreePacked();
-    if (pixels) {
-        if (!AllocatePixels(backdrop_.width, backdrop_.height, false)) {
-            Drop();
-            return false;
+    const bool hasPixels = !keptWhole_ && (packedPixels_ || !packedInk_.IsEmpty());
+    if (hasPixels && AllocatePixels(backdrop_.width, backdrop_.height, false)) {
+        const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
+        if (packedPixels_) {
+            packedPixels_->Unpack(bitmap_, ink.left, ink.top);
+        } else {
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                raster::CopyRow(bitmap_.Row(y) + ink.left, packedInk_.Row(y - ink.top), ink.Width());
+            }
         }
-        pixels->Unpack(bitmap_);
         bitmap_.SetOpaque(packedOpaque_);
         // A view's rectangle is mostly wider than its text, and clearing the rest would cost more than the text.
         outsideInkUnset_ = true;
         if (readOutsideInk) ClearOutsideInk();
+    } else if (hasPixels) {
+        Drop();
+        return false;
     }
+    FreePacked();
     rendered_ = true;
     return true;
 }
@@ -194,7 +216,9 @@ void COffscreenSurface::ClearOutsideInk() {
 void COffscreenSurface::FreePacked() {
     if (packedPixels_) gPackedBytes -= packedPixels_->PackedBytes();
     if (keptWhole_) gPackedBytes -= bitmap_.ByteCount();
+    gPackedBytes -= packedInk_.ByteCount();
     packedPixels_ = nullptr;
+    packedInk_.Free();
     keptWhole_ = false;
     packed_ = false;
 }

@@ -50,11 +50,13 @@ public:
     raster::Pixel* Expose(int width, int height);
     void Drop();
 
-    // A hidden view keeps its rendering in little room, so that showing it again need not paint it: pixels whose
-    // colour follows from their alpha, as a text's do, at a byte each, and a flat colour or a small rendering as it is.
-    // False, changing nothing, for any other rendering, or when the packed renderings of all surfaces would take too
-    // much memory.
+    // A hidden view keeps its rendering in little room, so that showing it again need not paint it: a flat colour or
+    // a small rendering as it is, else the pixels inside its ink. False, changing nothing, for any other rendering, or
+    // when the packed renderings of all surfaces would take too much memory.
     bool Pack();
+    // Packs the pixels further, in time that the user does not wait for: at a byte each where their colour follows
+    // from their alpha, as a text's does.
+    void Compact();
     // Puts the packed rendering back as it was. Outside the ink its pixels are then left unset, as compositing reads
     // none of them, unless the view is drawn turned, which samples pixels around those it shows. False, having dropped
     // the rendering, when memory is short.
@@ -86,7 +88,9 @@ private:
     bool BackdropNeedsPixels() const;
 
     raster::Bitmap bitmap_;
-    std::unique_ptr<raster::AlphaKeyedPixels> packedPixels_;  // Null for a packed flat colour.
+    // Packed, the pixels inside the ink, as they are or at a byte each. Neither for a flat colour.
+    raster::Bitmap packedInk_;
+    std::unique_ptr<raster::AlphaKeyedPixels> packedPixels_;
     Backdrop backdrop_;
     raster::IntRect ink_;
     bool rendered_ = false;

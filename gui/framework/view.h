@@ -220,11 +220,11 @@ public:
     // Draws the subtree inside the disjoint rectangles. (dx, dy) is the screen position of the canvas.
     void Composite(raster::Canvas& canvas, std::span<const raster::IntRect> rects, const raster::IntRect& clip, int dx,
                    int dy);
-    // A page that the user comes back to often, such as a tab's, may keep its caches while it is hidden: until setup
-    // waits for input, and then packed as far as they can be, so that showing it again soon costs nothing and later
-    // only little. Other views give theirs up as soon as they are hidden.
+    // A page that the user comes back to often, such as a tab's, may keep its caches packed while it is hidden, so
+    // that showing it again need not paint it. They are packed further once setup waits for input. Other views give
+    // theirs up as soon as they are hidden.
     void SetPackWhenHidden(bool on) { packWhenHidden_ = on; }
-    static void PackHiddenCaches();
+    static void CompactHiddenCaches();
     const COffscreenSurface& GetContentCache() const { return cache_; }
     // For components that write pixels themselves. Null when the view has no size or memory is short.
     raster::Pixel* EnsureContentCache();
@@ -341,6 +341,7 @@ private:
     void UnpackContent();
     // Drops the caches of the subtree, or packs what of them can be packed.
     void ReleaseCaches(bool pack);
+    void CompactCaches();
     // The render walk goes down only the paths that lead to views it may have work for: to paint, or to drop a cache
     // that no longer shows.
     void MarkForRenderWalk();
@@ -418,7 +419,7 @@ private:
     bool needsRender_ = false;
     bool subtreeRendered_ = false;  // Spares hidden subtrees a walk for caches to drop in every pass.
     bool packWhenHidden_ = false;
-    bool packDue_ = false;         // Hidden, it waits for PackHiddenCaches.
+    bool compactionDue_ = false;   // Hidden, it waits for CompactHiddenCaches.
     bool renderWalkDue_ = false;   // The view or a descendant has work for the next walk; so then has the parent.
     bool renderWalkWhole_ = true;  // The next walk visits the whole subtree, which has not been looked at since.
 

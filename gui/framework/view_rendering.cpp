@@ -6,8 +6,8 @@
 
 namespace {
 
-// The hidden views whose caches wait to be packed.
-std::vector<Weak<CView>> gViewsToPack;
+// The hidden views whose packed caches wait to be packed further.
+std::vector<Weak<CView>> gViewsToCompact;
 
 // Where the view and its visible descendants can draw, before the view's own rotation.
 raster::IntRect SubtreeBounds(const CView& view) {
@@ -221,21 +221,24 @@ bool CView::DropCacheIfOffscreen() {
         return false;
     }
     if (!subtreeRendered_ && !cache_.IsRendered()) return true;
-    if (visible_ || !packWhenHidden_) {
-        DropCaches();
-    } else if (!std::exchange(packDue_, true)) {
-        gViewsToPack.emplace_back(this);
-    }
+    const bool pack = !visible_ && packWhenHidden_;
+    ReleaseCaches(pack);
+    if (pack && !std::exchange(compactionDue_, true)) gViewsToCompact.emplace_back(this);
     return true;
 }
 
-void CView::PackHiddenCaches() {
-    for (const Weak<CView>& view : std::exchange(gViewsToPack, {})) {
+void CView::CompactHiddenCaches() {
+    for (const Weak<CView>& view : std::exchange(gViewsToCompact, {})) {
         if (!view) continue;
-        view->packDue_ = false;
-        // One that is shown again has kept what it shows.
-        if (!view->visible_) view->ReleaseCaches(true);
+        view->compactionDue_ = false;
+        // One that is shown again has unpacked what it shows.
+        if (!view->visible_) view->CompactCaches();
     }
+}
+
+void CView::CompactCaches() {
+    cache_.Compact();
+    for (CView& child : Children()) child.CompactCaches();
 }
 
 void CView::DropCaches() { ReleaseCaches(false); }

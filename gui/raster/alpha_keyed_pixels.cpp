@@ -28,11 +28,11 @@ std::unique_ptr<AlphaKeyedPixels> AlphaKeyedPixels::Pack(const Bitmap& bitmap, c
     return packed;
 }
 
-void AlphaKeyedPixels::Unpack(Bitmap& bitmap) const {
+void AlphaKeyedPixels::Unpack(Bitmap& bitmap, int left, int top) const {
     const uint8_t* alphas = alphas_.data();
-    for (int y = area_.top; y < area_.bottom; ++y) {
-        Pixel* row = bitmap.Row(y);
-        for (int x = area_.left; x < area_.right; ++x) row[x] = byAlpha_[*alphas++];
+    for (int y = 0; y < area_.Height(); ++y) {
+        Pixel* row = bitmap.Row(top + y) + left;
+        for (int x = 0; x < area_.Width(); ++x) row[x] = byAlpha_[*alphas++];
     }
 }
 

@@ -19,8 +19,8 @@ public:
     // What packing that many pixels takes.
     static size_t PackedBytes(size_t pixels) { return sizeof(AlphaKeyedPixels) + pixels; }
 
-    // Writes the pixels back into the same area of a bitmap at least as large.
-    void Unpack(Bitmap& bitmap) const;
+    // Writes the pixels into a bitmap large enough, with the area's corner at (left, top).
+    void Unpack(Bitmap& bitmap, int left, int top) const;
 
     const IntRect& Area() const { return area_; }
     size_t PackedBytes() const { return PackedBytes(alphas_.size()); }

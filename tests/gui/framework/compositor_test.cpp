@@ -409,6 +409,8 @@ TEST_F(CompositorTest, ALargePictureHasItsPixelsOnlyWhileAViewOnTheScreenDrawsIt
     EXPECT_TRUE(ShowsAPlainComposite());
 }
 
+// A page that is hidden gives up its caches in the pass that draws the page shown in its place, whose labels of about
+// the same size take over those pixels: they must come to them clear, also where the new text does not reach at first.
 // Rows scrolled out of a list's window are painted only when they come into it.
 TEST_F(CompositorTest, RowsOutsideTheirWindowHoldNoPixelsUntilTheyShow) {
     constexpr int kRowHeight = 30;
@@ -473,17 +475,13 @@ TEST_F(CompositorTest, ATurnedViewWhoseRectangleLiesOffTheScreenShowsWhereItIsTu
     }
 }
 
-// A page that leaves the screen gives up its caches in the pass that draws the page shown in its place, whose labels of
-// about the same size take over those pixels: they must come to them clear, also where the new text does not reach at
-// first.
-TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfOnesThatLeftShowNothingOfThem) {
+TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem) {
     struct Page {
         std::u16string_view text;
         int labelWidth;
         CView* view = nullptr;
         CTextLabel* label = nullptr;
     };
-    constexpr int kOffTheScreen = 900;
     // The second label is too large for the first one's pixels, and the third fits into the second one's.
     Page pages[] = {{u"oooooooooooooooo", 200}, {u"WWWWWWWWWWWWWWWW", 210}, {u"i", 200}};
     const size_t before = COffscreenSurface::TotalPixelBytes();
@@ -493,14 +491,14 @@ TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfOnesThatLeftShowNothingOfThe
         page.label->GetView()->SetSize(page.labelWidth, 30);
         page.label->GetView()->SetForegroundColor(raster::kWhite);
         page.label->SetLabelText(page.text);
-        page.view->SetY(&page == pages ? 0 : kOffTheScreen);
+        page.view->SetVisible(&page == pages);
     }
     Pass();
     const platform::Picture fresh = platform::Screen();
 
     for (size_t shown = 1; shown < std::size(pages); ++shown) {
-        pages[shown - 1].view->SetY(kOffTheScreen);
-        pages[shown].view->SetY(0);
+        pages[shown - 1].view->SetVisible(false);
+        pages[shown].view->SetVisible(true);
         Pass();
     }
     pages[2].label->SetLabelText(pages[0].text);
@@ -509,7 +507,7 @@ TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfOnesThatLeftShowNothingOfThe
     EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, 200u * 30 * 4);
 }
 
-// Once setup waits for input, a hidden tab page keeps its texts at a byte a pixel and shows them again without
+// A hidden tab page keeps its texts packed, at a byte a pixel once setup waits for input, and shows them again without
 // painting them. Put back, a label's pixels beside its text hold whatever the memory held: here another label's, which
 // left the screen in the same pass. A longer text painted later must find them clear.
 TEST_F(CompositorTest, AHiddenPageShowsItsTextsAgainAsTheyWerePaintedAndTheirSurroundsClear) {
@@ -521,28 +519,38 @@ TEST_F(CompositorTest, AHiddenPageShowsItsTextsAgainAsTheyWerePaintedAndTheirSur
         label->SetLabelText(text);
         return label;
     };
-    CView* leaving = addLabel(PageArea(), u"WWWWWWWWWWWWWWWWWWWWWW")->GetView();
     CView* page = AddBox(PageArea(), IntRect::At(0, 100, 1024, 600), 0xFF102030);
     page->SetPackWhenHidden(true);
     CTextLabel* label = addLabel(page, u"Short");
     Pass();
-    Pass();  // What was hidden before is packed.
     const platform::Picture painted = platform::Screen().Part(0, 100, 1024, 600);
     const size_t packedBefore = COffscreenSurface::TotalPackedBytes();
-    page->SetVisible(false);
-    Pass();
-    Pass();
-    EXPECT_GT(COffscreenSurface::TotalPackedBytes(), packedBefore);
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited ? "shown after setup waited" : "shown at once");
+        CView* leaving = addLabel(PageArea(), u"WWWWWWWWWWWWWWWWWWWWWW")->GetView();
+        PageArea()->MoveChildToStart(leaving);
+        label->SetLabelText(u"Short");
+        Pass();
+        page->SetVisible(false);
+        Pass();
+        const size_t packed = COffscreenSurface::TotalPackedBytes();
+        EXPECT_GT(packed, packedBefore);
+        if (waited) {
+            Pass();
+            EXPECT_LT(COffscreenSurface::TotalPackedBytes(), packed);
+        }
 
-    leaving->SetY(900);
-    page->SetVisible(true);
-    Pass();
-    EXPECT_EQ(COffscreenSurface::TotalPackedBytes(), packedBefore);
-    EXPECT_TRUE(platform::Screen().Part(0, 100, 1024, 600) == painted);
-    label->SetLabelText(u"A text that reaches further than the one before");
-    Pass();
-    const platform::Picture shown = platform::Screen();
-    EXPECT_TRUE(shown == FullRepaint());
+        leaving->SetY(900);
+        page->SetVisible(true);
+        Pass();
+        EXPECT_EQ(COffscreenSurface::TotalPackedBytes(), packedBefore);
+        EXPECT_TRUE(platform::Screen().Part(0, 100, 1024, 600) == painted);
+        label->SetLabelText(u"A text that reaches further than the one before");
+        Pass();
+        const platform::Picture shown = platform::Screen();
+        EXPECT_TRUE(shown == FullRepaint());
+        leaving->Destroy();
+    }
 }
 
 TEST_F(CompositorTest, BlurSpreadsAnEdgeOverTwentyOnePixels) {

@@ -50,10 +50,12 @@ TEST(AlphaKeyedPixelsTest, GivesBackTheAreaExactlyOrRefusesToPackIt) {
         Bitmap unpacked;
         unpacked.Allocate(kSide, kSide);
         for (int y = 0; y < kSide; ++y) std::fill_n(unpacked.Row(y), kSide, kJunk);
-        packed->Unpack(unpacked);
+        // Put back one pixel up and to the left.
+        packed->Unpack(unpacked, area.left - 1, area.top - 1);
+        const IntRect moved = area.Offset(-1, -1);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
-                EXPECT_EQ(unpacked.At(x, y), area.Contains(x, y) ? bitmap.At(x, y) : kJunk) << x << ", " << y;
+                EXPECT_EQ(unpacked.At(x, y), moved.Contains(x, y) ? bitmap.At(x + 1, y + 1) : kJunk) << x << ", " << y;
             }
         }
     }
