@@ -1,5 +1,6 @@
 #include "frontend/bridge/shown_state.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/boot/security/passwords.h"
@@ -7,35 +8,49 @@
 #include "engine/hii_strings.h"
 #include "engine/values/variables.h"
 #include "frontend/pages/row_window.h"
+#include "uefi/base/bytes.h"
 
 namespace {
 
-struct SeenValues {
-    ValueCache values;
-    std::string language;
-    AccessLevel access = {};
-};
-SeenValues gSeen;
+// The values as last seen, each one's length and then its bytes, in one block: a block for each would hold on to as
+// many of the heap's chunks of small blocks.
+Bytes gSeenValues;
+std::string gSeenLanguage;
+AccessLevel gSeenAccess = {};
 uint64_t gValuesNumber = 0;
+
+bool ValuesAreAsSeen() {
+    ByteReader seen{gSeenValues};
+    for (const Bytes& value : gVariableCache) {
+        const ByteView bytes = seen.Bytes(seen.U64());
+        if (!seen.Ok() || !std::ranges::equal(bytes, value)) return false;
+    }
+    return seen.Remaining() == 0;
+}
 
 // The values are compared as a whole: they are few, and they are written in many places, some outside setup. The
 // access level decides what the user may change.
 uint64_t ValuesNumber() {
-    if (gSeen.values != gVariableCache || gSeen.language != gCurrentLanguageCode || gSeen.access != gAccessLevel) {
-        ++gValuesNumber;
-        gSeen = {gVariableCache, gCurrentLanguageCode, gAccessLevel};
-    }
-    return gValuesNumber;
+    if (ValuesAreAsSeen() && gSeenLanguage == gCurrentLanguageCode && gSeenAccess == gAccessLevel) return gValuesNumber;
+    ByteWriter seen;
+    for (const Bytes& value : gVariableCache) seen.U64(value.size()).Append(value);
+    gSeenValues = seen.Take();
+    gSeenLanguage = gCurrentLanguageCode;
+    gSeenAccess = gAccessLevel;
+    return ++gValuesNumber;
 }
 
 // Whether what the node shows follows from the forms, the values and the strings alone, with its widget bound.
 bool ShowsFormState(const PageNode& node) {
     if (node.dirty != DirtyLevel::None || IsWindowedRowList(node)) return false;
     const WidgetBinding& model = node.model;
-    // Questions that their forms have refreshed, or whose expressions read more than values.
+    // Questions that their forms have refreshed, whose expressions read more than values, or whose options are a list
+    // that setup makes anew as it changes, such as the boot options.
     constexpr uint32_t kReadAgain =
         ControlFlag::kRefreshMask | ControlFlag::kRefreshEvent | ControlFlag::kMapExpressions;
-    if (model.refreshInterval != 0 || (model.control && (model.control->flags & kReadAgain))) return false;
+    const ControlRecord* control = model.control;
+    if (model.refreshInterval != 0 || (control && ((control->flags & kReadAgain) || control->sharedOptions)))
+        return false;
     switch (model.code) {
         case ModelCode::Value: {
             const ControlType type = model.control ? model.control->type : ControlType{};
