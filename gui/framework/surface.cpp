@@ -138,30 +138,28 @@ void COffscreenSurface::Drop() {
 
 bool COffscreenSurface::Pack() {
     if (!rendered_ || exposed_ || keepContents_) return false;  // Kept contents are painted over.
-    const size_t bytes = bitmap_.ByteCount();
     if (bitmap_.IsEmpty()) {
         // A picture is held decoded for as long as a surface shows it.
         if (backdrop_.image) return false;
-    } else if (bytes <= kMostKeptWholeBytes) {
+    } else if (const size_t bytes = bitmap_.ByteCount(); bytes <= kMostKeptWholeBytes) {
         if (gPackedBytes + bytes > kMostPackedBytes) return false;
-        keptWhole_ = true;
+        packedPixels_ = std::make_unique<Packed>(Packed{.keptWhole = true});
         gPackedBytes += bytes;
     } else {
         // The copy is quick, and its pixels go at once to the page shown in this one's place.
         const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
+        auto packed = std::make_unique<Packed>(Packed{.opaque = bitmap_.IsOpaque()});
         if (!ink.IsEmpty()) {
             const size_t inkBytes =
                 static_cast<size_t>(ink.Width()) * static_cast<size_t>(ink.Height()) * sizeof(raster::Pixel);
-            if (gPackedBytes + inkBytes > kMostPackedBytes ||
-                !packedInk_.AllocateUncleared(ink.Width(), ink.Height())) {
+            if (gPackedBytes + inkBytes > kMostPackedBytes || !packed->ink.AllocateUncleared(ink.Width(), ink.Height()))
                 return false;
-            }
             for (int y = ink.top; y < ink.bottom; ++y) {
-                raster::CopyRow(packedInk_.Row(y - ink.top), bitmap_.Row(y) + ink.left, ink.Width());
+                raster::CopyRow(packed->ink.Row(y - ink.top), bitmap_.Row(y) + ink.left, ink.Width());
             }
-            gPackedBytes += packedInk_.ByteCount();
+            gPackedBytes += packed->ink.ByteCount();
         }
-        packedOpaque_ = bitmap_.IsOpaque();
+        packedPixels_ = std::move(packed);
         FreePixels();
     }
     packed_ = true;
@@ -170,27 +168,29 @@ bool COffscreenSurface::Pack() {
 }
 
 void COffscreenSurface::Compact() {
-    if (!packed_ || packedInk_.IsEmpty()) return;
-    packedPixels_ = raster::AlphaKeyedPixels::Pack(packedInk_, packedInk_.Bounds());
-    if (!packedPixels_) return;
-    gPackedBytes += packedPixels_->PackedBytes();
-    gPackedBytes -= packedInk_.ByteCount();
-    packedInk_.Free();
+    Packed* packed = packed_ ? packedPixels_.get() : nullptr;
+    if (!packed || packed->ink.IsEmpty()) return;
+    packed->byAlpha = raster::AlphaKeyedPixels::Pack(packed->ink, packed->ink.Bounds());
+    if (!packed->byAlpha) return;
+    gPackedBytes += packed->byAlpha->PackedBytes();
+    gPackedBytes -= packed->ink.ByteCount();
+    packed->ink.Free();
 }
 
 bool COffscreenSurface::Unpack(bool readOutsideInk) {
     if (!packed_) return rendered_;
-    const bool hasPixels = !keptWhole_ && (packedPixels_ || !packedInk_.IsEmpty());
+    const Packed* packed = packedPixels_.get();
+    const bool hasPixels = packed && !packed->keptWhole && (packed->byAlpha || !packed->ink.IsEmpty());
     if (hasPixels && AllocatePixels(backdrop_.width, backdrop_.height, false)) {
         const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
-        if (packedPixels_) {
-            packedPixels_->Unpack(bitmap_, ink.left, ink.top);
+        if (packed->byAlpha) {
+            packed->byAlpha->Unpack(bitmap_, ink.left, ink.top);
         } else {
             for (int y = ink.top; y < ink.bottom; ++y) {
-                raster::CopyRow(bitmap_.Row(y) + ink.left, packedInk_.Row(y - ink.top), ink.Width());
+                raster::CopyRow(bitmap_.Row(y) + ink.left, packed->ink.Row(y - ink.top), ink.Width());
             }
         }
-        bitmap_.SetOpaque(packedOpaque_);
+        bitmap_.SetOpaque(packed->opaque);
         // A view's rectangle is mostly wider than its text, and clearing the rest would cost more than the text.
         outsideInkUnset_ = true;
         if (readOutsideInk) ClearOutsideInk();
@@ -214,12 +214,12 @@ void COffscreenSurface::ClearOutsideInk() {
 }
 
 void COffscreenSurface::FreePacked() {
-    if (packedPixels_) gPackedBytes -= packedPixels_->PackedBytes();
-    if (keptWhole_) gPackedBytes -= bitmap_.ByteCount();
-    gPackedBytes -= packedInk_.ByteCount();
+    if (const Packed* packed = packedPixels_.get()) {
+        if (packed->byAlpha) gPackedBytes -= packed->byAlpha->PackedBytes();
+        if (packed->keptWhole) gPackedBytes -= bitmap_.ByteCount();
+        gPackedBytes -= packed->ink.ByteCount();
+    }
     packedPixels_ = nullptr;
-    packedInk_.Free();
-    keptWhole_ = false;
     packed_ = false;
 }
 

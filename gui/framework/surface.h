@@ -88,9 +88,14 @@ private:
     bool BackdropNeedsPixels() const;
 
     raster::Bitmap bitmap_;
-    // Packed, the pixels inside the ink, as they are or at a byte each. Neither for a flat colour.
-    raster::Bitmap packedInk_;
-    std::unique_ptr<raster::AlphaKeyedPixels> packedPixels_;
+    // What a packed surface keeps of its pixels. Views are many, so a surface that is not packed pays only a pointer.
+    struct Packed {
+        raster::Bitmap ink;                                 // The pixels inside the ink as they are,
+        std::unique_ptr<raster::AlphaKeyedPixels> byAlpha;  // or at a byte each,
+        bool keptWhole = false;                             // or the pixels of the surface left in place.
+        bool opaque = false;
+    };
+    std::unique_ptr<Packed> packedPixels_;  // Null for a flat colour.
     Backdrop backdrop_;
     raster::IntRect ink_;
     bool rendered_ = false;
@@ -99,7 +104,5 @@ private:
     bool backdropChanged_ = false;
     bool exposed_ = false;
     bool packed_ = false;
-    bool keptWhole_ = false;        // Packed, its pixels stay as they are.
     bool outsideInkUnset_ = false;  // Unpacked, the pixels outside the ink hold whatever the memory held.
-    bool packedOpaque_ = false;
 };
