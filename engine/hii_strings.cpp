@@ -24,6 +24,9 @@ constexpr char kEnglish[] = "en-US";
 // In pixels, by character; 0 until the font has been asked.
 Bytes gGlyphWidths;
 
+// How many times a string of each package has been set.
+std::vector<std::pair<EFI_HII_HANDLE, uint64_t>> gStringsSet;
+
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) { return handle == kEnginePackage ? gEngineHiiHandle : handle; }
 
 // What was read of the strings that this driver set, by package and token, each with the language asked for. Only this
@@ -133,8 +136,25 @@ std::optional<std::u16string> GetHiiStringBuffer(EFI_HII_HANDLE handle, uint16_t
     return GetHiiString(handle, token, PlatformLanguage());
 }
 
+void NoteStringsSet(EFI_HII_HANDLE handle) {
+    handle = Resolve(handle);
+    const auto entry = std::ranges::find(gStringsSet, handle, &std::pair<EFI_HII_HANDLE, uint64_t>::first);
+    if (entry == gStringsSet.end()) {
+        gStringsSet.emplace_back(handle, 1);
+    } else {
+        ++entry->second;
+    }
+}
+
+uint64_t HiiStringsSet(EFI_HII_HANDLE handle) {
+    handle = Resolve(handle);
+    const auto entry = std::ranges::find(gStringsSet, handle, &std::pair<EFI_HII_HANDLE, uint64_t>::first);
+    return entry == gStringsSet.end() ? 0 : entry->second;
+}
+
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language,
                       std::optional<std::u16string_view> text) {
+    NoteStringsSet(handle);
     handle = Resolve(handle);
     const std::string best = handle && gHii.strings && text ? GetBestLanguage(handle, language) : "";
     if (best.empty()) return kNoToken;

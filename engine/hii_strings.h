@@ -55,6 +55,11 @@ std::optional<std::u16string> GetHiiStringBuffer(EFI_HII_HANDLE handle, uint16_t
 uint16_t SetHiiString(EFI_HII_HANDLE handle, uint16_t token, std::string_view language,
                       std::optional<std::u16string_view> text);
 
+// How many times a string of the package has been set, or may have been set by its driver during a callback. Whoever
+// sets one other than through SetHiiString notes it.
+void NoteStringsSet(EFI_HII_HANDLE handle);
+uint64_t HiiStringsSet(EFI_HII_HANDLE handle);
+
 // Sets the string in every language of gLanguages; token 0 makes a new one. A failure leaves the token as it was.
 uint16_t SetStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::u16string_view text);
 

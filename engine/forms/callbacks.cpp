@@ -45,6 +45,7 @@ DriverAnswer CallConfigAccessCallback(EFI_HII_HANDLE handle, uint32_t variableIn
                                       EFI_BROWSER_ACTION action, CallbackValue& value) {
     const auto* access = ProtocolOn<EFI_HII_CONFIG_ACCESS_PROTOCOL>(DriverHandleOf(handle));
     if (!access || !access->Callback) return {EFI_UNSUPPORTED};
+    NoteStringsSet(handle);  // The driver may set its strings while it answers.
     const FormContext context{handle, variableIndex};
     const Bytes shown = value.area;
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;

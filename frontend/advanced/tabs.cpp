@@ -1,5 +1,6 @@
 #include "frontend/advanced/tabs.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "engine/values/changes.h"
@@ -11,6 +12,7 @@
 #include "frontend/bridge/display_texts.h"
 #include "frontend/bridge/engine_pages.h"
 #include "frontend/bridge/engine_rows.h"
+#include "frontend/bridge/shown_state.h"
 #include "frontend/pages/node_widgets.h"
 #include "frontend/pages/page_manager.h"
 #include "frontend/pages/page_template.h"
@@ -40,6 +42,13 @@ struct LostRow {
     uint16_t subKey;
 };
 std::optional<LostRow> gRestoreRowFocus;
+
+// What each page's widgets were last bound to, while they live.
+struct BoundPage {
+    Weak<CWidget> widget;
+    ShownState state;
+};
+std::unordered_map<const PageNode*, BoundPage> gBoundPages;
 
 PageNode* TabBar() { return FindNodeByClass(gAdvancedPage, AdvancedStyle::TabBar); }
 
@@ -88,12 +97,40 @@ void ShowOnlyPage(const PageNode& shown) {
     shown.View()->BringToFront();
 }
 
+// The page's widgets are new, or bound anew.
+void NoteBoundPage(PageNode& page) {
+    if (!page.widget) return;
+    std::vector<PageNode*> changing;
+    gBoundPages[&page] = {page.widget, CurrentShownState(page, changing)};
+    // The user goes from tab to tab and back.
+    page.View()->SetPackWhenHidden(page.model.page && !HasParentPage(*page.model.page));
+}
+
+// Binds the page's widgets again, unless what they show is still what they would be bound to now: then only the rows
+// that show what changes by themselves are refreshed.
 void RefreshPageRows(PageNode& page) {
     SyncDynamicRows(page);
-    if (!page.widget) return CreateHiddenPageWidgets(page);  // Shown when it has all its widgets.
+    if (!page.widget) {
+        CreateHiddenPageWidgets(page);  // Shown when it has all its widgets.
+        return NoteBoundPage(page);
+    }
+    std::vector<PageNode*> changing;
+    const ShownState state = CurrentShownState(page, changing);
+    const auto bound = gBoundPages.find(&page);
+    const bool current =
+        bound != gBoundPages.end() && bound->second.widget.Get() == page.widget.Get() && bound->second.state == state;
     const bool wasChanged = std::exchange(gPageChanged, true);
-    RedrawNodeTree(page);
+    if (current) {
+        // The focus chain is made anew for the page that is shown.
+        ForEachNode(page, [](PageNode& node) {
+            if (node.widget) node.widget->RegisterFocus();
+        });
+        for (PageNode* node : changing) RedrawNodeTree(*node);
+    } else {
+        RedrawNodeTree(page);
+    }
     gPageChanged = wasChanged;
+    NoteBoundPage(page);
 }
 
 // A row list knows by itself where the focus was, unless its widgets are new.
@@ -196,6 +233,7 @@ bool PrepareNextPage() {
     if (!page) return false;
     if (page->model.formId == kFavouritesFormId) BuildChangedFavouriteRows(*page);
     CreateHiddenPageWidgets(*page);
+    NoteBoundPage(*page);
     // Its first showing then finds the glyphs of its texts made, and of the help of the row that takes the focus.
     CView* view = page->View();
     if (!view) return true;
@@ -220,6 +258,7 @@ void RetireTabNode(const PageRecord& page) {
         if (model.payload.number != 0) gRestoreRowFocus = LostRow{model.formId, model.focusedKey, model.focusedSubKey};
         ShowHelpLine({});  // The row will not be told that it has lost the focus.
     }
+    gBoundPages.erase(node);
     FreeNode(*node);
 }
 

@@ -21,6 +21,7 @@ EFI_STATUS SetHiiStringAllLanguages(EFI_HII_HANDLE handle, uint16_t token, std::
     std::string languages(size, '\0');
     status = strings->GetLanguages(strings, handle, languages.data(), &size);
 
+    NoteStringsSet(handle);
     const std::u16string value{text.substr(0, kMaxTextLength)};
     for (std::string_view rest = languages.c_str(); !EFI_ERROR(status) && !rest.empty();) {
         const std::string language{rest.substr(0, rest.find(kLanguageSeparator))};

@@ -1,7 +1,6 @@
 #include "gui/framework/draw_list.h"
 
 #include <algorithm>
-#include <array>
 
 #include "gui/framework/compositor.h"
 #include "gui/raster/rows.h"
@@ -17,13 +16,6 @@ constexpr int kMinMeasuredPixels = 32 * 1024;
 
 // Past this many splits of one area, what is left of it is drawn from the highest layer that hides all of it.
 constexpr int kMaxSplits = 64;
-
-// The parts of the area around a hole inside it: the bands above and below it, and those to its sides.
-std::array<IntRect, 4> Around(const IntRect& area, const IntRect& hole) {
-    return {
-        IntRect{area.left, area.top, area.right, hole.top}, IntRect{area.left, hole.bottom, area.right, area.bottom},
-        IntRect{area.left, hole.top, hole.left, hole.bottom}, IntRect{hole.right, hole.top, area.right, hole.bottom}};
-}
 
 }  // namespace
 
@@ -190,7 +182,7 @@ void DrawList::Uncover(Layers layers, const IntRect& area, size_t end, int& spli
         if (hidden.IsEmpty()) continue;
         if (hidden != area) {
             if (++splits > kMaxSplits) continue;
-            for (const IntRect& piece : Around(area, hidden)) {
+            for (const IntRect& piece : area.Around(hidden)) {
                 if (!piece.IsEmpty()) Uncover(layers, piece, cover - 1, splits, visit);
             }
         }

@@ -96,7 +96,10 @@ void CEventLoop::DrawAndPoll() {
     const bool keyed = PollKeys();
     const bool pointed = PollPointer();
     RunPeriodicTimers();
-    const bool idle = !drawing && !keyed && !pointed && !(idleWork_ && idleWork_());
+    const bool quiet = !drawing && !keyed && !pointed;
+    // What hidden views give up is freed with the rest below.
+    if (quiet) CView::CompactHiddenCaches();
+    const bool idle = quiet && !(idleWork_ && idleWork_());
     // A page that animates draws in every pass, and would hold on to whatever it freed for as long as it is shown.
     const uint64_t now = GetMilliseconds();
     if (idle || (!keyed && !pointed && now >= nextRelease_)) {

@@ -5,10 +5,18 @@
 #include <vector>
 
 #include "gui/framework/image_cache.h"
+#include "gui/raster/rows.h"
 
 namespace {
 
 size_t gPixelBytes = 0;
+size_t gPackedBytes = 0;
+
+// The packed renderings of hidden views wait only as long as they fit in this; the rest are painted again when shown.
+// A tab's page keeps some 50 KB of its texts so, or four times as much until setup waits for input.
+constexpr size_t kMostPackedBytes = 512 * 1024;
+// A rendering this small is kept as it is: packing it would save little, and a stretched picture costs much to paint.
+constexpr size_t kMostKeptWholeBytes = 8 * 1024;
 
 struct SparePixels {
     std::unique_ptr<raster::Pixel[]> pixels;
@@ -23,7 +31,7 @@ constexpr size_t kMostSpareWasteDivisor = 8;
 
 // Blocks of a surface's size are slow to get from the pool and to give back, and a pass that hides one page and shows
 // another would do both for each row. The best fit is taken.
-bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
+bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height, bool cleared) {
     if (!gSparePixels || width <= 0 || height <= 0) return false;
     const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto best = gSparePixels->end();
@@ -35,7 +43,7 @@ bool TakeSparePixels(raster::Bitmap& bitmap, int width, int height) {
     bitmap.AdoptPixels(std::move(best->pixels), width, height);
     *best = std::move(gSparePixels->back());
     gSparePixels->pop_back();
-    bitmap.Erase(raster::kTransparent);
+    if (cleared) bitmap.Erase(raster::kTransparent);
     return true;
 }
 
@@ -48,6 +56,7 @@ void KeepSparePixels(raster::Bitmap& bitmap) {
 }  // namespace
 
 size_t COffscreenSurface::TotalPixelBytes() { return gPixelBytes; }
+size_t COffscreenSurface::TotalPackedBytes() { return gPackedBytes; }
 
 COffscreenSurface::PixelReuse::PixelReuse() : outermost_{gSparePixels == nullptr} {
     if (outermost_) gSparePixels = new std::vector<SparePixels>;
@@ -58,6 +67,7 @@ COffscreenSurface::PixelReuse::~PixelReuse() {
 }
 
 raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepContents) {
+    if (packed_) Drop();  // Painted again, as if the view had never been hidden.
     backdropChanged_ = !rendered_ || backdrop != backdrop_;
     SetBackdrop(backdrop);
     keepContents_ = keepContents;
@@ -68,6 +78,7 @@ raster::Canvas COffscreenSurface::Begin(const Backdrop& backdrop, bool keepConte
 }
 
 raster::Bitmap* COffscreenSurface::Acquire() {
+    if (outsideInkUnset_) ClearOutsideInk();
     painted_ = true;
     if (!HasPixelsOfSize(backdrop_.width, backdrop_.height)) {
         if (!AllocatePixels(backdrop_.width, backdrop_.height)) return nullptr;
@@ -107,6 +118,8 @@ raster::IntRect COffscreenSurface::End(const raster::Canvas& canvas, bool markOp
 }
 
 raster::Pixel* COffscreenSurface::Expose(int width, int height) {
+    if (packed_) Drop();
+    if (outsideInkUnset_) ClearOutsideInk();
     if (!HasPixelsOfSize(width, height) && !AllocatePixels(width, height)) return nullptr;
     rendered_ = true;
     exposed_ = true;
@@ -116,10 +129,98 @@ raster::Pixel* COffscreenSurface::Expose(int width, int height) {
 }
 
 void COffscreenSurface::Drop() {
+    FreePacked();
     FreePixels();
     SetBackdrop({});
     ink_ = {};
     rendered_ = false;
+}
+
+bool COffscreenSurface::Pack() {
+    if (!rendered_ || exposed_ || keepContents_) return false;  // Kept contents are painted over.
+    if (bitmap_.IsEmpty()) {
+        // A picture is held decoded for as long as a surface shows it.
+        if (backdrop_.image) return false;
+    } else if (const size_t bytes = bitmap_.ByteCount(); bytes <= kMostKeptWholeBytes) {
+        if (gPackedBytes + bytes > kMostPackedBytes) return false;
+        packedPixels_ = std::make_unique<Packed>(Packed{.keptWhole = true});
+        gPackedBytes += bytes;
+    } else {
+        // The copy is quick, and its pixels go at once to the page shown in this one's place.
+        const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
+        auto packed = std::make_unique<Packed>(Packed{.opaque = bitmap_.IsOpaque()});
+        if (!ink.IsEmpty()) {
+            const size_t inkBytes =
+                static_cast<size_t>(ink.Width()) * static_cast<size_t>(ink.Height()) * sizeof(raster::Pixel);
+            if (gPackedBytes + inkBytes > kMostPackedBytes || !packed->ink.AllocateUncleared(ink.Width(), ink.Height()))
+                return false;
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                raster::CopyRow(packed->ink.Row(y - ink.top), bitmap_.Row(y) + ink.left, ink.Width());
+            }
+            gPackedBytes += packed->ink.ByteCount();
+        }
+        packedPixels_ = std::move(packed);
+        FreePixels();
+    }
+    packed_ = true;
+    rendered_ = false;
+    return true;
+}
+
+void COffscreenSurface::Compact() {
+    Packed* packed = packed_ ? packedPixels_.get() : nullptr;
+    if (!packed || packed->ink.IsEmpty()) return;
+    packed->byAlpha = raster::AlphaKeyedPixels::Pack(packed->ink, packed->ink.Bounds());
+    if (!packed->byAlpha) return;
+    gPackedBytes += packed->byAlpha->PackedBytes();
+    gPackedBytes -= packed->ink.ByteCount();
+    packed->ink.Free();
+}
+
+bool COffscreenSurface::Unpack(bool readOutsideInk) {
+    if (!packed_) return rendered_;
+    const Packed* packed = packedPixels_.get();
+    const bool hasPixels = packed && !packed->keptWhole && (packed->byAlpha || !packed->ink.IsEmpty());
+    if (hasPixels && AllocatePixels(backdrop_.width, backdrop_.height, false)) {
+        const raster::IntRect ink = ink_.Intersection(bitmap_.Bounds());
+        if (packed->byAlpha) {
+            packed->byAlpha->Unpack(bitmap_, ink.left, ink.top);
+        } else {
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                raster::CopyRow(bitmap_.Row(y) + ink.left, packed->ink.Row(y - ink.top), ink.Width());
+            }
+        }
+        bitmap_.SetOpaque(packed->opaque);
+        // A view's rectangle is mostly wider than its text, and clearing the rest would cost more than the text.
+        outsideInkUnset_ = true;
+        if (readOutsideInk) ClearOutsideInk();
+    } else if (hasPixels) {
+        Drop();
+        return false;
+    }
+    FreePacked();
+    rendered_ = true;
+    return true;
+}
+
+void COffscreenSurface::ClearOutsideInk() {
+    outsideInkUnset_ = false;
+    const raster::IntRect all = bitmap_.Bounds();
+    const raster::IntRect ink = ink_.Intersection(all);
+    if (ink.IsEmpty()) return bitmap_.Erase(raster::kTransparent);
+    for (const raster::IntRect& band : all.Around(ink)) {
+        if (!band.IsEmpty()) bitmap_.Erase(band, raster::kTransparent);
+    }
+}
+
+void COffscreenSurface::FreePacked() {
+    if (const Packed* packed = packedPixels_.get()) {
+        if (packed->byAlpha) gPackedBytes -= packed->byAlpha->PackedBytes();
+        if (packed->keptWhole) gPackedBytes -= bitmap_.ByteCount();
+        gPackedBytes -= packed->ink.ByteCount();
+    }
+    packedPixels_ = nullptr;
+    packed_ = false;
 }
 
 void COffscreenSurface::SetBackdrop(const Backdrop& backdrop) {
@@ -134,14 +235,17 @@ bool COffscreenSurface::HasPixelsOfSize(int width, int height) const {
     return !bitmap_.IsEmpty() && bitmap_.Width() == width && bitmap_.Height() == height;
 }
 
-bool COffscreenSurface::AllocatePixels(int width, int height) {
+bool COffscreenSurface::AllocatePixels(int width, int height, bool cleared) {
     FreePixels();
-    if (!TakeSparePixels(bitmap_, width, height)) bitmap_.Allocate(width, height);
+    if (!TakeSparePixels(bitmap_, width, height, cleared)) {
+        cleared ? bitmap_.Allocate(width, height) : bitmap_.AllocateUncleared(width, height);
+    }
     gPixelBytes += bitmap_.ByteCount();
     return !bitmap_.IsEmpty();
 }
 
 void COffscreenSurface::FreePixels() {
+    outsideInkUnset_ = false;
     gPixelBytes -= bitmap_.ByteCount();
     if (gSparePixels) KeepSparePixels(bitmap_);
     bitmap_.Free();

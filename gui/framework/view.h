@@ -220,6 +220,11 @@ public:
     // Draws the subtree inside the disjoint rectangles. (dx, dy) is the screen position of the canvas.
     void Composite(raster::Canvas& canvas, std::span<const raster::IntRect> rects, const raster::IntRect& clip, int dx,
                    int dy);
+    // A page that the user comes back to often, such as a tab's, may keep its caches packed while it is hidden, so
+    // that showing it again need not paint it. They are packed further once setup waits for input. Other views give
+    // theirs up as soon as they are hidden.
+    void SetPackWhenHidden(bool on) { packWhenHidden_ = on; }
+    static void CompactHiddenCaches();
     const COffscreenSurface& GetContentCache() const { return cache_; }
     // For components that write pixels themselves. Null when the view has no size or memory is short.
     raster::Pixel* EnsureContentCache();
@@ -332,6 +337,11 @@ private:
     // A flattened view holds its subtree in a bitmap of its own size, so it clips as well.
     bool ClipsChildren() const { return clipChildren_ || flatten_; }
     void RenderContent();
+    // Shows again what the view looked like before it was hidden, or paints it when that cannot be had.
+    void UnpackContent();
+    // Drops the caches of the subtree, or packs what of them can be packed.
+    void ReleaseCaches(bool pack);
+    void CompactCaches();
     // The render walk goes down only the paths that lead to views it may have work for: to paint, or to drop a cache
     // that no longer shows.
     void MarkForRenderWalk();
@@ -408,8 +418,10 @@ private:
     bool keepCacheContents_ = false;
     bool needsRender_ = false;
     bool subtreeRendered_ = false;  // Spares hidden subtrees a walk for caches to drop in every pass.
-    bool renderWalkDue_ = false;    // The view or a descendant has work for the next walk; so then has the parent.
-    bool renderWalkWhole_ = true;   // The next walk visits the whole subtree, which has not been looked at since.
+    bool packWhenHidden_ = false;
+    bool compactionDue_ = false;   // Hidden, it waits for CompactHiddenCaches.
+    bool renderWalkDue_ = false;   // The view or a descendant has work for the next walk; so then has the parent.
+    bool renderWalkWhole_ = true;  // The next walk visits the whole subtree, which has not been looked at since.
 
     bool focusable_ = false;
     bool enabled_ = false;

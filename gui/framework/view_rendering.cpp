@@ -6,6 +6,9 @@
 
 namespace {
 
+// The hidden views whose packed caches wait to be packed further.
+std::vector<Weak<CView>> gViewsToCompact;
+
 // Where the view and its visible descendants can draw, before the view's own rotation.
 raster::IntRect SubtreeBounds(const CView& view) {
     raster::IntRect bounds = view.GetScreenRect();
@@ -213,25 +216,49 @@ bool CView::DropCacheIfOffscreen() {
     if (visible_ && !ClipsChildren()) {
         // Only the view's own pixels are off the screen: children that are not clipped may still show.
         if (cache_.IsRendered()) GetCompositor().ForgetDrawList();
-        needsRender_ |= cache_.IsRendered();
+        needsRender_ |= cache_.IsRendered() || cache_.IsPacked();
         cache_.Drop();
         return false;
     }
-    if (subtreeRendered_ || cache_.IsRendered()) DropCaches();
+    if (!subtreeRendered_ && !cache_.IsRendered()) return true;
+    const bool pack = !visible_ && packWhenHidden_;
+    ReleaseCaches(pack);
+    if (pack && !std::exchange(compactionDue_, true)) gViewsToCompact.emplace_back(this);
     return true;
 }
 
-void CView::DropCaches() {
-    if (cache_.IsRendered()) {
-        GetCompositor().ForgetDrawList();
-        needsRender_ = true;
-        MarkForRenderWalk();
+void CView::CompactHiddenCaches() {
+    for (const Weak<CView>& view : std::exchange(gViewsToCompact, {})) {
+        if (!view) continue;
+        view->compactionDue_ = false;
+        // One that is shown again has unpacked what it shows.
+        if (!view->visible_) view->CompactCaches();
     }
-    cache_.Drop();
+}
+
+void CView::CompactCaches() {
+    cache_.Compact();
+    for (CView& child : Children()) child.CompactCaches();
+}
+
+void CView::DropCaches() { ReleaseCaches(false); }
+
+void CView::ReleaseCaches(bool pack) {
+    const bool shown = cache_.IsRendered() || cache_.IsPacked();
+    if (cache_.IsRendered()) GetCompositor().ForgetDrawList();
+    // A rendering that is to be painted again anyway is not worth keeping.
+    const bool kept = pack && (cache_.IsPacked() || (!needsRender_ && cache_.IsRendered() && cache_.Pack()));
+    if (!kept) {
+        if (shown) {
+            needsRender_ = true;
+            MarkForRenderWalk();
+        }
+        cache_.Drop();
+    }
     flattenedBitmap_.Free();
     flattenedValid_ = false;
     subtreeRendered_ = false;
-    for (CView& child : Children()) child.DropCaches();
+    for (CView& child : Children()) child.ReleaseCaches(pack);
 }
 
 raster::Pixel* CView::EnsureContentCache() {
@@ -267,7 +294,8 @@ void CView::WalkToRender(bool wholeSubtree) {
         return;
     }
     subtreeRendered_ = true;
-    if (needsRender_ && drawsContent_ && !IsOffscreen() && !IsClippedAway()) RenderContent();
+    const bool paints = needsRender_ && drawsContent_;
+    if ((paints || cache_.IsPacked()) && !IsOffscreen() && !IsClippedAway()) paints ? RenderContent() : UnpackContent();
     for (CView& child : Children()) child.WalkToRender(wholeSubtree);
 }
 
@@ -294,6 +322,15 @@ void CView::Composite(raster::Canvas& canvas, std::span<const raster::IntRect> r
     DrawList list;
     list.Build(*this, clip, parent_ ? parent_->GetEffectiveAlpha() : raster::kOpaque);
     for (const raster::IntRect& rect : rects) list.Draw(canvas, rect, dx, dy);
+}
+
+void CView::UnpackContent() {
+    // A turned view is sampled around the pixels that it shows; a flattened ancestor is drawn from a canvas.
+    bool sampled = false;
+    for (const CView* view = this; view; view = view->parent_) sampled |= view->rotation_ != 0 || view->flatten_;
+    if (!cache_.Unpack(sampled)) return RenderContent();
+    GetCompositor().RefreshLayerOf(*this);
+    GetCompositor().InvalidateArea(*this, cache_.InkBounds().Offset(screenX_, screenY_));
 }
 
 const raster::Bitmap& CView::GetFlattenedBitmap() {

@@ -1,6 +1,8 @@
 // Points, rectangles and affine transforms.
 #pragma once
 
+#include <array>
+
 namespace raster {
 
 struct Point {
@@ -40,6 +42,11 @@ struct IntRect {
     }
     constexpr IntRect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     constexpr IntRect Grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+    // The parts of the rectangle around a hole inside it: the bands above and below it, and those to its sides.
+    constexpr std::array<IntRect, 4> Around(const IntRect& hole) const {
+        return {IntRect{left, top, right, hole.top}, IntRect{left, hole.bottom, right, bottom},
+                IntRect{left, hole.top, hole.left, hole.bottom}, IntRect{hole.right, hole.top, right, hole.bottom}};
+    }
     constexpr bool operator==(const IntRect&) const = default;
 };
 

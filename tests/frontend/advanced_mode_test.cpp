@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <tuple>
 
+#include "engine/forms/options.h"
 #include "engine/forms/records.h"
+#include "engine/values/control_values.h"
 #include "frontend/advanced/advanced_style.h"
 #include "frontend/advanced/page_rows.h"
 #include "frontend/advanced/tabs.h"
@@ -67,6 +70,42 @@ TEST_F(AdvancedModeTest, IdlePassesMakeEveryTabPageReadyBeforeItsVisit) {
     Click("Boot");
     EXPECT_TRUE(Shows("Boot Option #1"));
     EXPECT_TRUE(ShowsAPlainComposite());
+}
+
+// A page shown again keeps the rows that it was bound to while nothing they read has changed. It still shows what
+// changed while it was away: a value set elsewhere, and the time.
+TEST_F(AdvancedModeTest, ReturnToATabShowsWhatChangedWhileItWasAway) {
+    const auto shownTime = [] {
+        const PageNode* prompt = NodeWith("System Time");
+        const EFI_TIME time = FindNodeByCode(prompt->parent, ModelCode::Value)->model.shown.Time();
+        return std::tuple{time.Hour, time.Minute, time.Second};
+    };
+    EnterSetup();
+    const auto left = shownTime();
+    Open("Tuning");
+    const ControlRecord ratio = *NodeWith("CPU Core Ratio")->model.control;
+    const ControlOptions offered = GetOptionList(ratio);
+    ASSERT_GE(offered.options.size(), 2u);
+    const size_t other = offered.options[0].value == ReadControlNumber(ratio) ? 1 : 0;
+    Open("Advanced");
+    machine.RunFor(3s);
+    RunInSetup([&] { WriteControlNumber(ratio, offered.options[other].value); });
+
+    Open("Tuning");
+    EXPECT_EQ(ValueOf("CPU Core Ratio"), ToAscii(OptionText(offered, other)));
+    Open("Main");
+    EXPECT_NE(shownTime(), left);
+}
+
+// The board names the memory module on its page as the link to the page is followed.
+TEST_F(AdvancedModeTest, PageShownAgainShowsATextThatItsDriverSetDuringACallback) {
+    EnterSetup();
+    Open("Tool", {"DIMM_A1"});
+    EXPECT_TRUE(Shows("DIMM_A1"));
+    machine.Press(kEsc);
+    Activate("DIMM_B1");
+    EXPECT_TRUE(Shows("DIMM_B1"));
+    EXPECT_FALSE(Shows("DIMM_A1"));
 }
 
 TEST_F(AdvancedModeTest, TabRemembersItsSubPageAndBackReturnsToTheLink) {

@@ -507,6 +507,52 @@ TEST_F(CompositorTest, LabelsThatTakeOverTheCachesOfHiddenOnesShowNothingOfThem)
     EXPECT_EQ(COffscreenSurface::TotalPixelBytes() - before, 200u * 30 * 4);
 }
 
+// A hidden tab page keeps its texts packed, at a byte a pixel once setup waits for input, and shows them again without
+// painting them. Put back, a label's pixels beside its text hold whatever the memory held: here another label's, which
+// left the screen in the same pass. A longer text painted later must find them clear.
+TEST_F(CompositorTest, AHiddenPageShowsItsTextsAgainAsTheyWerePaintedAndTheirSurroundsClear) {
+    const auto addLabel = [](CView* parent, std::u16string_view text) {
+        auto* label = Create<CTextLabel>(parent);
+        label->GetView()->SetPosition(10, 10);
+        label->GetView()->SetSize(300, 30);
+        label->GetView()->SetForegroundColor(raster::kWhite);
+        label->SetLabelText(text);
+        return label;
+    };
+    CView* page = AddBox(PageArea(), IntRect::At(0, 100, 1024, 600), 0xFF102030);
+    page->SetPackWhenHidden(true);
+    CTextLabel* label = addLabel(page, u"Short");
+    Pass();
+    const platform::Picture painted = platform::Screen().Part(0, 100, 1024, 600);
+    const size_t packedBefore = COffscreenSurface::TotalPackedBytes();
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited ? "shown after setup waited" : "shown at once");
+        CView* leaving = addLabel(PageArea(), u"WWWWWWWWWWWWWWWWWWWWWW")->GetView();
+        PageArea()->MoveChildToStart(leaving);
+        label->SetLabelText(u"Short");
+        Pass();
+        page->SetVisible(false);
+        Pass();
+        const size_t packed = COffscreenSurface::TotalPackedBytes();
+        EXPECT_GT(packed, packedBefore);
+        if (waited) {
+            Pass();
+            EXPECT_LT(COffscreenSurface::TotalPackedBytes(), packed);
+        }
+
+        leaving->SetY(900);
+        page->SetVisible(true);
+        Pass();
+        EXPECT_EQ(COffscreenSurface::TotalPackedBytes(), packedBefore);
+        EXPECT_TRUE(platform::Screen().Part(0, 100, 1024, 600) == painted);
+        label->SetLabelText(u"A text that reaches further than the one before");
+        Pass();
+        const platform::Picture shown = platform::Screen();
+        EXPECT_TRUE(shown == FullRepaint());
+        leaving->Destroy();
+    }
+}
+
 TEST_F(CompositorTest, BlurSpreadsAnEdgeOverTwentyOnePixels) {
     AddBox(PageArea(), IntRect::At(0, 0, 100, 768), 0xFFD22A00);
     AddBox(PageArea(), IntRect::At(500, 500, 1, 1))->SetBlurBehind(true);
