@@ -99,15 +99,17 @@ function(add_driver_section guid file target)
 endfunction()
 
 # add_volume(NAME FLASH): NAME.fv, holding the driver NAME.efi, the flash driver FLASH.efi and everything added above,
-# made by the target NAME_fv.
+# made by the target NAME_fv. The drivers come first: a flash goes from the volume's last sector to its first, so a cut
+# leaves them whole longest.
 function(add_volume name flash)
     get_property(arguments GLOBAL PROPERTY VOLUME_ARGUMENTS)
     get_property(inputs GLOBAL PROPERTY VOLUME_INPUTS)
     set(stem ${PROJECT_BINARY_DIR}/${name})
     add_custom_command(OUTPUT ${stem}.fv
                        COMMAND ${PYTHON} ${TOOLS}/pack_volume.py --output ${stem}.fv
-                               --file driver ${BRISK_DRIVER_FILE_GUID} ${stem}.efi ${arguments}
+                               --file driver ${BRISK_DRIVER_FILE_GUID} ${stem}.efi
                                --file driver 97AF1D95-203C-42DE-8D6B-D13EB7E5A55A ${PROJECT_BINARY_DIR}/${flash}.efi
+                               ${arguments}
                        DEPENDS ${TOOLS}/pack_volume.py ${stem}.efi ${name}_efi ${inputs}
                                ${PROJECT_BINARY_DIR}/${flash}.efi ${flash}_efi)
     add_custom_target(${name}_fv ALL DEPENDS ${stem}.fv)
