@@ -377,7 +377,7 @@ bool BytesEqual(const uint8_t* first, const uint8_t* second, size_t count) {
     size_t i = 0;
     for (; i + kWordsAtOnce * sizeof(uint64_t) <= count; i += kWordsAtOnce * sizeof(uint64_t)) {
         uint64_t any = 0;
-#pragma GCC unroll 8
+#pragma GCC unroll kWordsAtOnce
         for (size_t word = 0; word < kWordsAtOnce; ++word) any |= differences(i + word * sizeof(uint64_t));
         if (any != 0) return false;
     }

@@ -111,7 +111,7 @@ constexpr uint32_t kAllCovered = 0xFFFFFFFF;
     }
     int i = 0;
     for (; i + kPixelsAtOnce <= count; i += kPixelsAtOnce) {
-#pragma GCC unroll 8
+#pragma GCC unroll kVectorsAtOnce
         for (int vector = 0; vector < kVectorsAtOnce; ++vector) StoreFour(to + i + vector * kPixelsPerVector, four);
     }
     for (; i + kPixelsPerVector <= count; i += kPixelsPerVector) StoreFour(to + i, four);
@@ -132,7 +132,7 @@ constexpr uint32_t kAllCovered = 0xFFFFFFFF;
     int i = 0;
     for (; i + 2 * kPairsAtOnce <= count; i += 2 * kPairsAtOnce) {
         PixelPair differences = 0;
-#pragma GCC unroll 8
+#pragma GCC unroll kPairsAtOnce
         for (int pair = 0; pair < kPairsAtOnce; ++pair) {
             differences |= LoadPair(first + i + 2 * pair) ^ LoadPair(second + i + 2 * pair);
         }

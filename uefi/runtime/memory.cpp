@@ -20,7 +20,7 @@ const Word* Words(const uint8_t* bytes) { return reinterpret_cast<const Word*>(b
 
 [[gnu::section(".text$copy")]] void CopyUpward(uint8_t* to, const uint8_t* from, size_t size) {
     for (; size >= kRound; size -= kRound, to += kRound, from += kRound) {
-#pragma GCC unroll 8
+#pragma GCC unroll kWordsPerRound
         for (size_t i = 0; i < kWordsPerRound; ++i) Words(to)[i] = Words(from)[i];
     }
     for (; size >= sizeof(Word); size -= sizeof(Word), to += sizeof(Word), from += sizeof(Word)) {
@@ -57,7 +57,7 @@ extern "C" {
     const uint64_t pattern = UINT64_MAX / UINT8_MAX * static_cast<uint8_t>(value);
     auto* to = static_cast<uint8_t*>(buffer);
     for (; size >= kRound; size -= kRound, to += kRound) {
-#pragma GCC unroll 8
+#pragma GCC unroll kWordsPerRound
         for (size_t i = 0; i < kWordsPerRound; ++i) Words(to)[i] = pattern;
     }
     while (size-- > 0) *to++ = static_cast<uint8_t>(value);
